@@ -1,0 +1,35 @@
+# The two commands that do everything on a fresh machine: `make play` and `make test`.
+PRESET ?= dev
+JOBS ?= $(shell nproc)
+
+.PHONY: deps configure build play test test-asan bench format clean
+
+deps:
+	@bash scripts/deps.sh
+
+configure: deps
+	cmake --preset $(PRESET)
+
+build: configure
+	cmake --build --preset $(PRESET) -j $(JOBS)
+
+play: build
+	./build/$(PRESET)/brisolen $(ARGS)
+
+test:
+	@$(MAKE) --no-print-directory build PRESET=ci
+	ctest --preset ci
+
+test-asan:
+	@$(MAKE) --no-print-directory build PRESET=asan
+	ctest --preset asan
+
+bench:
+	@$(MAKE) --no-print-directory build PRESET=ci
+	@for b in build/ci/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BRISOLEN_ASSETS=build/ci/assets $$b; done
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.h')
+
+clean:
+	rm -rf build

@@ -1,0 +1,132 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/display/BlendMode.h"
+#include "platform/display/Geometry.h"
+#include "platform/events/EventDispatcher.h"
+
+namespace platform {
+
+class DisplayObjectContainer;
+class Stage;
+class Painter;
+class FragmentFilter;
+
+// The base of the display tree. Display objects are held by std::shared_ptr:
+// a parent owns its children; the parent link is a raw pointer cleared on detach.
+class DisplayObject : public EventDispatcher {
+public:
+    DisplayObject();
+    ~DisplayObject() override;
+
+    double x() const { return x_; }
+    void setX(double v) { x_ = v; }
+    double y() const { return y_; }
+    void setY(double v) { y_ = v; }
+    double pivotX() const { return pivotX_; }
+    void setPivotX(double v) { pivotX_ = v; }
+    double pivotY() const { return pivotY_; }
+    void setPivotY(double v) { pivotY_ = v; }
+    double scaleX() const { return scaleX_; }
+    void setScaleX(double v) { scaleX_ = v; }
+    double scaleY() const { return scaleY_; }
+    void setScaleY(double v) { scaleY_ = v; }
+    void setScale(double v) { scaleX_ = scaleY_ = v; }
+    double rotation() const { return rotation_; }  // radians, kept in (-pi, pi]
+    void setRotation(double radians);
+    double alpha() const { return alpha_; }
+    void setAlpha(double v) { alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    bool visible() const { return visible_; }
+    void setVisible(bool v) { visible_ = v; }
+    bool touchable() const { return touchable_; }
+    void setTouchable(bool v) { touchable_ = v; }
+    const std::string& name() const { return name_; }
+    void setName(std::string n) { name_ = std::move(n); }
+    BlendMode blendMode() const { return blendMode_; }
+    void setBlendMode(BlendMode m) { blendMode_ = m; }
+    void setPosition(double px, double py) {
+        x_ = px;
+        y_ = py;
+    }
+
+    // A filter draws the object through a render target (colour matrix, drop shadow).
+    const std::shared_ptr<FragmentFilter>& filter() const { return filter_; }
+    void setFilter(std::shared_ptr<FragmentFilter> f) { filter_ = std::move(f); }
+
+    // Width and height as bounds in the parent's space; setting them scales the object.
+    double width() const;
+    void setWidth(double w);
+    double height() const;
+    void setHeight(double h);
+
+    DisplayObjectContainer* parent() const { return parent_; }
+    // The stage this object is on, or null.
+    Stage* stage() const;
+    DisplayObject* base();  // the topmost ancestor
+    void removeFromParent(bool dispose = false);
+
+    // This object's own transform (pivot, scale, rotation, position).
+    Matrix transformationMatrix() const;
+    // The transform from this object's space to targetSpace's (the stage's or the
+    // topmost ancestor's when targetSpace is null).
+    Matrix getTransformationMatrix(const DisplayObject* targetSpace) const;
+    virtual Rectangle getBounds(const DisplayObject* targetSpace) const = 0;
+    Rectangle bounds() const;  // in the parent's space
+
+    Point localToGlobal(const Point& p) const;
+    Point globalToLocal(const Point& p) const;
+
+    // The topmost touchable, visible object under a point in local coordinates, or null.
+    virtual DisplayObject* hitTest(const Point& local);
+
+    // Draws the object; the painter's state already holds its transform, alpha and blend mode.
+    virtual void render(Painter& painter) = 0;
+
+    // Releases what the object holds and detaches its listeners. Safe to repeat.
+    // Scheduler entries, tweens and particle systems that target the object are
+    // dropped through the disposal observers.
+    virtual void dispose();
+    bool isDisposed() const { return disposed_; }
+
+    // Called with every display object that is disposed (the frame scheduler and
+    // the tween kit use it to drop what targets it).
+    using DisposeObserver = std::function<void(DisplayObject*)>;
+    static int addDisposeObserver(DisposeObserver observer);
+    static void removeDisposeObserver(int id);
+
+    // Shared handle to this object (null when it is not owned by a shared_ptr).
+    std::shared_ptr<DisplayObject> sharedFromThis();
+    std::weak_ptr<DisplayObject> weakFromThis();
+
+    // Live objects, for the leak checks in tests.
+    static int liveCount();
+
+protected:
+    EventDispatcher* bubbleParent() const override;
+    bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0; }
+
+private:
+    friend class DisplayObjectContainer;
+    void setParent(DisplayObjectContainer* p) { parent_ = p; }
+
+    double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
+    bool visible_ = true, touchable_ = true, disposed_ = false;
+    std::string name_;
+    BlendMode blendMode_ = BlendMode::Auto;
+    std::shared_ptr<FragmentFilter> filter_;
+    DisplayObjectContainer* parent_ = nullptr;
+};
+
+using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
+
+// Makes a display object owned by a shared_ptr (every display object should be made this way).
+template <class T, class... Args>
+std::shared_ptr<T> make(Args&&... args) {
+    return std::make_shared<T>(std::forward<Args>(args)...);
+}
+
+}  // namespace platform

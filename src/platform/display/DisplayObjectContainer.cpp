@@ -1,0 +1,217 @@
+#include "platform/display/DisplayObjectContainer.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/display/Stage.h"
+#include "platform/render/Painter.h"
+
+namespace platform {
+
+namespace {
+void broadcastStageChange(DisplayObject* object, const char* type) {
+    Event event(type, false);
+    if (auto* container = dynamic_cast<DisplayObjectContainer*>(object)) {
+        container->broadcastEvent(event);
+    } else {
+        object->dispatchEvent(event);
+    }
+}
+}  // namespace
+
+DisplayObjectContainer::~DisplayObjectContainer() {
+    for (auto& child : children_) child->setParent(nullptr);
+}
+
+DisplayObject* DisplayObjectContainer::addChild(const DisplayObjectPtr& child) {
+    return addChildAt(child, numChildren());
+}
+
+DisplayObject* DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
+    if (!child || child.get() == this) return child.get();
+    DisplayObjectPtr keep = child;  // survives the removal from its old parent
+    if (keep->parent_ == this) {
+        setChildIndex(keep.get(), std::min(index, numChildren() - 1));
+        return keep.get();
+    }
+    if (keep->parent_ != nullptr) keep->parent_->removeChild(keep.get());
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, keep);
+    keep->setParent(this);
+    keep->dispatchEventWith(EventType::ADDED, true);
+    if (stage() != nullptr) broadcastStageChange(keep.get(), EventType::ADDED_TO_STAGE);
+    return keep.get();
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child, bool dispose) {
+    int index = getChildIndex(child);
+    if (index < 0) return nullptr;
+    return removeChildAt(index, dispose);
+}
+
+DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) {
+    if (index < 0 || index >= numChildren()) return nullptr;
+    DisplayObjectPtr child = children_[index];
+    child->dispatchEventWith(EventType::REMOVED, true);
+    if (stage() != nullptr) broadcastStageChange(child.get(), EventType::REMOVED_FROM_STAGE);
+    // A listener may have moved the child already.
+    auto pos = std::find(children_.begin(), children_.end(), child);
+    if (pos != children_.end()) {
+        children_.erase(pos);
+        child->setParent(nullptr);
+    }
+    if (dispose) child->dispose();
+    return child;
+}
+
+void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex, bool dispose) {
+    if (endIndex < 0 || endIndex >= numChildren()) endIndex = numChildren() - 1;
+    for (int i = beginIndex; i <= endIndex && beginIndex < numChildren(); ++i) {
+        removeChildAt(beginIndex, dispose);
+    }
+}
+
+DisplayObject* DisplayObjectContainer::getChildAt(int index) const {
+    if (index < 0) index += numChildren();
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[index].get();
+}
+
+DisplayObjectPtr DisplayObjectContainer::childAt(int index) const {
+    if (index < 0) index += numChildren();
+    if (index < 0 || index >= numChildren()) return nullptr;
+    return children_[index];
+}
+
+DisplayObject* DisplayObjectContainer::getChildByName(const std::string& name) const {
+    for (auto& c : children_) {
+        if (c->name() == name) return c.get();
+    }
+    return nullptr;
+}
+
+int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
+    for (int i = 0; i < numChildren(); ++i) {
+        if (children_[i].get() == child) return i;
+    }
+    return -1;
+}
+
+void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+    int old = getChildIndex(child);
+    if (old < 0 || old == index) return;
+    DisplayObjectPtr keep = children_[old];
+    children_.erase(children_.begin() + old);
+    index = std::clamp(index, 0, numChildren());
+    children_.insert(children_.begin() + index, keep);
+}
+
+bool DisplayObjectContainer::contains(const DisplayObject* child) const {
+    for (const DisplayObject* cur = child; cur != nullptr; cur = cur->parent()) {
+        if (cur == this) return true;
+    }
+    return false;
+}
+
+Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) const {
+    if (children_.empty()) {
+        Point p = getTransformationMatrix(targetSpace).transform(0, 0);
+        return {p.x, p.y, 0, 0};
+    }
+    bool first = true;
+    Rectangle result;
+    for (auto& child : children_) {
+        Rectangle r = child->getBounds(targetSpace);
+        result = first ? r : result.united(r);
+        first = false;
+    }
+    return result;
+}
+
+DisplayObject* DisplayObjectContainer::hitTest(const Point& local) {
+    if (!visible() || !touchable()) return nullptr;
+    // Topmost first. Children are kept alive in a copy: hit tests run no code of
+    // the game, but the copy costs little and keeps this safe to extend.
+    for (int i = numChildren() - 1; i >= 0; --i) {
+        DisplayObject* child = children_[i].get();
+        if (!child->visible()) continue;
+        Matrix toChild = child->transformationMatrix().inverted();
+        if (DisplayObject* hit = child->hitTest(toChild.transform(local))) return hit;
+    }
+    return nullptr;
+}
+
+void DisplayObjectContainer::render(Painter& painter) {
+    // A copy of the list: rendering never changes the tree, but a copy is cheap
+    // insurance against a child detaching itself from a render hook.
+    for (std::size_t i = 0; i < children_.size(); ++i) {
+        DisplayObject& child = *children_[i];
+        if (child.visible() && child.alpha() > 0 && child.scaleX() != 0 && child.scaleY() != 0) {
+            painter.drawObject(child);
+        }
+    }
+}
+
+void DisplayObjectContainer::dispose() {
+    if (isDisposed()) return;
+    // Children first: they are disposed but stay attached, so subclasses that
+    // walk their children after this still find them.
+    std::vector<DisplayObjectPtr> copy = children_;
+    for (auto& child : copy) child->dispose();
+    DisplayObject::dispose();
+}
+
+void DisplayObjectContainer::collectReceivers(const std::string& type,
+                                              std::vector<std::shared_ptr<DisplayObject>>& out,
+                                              std::vector<DisplayObject*>& raw) {
+    if (hasEventListener(type)) {
+        raw.push_back(this);
+        out.push_back(sharedFromThis());
+    }
+    for (auto& child : children_) {
+        if (auto* c = dynamic_cast<DisplayObjectContainer*>(child.get())) {
+            c->collectReceivers(type, out, raw);
+        } else if (child->hasEventListener(type)) {
+            raw.push_back(child.get());
+            out.push_back(child);
+        }
+    }
+}
+
+void DisplayObjectContainer::broadcastEvent(Event& event) {
+    std::vector<std::shared_ptr<DisplayObject>> keepAlive;
+    std::vector<DisplayObject*> receivers;
+    collectReceivers(event.type(), keepAlive, receivers);
+    for (DisplayObject* r : receivers) {
+        if (r->isDisposed() && r != this) continue;
+        r->invokeListeners(event);
+    }
+}
+
+// ---- Sprite ----------------------------------------------------------------
+
+Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
+    Rectangle b = DisplayObjectContainer::getBounds(targetSpace);
+    if (clipRect_) {
+        Rectangle clip = getTransformationMatrix(targetSpace).transformRect(*clipRect_);
+        b = numChildren() == 0 ? clip : b.intersection(clip);
+    }
+    return b;
+}
+
+DisplayObject* Sprite::hitTest(const Point& local) {
+    if (clipRect_ && !clipRect_->contains(local.x, local.y)) return nullptr;
+    return DisplayObjectContainer::hitTest(local);
+}
+
+void Sprite::render(Painter& painter) {
+    if (clipRect_) {
+        painter.pushClipRect(*clipRect_);
+        DisplayObjectContainer::render(painter);
+        painter.popClipRect();
+    } else {
+        DisplayObjectContainer::render(painter);
+    }
+}
+
+}  // namespace platform

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/display/DisplayObject.h"
+
+namespace platform {
+
+class DisplayObjectContainer : public DisplayObject {
+public:
+    ~DisplayObjectContainer() override;
+
+    // Adding a child that has another parent moves it here.
+    DisplayObject* addChild(const DisplayObjectPtr& child);
+    DisplayObject* addChildAt(const DisplayObjectPtr& child, int index);
+    DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
+    DisplayObjectPtr removeChildAt(int index, bool dispose = false);
+    // Removes children from beginIndex to endIndex inclusive (-1: to the last).
+    void removeChildren(int beginIndex = 0, int endIndex = -1, bool dispose = false);
+    DisplayObject* getChildAt(int index) const;
+    DisplayObjectPtr childAt(int index) const;
+    DisplayObject* getChildByName(const std::string& name) const;
+    int getChildIndex(const DisplayObject* child) const;
+    void setChildIndex(DisplayObject* child, int index);
+    int numChildren() const { return static_cast<int>(children_.size()); }
+    // True for the container itself and for any descendant.
+    bool contains(const DisplayObject* child) const;
+    const std::vector<DisplayObjectPtr>& children() const { return children_; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(const Point& local) override;
+    void render(Painter& painter) override;
+    void dispose() override;
+
+    // Sends the event to this object and every descendant (no bubbling). The
+    // set of receivers is fixed before the first listener runs.
+    void broadcastEvent(Event& event);
+
+private:
+    void collectReceivers(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out,
+                          std::vector<DisplayObject*>& raw);
+    std::vector<DisplayObjectPtr> children_;
+};
+
+// A container with an optional clip rectangle (in its own coordinates) and a
+// flatten switch. Flattening is accepted and drawing stays right: there is no cache.
+class Sprite : public DisplayObjectContainer {
+public:
+    const std::optional<Rectangle>& clipRect() const { return clipRect_; }
+    void setClipRect(std::optional<Rectangle> r) { clipRect_ = r; }
+    // The clip rectangle as a mutable value for tweens of its x (null when none).
+    Rectangle* mutableClipRect() { return clipRect_ ? &*clipRect_ : nullptr; }
+    void flatten() { flattened_ = true; }
+    void unflatten() { flattened_ = false; }
+    bool isFlattened() const { return flattened_; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(const Point& local) override;
+    void render(Painter& painter) override;
+
+private:
+    std::optional<Rectangle> clipRect_;
+    bool flattened_ = false;
+};
+
+}  // namespace platform

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/textures/Texture.h"
+
+namespace platform {
+
+// A rectangle of colour; vertices are top-left, top-right, bottom-left, bottom-right.
+class Quad : public DisplayObject {
+public:
+    Quad(double width, double height, std::uint32_t color = 0xFFFFFF);
+
+    std::uint32_t color() const { return colors_[0]; }
+    void setColor(std::uint32_t rgb) { colors_.fill(rgb); }
+    std::uint32_t vertexColor(int i) const { return colors_.at(i); }
+    void setVertexColor(int i, std::uint32_t rgb) { colors_.at(i) = rgb; }
+    double vertexAlpha(int i) const { return alphas_.at(i); }
+    void setVertexAlpha(int i, double a) { alphas_.at(i) = a; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(const Point& local) override;
+    void render(Painter& painter) override;
+
+protected:
+    double quadWidth_;
+    double quadHeight_;
+    std::array<std::uint32_t, 4> colors_{};
+    std::array<double, 4> alphas_{1, 1, 1, 1};
+};
+
+// A textured quad; color() multiplies the texture's colours.
+class Image : public Quad {
+public:
+    explicit Image(TexturePtr texture);
+
+    const TexturePtr& texture() const { return texture_; }
+    void setTexture(TexturePtr t);
+    // Resizes the quad to the texture's size.
+    void readjustSize();
+    bool smoothing() const { return smoothing_; }
+    void setSmoothing(bool s) { smoothing_ = s; }
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    void render(Painter& painter) override;
+
+private:
+    TexturePtr texture_;
+    bool smoothing_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,143 @@
+#include "platform/textures/Texture.h"
+
+#include <GLES2/gl2.h>
+
+#include <cstring>
+
+namespace platform {
+
+namespace {
+int g_liveTextures = 0;
+const std::vector<std::uint8_t> kNoPixels;
+}  // namespace
+
+Texture::Texture() { ++g_liveTextures; }
+
+Texture::~Texture() {
+    --g_liveTextures;
+    // A root texture that was uploaded and never disposed is released here.
+    if (glName_ != 0 && !parent_) {
+        GLuint name = glName_;
+        glDeleteTextures(1, &name);
+        glName_ = 0;
+    }
+}
+
+int Texture::liveCount() { return g_liveTextures; }
+
+void Texture::initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps) {
+    pixels_ = std::move(pixels);
+    pixelWidth_ = w;
+    pixelHeight_ = h;
+    scale_ = scale > 0 ? scale : 1.0;
+    mipmaps_ = mipmaps;
+    region_ = {0, 0, w / scale_, h / scale_};
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(const std::uint8_t* rgba, int w, int h, double scale, bool mipmaps) {
+    std::vector<std::uint8_t> copy;
+    if (rgba != nullptr && w > 0 && h > 0) copy.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
+    return fromPixels(std::move(copy), w, h, scale, mipmaps);
+}
+
+std::shared_ptr<Texture> Texture::fromPixels(std::vector<std::uint8_t> rgba, int w, int h, double scale,
+                                             bool mipmaps) {
+    std::shared_ptr<Texture> t(new Texture());
+    if (rgba.size() < static_cast<std::size_t>(w) * h * 4) rgba.resize(static_cast<std::size_t>(w) * h * 4, 0);
+    t->initRoot(std::move(rgba), w, h, scale, mipmaps);
+    return t;
+}
+
+std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+                                             std::optional<Rectangle> frame) {
+    std::shared_ptr<Texture> t(new Texture());
+    t->parent_ = parent;
+    t->region_ = region;
+    t->frame_ = frame;
+    t->scale_ = parent ? parent->scale() : 1.0;
+    t->mipmaps_ = parent ? parent->mipmaps() : false;
+    t->pixelWidth_ = static_cast<int>(region.width * t->scale_ + 0.5);
+    t->pixelHeight_ = static_cast<int>(region.height * t->scale_ + 0.5);
+    return t;
+}
+
+double Texture::width() const { return frame_ ? frame_->width : region_.width; }
+double Texture::height() const { return frame_ ? frame_->height : region_.height; }
+double Texture::scale() const { return scale_; }
+int Texture::nativeWidth() const { return pixelWidth_; }
+int Texture::nativeHeight() const { return pixelHeight_; }
+bool Texture::mipmaps() const { return mipmaps_; }
+
+const Texture* Texture::root() const {
+    const Texture* t = this;
+    while (t->parent_) t = t->parent_.get();
+    return t;
+}
+
+void Texture::toRootTexCoords(float& u, float& v) const {
+    // Walk up: each region maps [0,1] of itself into its parent's [0,1].
+    const Texture* t = this;
+    double uu = u, vv = v;
+    while (t->parent_) {
+        const Texture* p = t->parent_.get();
+        double pw = p->region_.width, ph = p->region_.height;
+        if (pw > 0 && ph > 0) {
+            uu = (t->region_.x + uu * t->region_.width) / pw;
+            vv = (t->region_.y + vv * t->region_.height) / ph;
+        }
+        t = p;
+    }
+    u = static_cast<float>(uu);
+    v = static_cast<float>(vv);
+}
+
+unsigned Texture::glTexture() const {
+    const Texture* r = root();
+    if (r != this) return disposed_ ? 0 : r->glTexture();
+    if (disposed_) return 0;
+    if (glName_ == 0 && !renderTarget_) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        glBindTexture(GL_TEXTURE_2D, name);
+        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     pixels_.empty() ? nullptr : pixels_.data());
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+        if (mipmaps_) {
+            glGenerateMipmap(GL_TEXTURE_2D);
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+        } else {
+            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+        }
+        glName_ = name;
+        // The GPU holds the picture now; keep no second copy.
+        std::vector<std::uint8_t>().swap(pixels_);
+    }
+    return glName_;
+}
+
+const std::vector<std::uint8_t>& Texture::pixels() const {
+    const Texture* r = root();
+    return r == this ? pixels_ : kNoPixels;
+}
+
+void Texture::dispose() {
+    if (disposed_) return;
+    disposed_ = true;
+    if (!parent_) {
+        if (glName_ != 0) {
+            GLuint name = glName_;
+            glDeleteTextures(1, &name);
+            glName_ = 0;
+        }
+        std::vector<std::uint8_t>().swap(pixels_);
+    }
+}
+
+void Texture::disposeWithParents() {
+    for (Texture* t = this; t != nullptr; t = t->parent_.get()) t->dispose();
+}
+
+}  // namespace platform

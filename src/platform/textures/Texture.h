@@ -1,0 +1,84 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "platform/display/Geometry.h"
+
+namespace platform {
+
+// A texture, or a region of a parent texture. Sizes are logical points:
+// a picture of p pixels at scale k is p / k points wide. Pixels are RGBA with
+// premultiplied alpha. A root texture keeps its pixels on the CPU until it is
+// first drawn, so textures can be made (and atlases loaded) before a GL
+// context exists; the upload happens on the frame thread with the context current.
+class Texture : public std::enable_shared_from_this<Texture> {
+public:
+    static std::shared_ptr<Texture> fromPixels(const std::uint8_t* rgbaPremultiplied, int pixelWidth,
+                                               int pixelHeight, double scale = 1.0, bool mipmaps = false);
+    static std::shared_ptr<Texture> fromPixels(std::vector<std::uint8_t> rgbaPremultiplied, int pixelWidth,
+                                               int pixelHeight, double scale = 1.0, bool mipmaps = false);
+    // region is in the parent's points; frame (optional) gives the untrimmed
+    // size and the region's offset inside it (x, y are usually <= 0).
+    static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+                                               std::optional<Rectangle> frame = std::nullopt);
+
+    virtual ~Texture();
+    Texture(const Texture&) = delete;
+    Texture& operator=(const Texture&) = delete;
+
+    // Logical size in points (the frame's size when there is a frame).
+    double width() const;
+    double height() const;
+    double scale() const;
+    int nativeWidth() const;   // pixels of this texture (the region's, for a region)
+    int nativeHeight() const;
+    const std::optional<Rectangle>& frame() const { return frame_; }
+    const std::shared_ptr<Texture>& parent() const { return parent_; }
+    const Rectangle& region() const { return region_; }  // in the parent's points; {0,0,w,h} for a root
+    const Texture* root() const;
+    bool mipmaps() const;
+    bool isRenderTarget() const { return renderTarget_; }
+
+    // Maps texture coordinates in [0, 1] of this texture to the root texture's.
+    void toRootTexCoords(float& u, float& v) const;
+
+    // The GL texture name of the root, uploading the pixels first if needed
+    // (needs a current GL context). 0 once disposed.
+    unsigned glTexture() const;
+    // CPU pixels of a root texture that was never uploaded, or read back: for tests and tools.
+    const std::vector<std::uint8_t>& pixels() const;
+
+    // Releases this texture; for a root, its GL texture. Safe to repeat.
+    void dispose();
+    // Releases this texture, and for a region also its parent chain and the GL texture.
+    void disposeWithParents();
+    bool isDisposed() const { return disposed_; }
+
+    static int liveCount();
+
+protected:
+    Texture();
+    void initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps);
+
+    // Render textures set these.
+    bool renderTarget_ = false;
+    mutable unsigned glName_ = 0;
+    int pixelWidth_ = 0;
+    int pixelHeight_ = 0;
+
+private:
+    std::shared_ptr<Texture> parent_;
+    Rectangle region_;
+    std::optional<Rectangle> frame_;
+    double scale_ = 1.0;
+    bool mipmaps_ = false;
+    bool disposed_ = false;
+    mutable std::vector<std::uint8_t> pixels_;
+};
+
+using TexturePtr = std::shared_ptr<Texture>;
+
+}  // namespace platform

@@ -1,0 +1,1 @@
+// Keeps a test binary valid while its folders are still empty.

@@ -1,0 +1,17 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+// Every test binary gets its own fresh data directory, so no run reads a
+// player record that another left behind.
+int main(int argc, char** argv) {
+    std::string pattern = (std::filesystem::temp_directory_path() / "brisolen-test-XXXXXX").string();
+    if (char* dir = mkdtemp(pattern.data())) setenv("XDG_DATA_HOME", dir, 1);
+    ::testing::InitGoogleTest(&argc, argv);
+    int rc = RUN_ALL_TESTS();
+    std::error_code ec;
+    std::filesystem::remove_all(pattern, ec);
+    return rc;
+}
