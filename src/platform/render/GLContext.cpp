@@ -1,0 +1,79 @@
+#include "platform/render/GLContext.h"
+
+#include <GLES2/gl2.h>
+#include <SDL.h>
+
+#include <algorithm>
+
+namespace platform {
+
+std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
+    if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (error) *error = std::string("cannot start video: ") + SDL_GetError();
+        return nullptr;
+    }
+    std::unique_ptr<GLContext> ctx(new GLContext());
+    Uint32 flags = SDL_WINDOW_OPENGL | (options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
+    if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
+    // Anti-aliasing is a request: try the asked samples, then fewer, then none.
+    for (int samples = options.antiAliasing; ; samples = samples > 1 ? samples / 2 : 0) {
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_ALPHA_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+        ctx->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                        options.width, options.height, flags);
+        if (ctx->window_ != nullptr) {
+            ctx->context_ = SDL_GL_CreateContext(ctx->window_);
+            if (ctx->context_ != nullptr) {
+                ctx->samples_ = samples;
+                break;
+            }
+            SDL_DestroyWindow(ctx->window_);
+            ctx->window_ = nullptr;
+        }
+        if (samples == 0) {
+            if (error) *error = std::string("cannot create a GLES 2.0 window: ") + SDL_GetError();
+            return nullptr;
+        }
+    }
+    SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
+    SDL_GL_GetDrawableSize(ctx->window_, &ctx->width_, &ctx->height_);
+    if (ctx->width_ <= 0 || ctx->height_ <= 0) {
+        ctx->width_ = options.width;
+        ctx->height_ = options.height;
+    }
+    return ctx;
+}
+
+GLContext::~GLContext() {
+    if (context_ != nullptr) SDL_GL_DeleteContext(static_cast<SDL_GLContext>(context_));
+    if (window_ != nullptr) SDL_DestroyWindow(window_);
+}
+
+void GLContext::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+
+void GLContext::swap() { SDL_GL_SwapWindow(window_); }
+
+std::vector<std::uint8_t> GLContext::readPixels(int x, int y, int w, int h) const {
+    std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 4);
+    if (w <= 0 || h <= 0) return flipped;
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    // GL rows start at the bottom.
+    glReadPixels(x, height_ - y - h, w, h, GL_RGBA, GL_UNSIGNED_BYTE, flipped.data());
+    std::vector<std::uint8_t> out(flipped.size());
+    std::size_t row = static_cast<std::size_t>(w) * 4;
+    for (int r = 0; r < h; ++r) {
+        std::copy_n(flipped.data() + (h - 1 - r) * row, row, out.data() + r * row);
+    }
+    return out;
+}
+
+}  // namespace platform
