@@ -71,16 +71,30 @@ int main(int argc, char** argv) {
         img->setAlpha(0.5 + (i % 5) * 0.1);
         full.addChild(img);
     }
+    // The same tree shrunk to a pixel an image: what is left is the CPU walk and the vertex work.
+    Stage tiny(1024, 768, 0x1E1E27);
+    for (int i = 0; i < 2000; ++i) {
+        auto img = make<Image>(Texture::fromRegion(atlas, {(i % 8) * 32.0, 0, 32, 32}));
+        img->setPosition((i * 37) % 1000, (i * 53) % 740);
+        img->setRotation(i * 0.01);
+        img->setScale(1.0 / 32);
+        tiny.addChild(img);
+    }
     Painter painter;
     const int frames = 120;
     medianFrameMs(painter, full, 10);  // warm-up: uploads, shader compilation
     double emptyMs = medianFrameMs(painter, empty, frames);
     double fullMs = medianFrameMs(painter, full, frames);
     int drawCalls = painter.drawCalls();
+    double tinyMs = medianFrameMs(painter, tiny, frames);
     std::printf("images: 2000, draw calls per frame: %d\n", drawCalls);
     std::printf("median frame: %.3f ms (empty frame %.3f ms, ratio %.1f)\n", fullMs, emptyMs,
                 emptyMs > 0 ? fullMs / emptyMs : 0.0);
+    std::printf("same images at one pixel each: %.3f ms (the cost without the fill)\n", tinyMs);
     std::printf("target on llvmpipe: under 8 ms a frame\n");
-    if (argc > 1) writeScreenshot(*ctx, argv[1]);
+    if (argc > 1) {
+        painter.renderFrame(full, 1024, 768);
+        writeScreenshot(*ctx, argv[1]);
+    }
     return 0;
 }
