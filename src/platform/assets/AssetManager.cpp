@@ -1,6 +1,5 @@
 #include "platform/assets/AssetManager.h"
 
-
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
