@@ -2,16 +2,19 @@
 
 #include <algorithm>
 
-EventManager::~EventManager() { removeAllListeners(); }
+EventManager::~EventManager() {
+    removeAllListeners();
+}
 
 void EventManager::unsubscribe(const Record& record) {
     if (auto d = record.dispatcher.lock()) d->removeEventListener(record.type, record.token);
 }
 
-void EventManager::add(std::vector<Record>& table, platform::EventDispatcher* dispatcher, const std::string& type,
-                       platform::Listener listener, platform::ListenerKey key) {
+void EventManager::add(std::vector<Record>& table, platform::EventDispatcher* dispatcher,
+                       const std::string& type, platform::Listener listener, platform::ListenerKey key) {
     if (dispatcher == nullptr) return;
-    auto pos = std::find_if(table.begin(), table.end(), [&](const Record& r) { return r.identity == dispatcher; });
+    auto pos =
+        std::find_if(table.begin(), table.end(), [&](const Record& r) { return r.identity == dispatcher; });
     platform::ListenerToken token = dispatcher->addEventListener(type, std::move(listener), std::move(key));
     if (pos != table.end()) {
         // One record per dispatcher: a new subscription replaces the old one,
@@ -25,8 +28,10 @@ void EventManager::add(std::vector<Record>& table, platform::EventDispatcher* di
     table.push_back({dispatcher, dispatcher->weak_from_this(), type, token});
 }
 
-void EventManager::remove(std::vector<Record>& table, platform::EventDispatcher* dispatcher, const std::string& type) {
-    auto pos = std::find_if(table.begin(), table.end(), [&](const Record& r) { return r.identity == dispatcher; });
+void EventManager::remove(std::vector<Record>& table, platform::EventDispatcher* dispatcher,
+                          const std::string& type) {
+    auto pos =
+        std::find_if(table.begin(), table.end(), [&](const Record& r) { return r.identity == dispatcher; });
     if (pos == table.end()) return;
     Record record = *pos;
     table.erase(pos);
@@ -63,9 +68,11 @@ void EventManager::removeAllListeners() {
 }
 
 bool EventManager::hasRecord(const platform::EventDispatcher* dispatcher) const {
-    return std::any_of(framework_.begin(), framework_.end(), [&](const Record& r) { return r.identity == dispatcher; });
+    return std::any_of(framework_.begin(), framework_.end(),
+                       [&](const Record& r) { return r.identity == dispatcher; });
 }
 
 bool EventManager::hasNativeRecord(const platform::EventDispatcher* dispatcher) const {
-    return std::any_of(native_.begin(), native_.end(), [&](const Record& r) { return r.identity == dispatcher; });
+    return std::any_of(native_.begin(), native_.end(),
+                       [&](const Record& r) { return r.identity == dispatcher; });
 }

@@ -11,7 +11,7 @@
 // ones), so an owner drops everything it subscribed with one call. The tables
 // never keep a dispatcher alive; a dispatcher that is gone is simply skipped.
 class EventManager {
-public:
+  public:
     EventManager() = default;
     ~EventManager();
     EventManager(const EventManager&) = delete;
@@ -32,16 +32,17 @@ public:
     std::size_t recordCount() const { return framework_.size(); }
     std::size_t nativeRecordCount() const { return native_.size(); }
 
-private:
+  private:
     struct Record {
         const platform::EventDispatcher* identity;
         std::weak_ptr<platform::EventDispatcher> dispatcher;
         std::string type;
         platform::ListenerToken token;
     };
-    static void add(std::vector<Record>& table, platform::EventDispatcher* dispatcher, const std::string& type,
-                    platform::Listener listener, platform::ListenerKey key);
-    static void remove(std::vector<Record>& table, platform::EventDispatcher* dispatcher, const std::string& type);
+    static void add(std::vector<Record>& table, platform::EventDispatcher* dispatcher,
+                    const std::string& type, platform::Listener listener, platform::ListenerKey key);
+    static void remove(std::vector<Record>& table, platform::EventDispatcher* dispatcher,
+                       const std::string& type);
     static void unsubscribe(const Record& record);
 
     std::vector<Record> framework_;
