@@ -18,7 +18,7 @@ struct TimelineVars {
     double delay = 0;
     int repeat = 0;  // extra passes; -1 forever
     double repeatDelay = 0;
-    AnimCallback onComplete;
+    AnimCallback onComplete{};
 };
 
 // A sequence of kit tweens on one clock, run by the tween kit. It starts when

@@ -11,16 +11,16 @@ namespace platform {
 
 // How a kit tween plays. Everything but the properties is optional.
 struct TweenVars {
-    std::vector<TweenProp> props;
+    std::vector<TweenProp> props{};
     double delay = 0;
     int repeat = 0;  // extra plays; -1 forever
     double repeatDelay = 0;
-    bool yoyo = false;        // every second play runs back along the same curve
-    EaseFunction ease;        // empty: quadratic ease-out
-    bool overwrite = true;    // take the properties over from running tweens of the target
-    AnimCallback onStart;     // once, when the delay is over
-    AnimCallback onUpdate;    // after every change of the values
-    AnimCallback onComplete;  // after the last play; never for a killed or taken-over tween
+    bool yoyo = false;          // every second play runs back along the same curve
+    EaseFunction ease{};        // empty: quadratic ease-out
+    bool overwrite = true;      // take the properties over from running tweens of the target
+    AnimCallback onStart{};     // once, when the delay is over
+    AnimCallback onUpdate{};    // after every change of the values
+    AnimCallback onComplete{};  // after the last play; never for a killed or taken-over tween
 };
 
 // The tween kit, apart from the frame scheduler's own tweens. Its tweens ease
