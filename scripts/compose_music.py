@@ -81,18 +81,21 @@ class Melodist:
         """A phrase plan: per bar a list of (offset, move); a move is a scale step from the last note
         or 'C' (land on a chord tone near the last note, leaning the given way)."""
         plan = []
-        direction = self.rng.choice([1, -1])
+        direction, run = self.rng.choice([1, -1]), 0
         for b in range(bars):
             rhythm = self.rng.choice(cadence) if b == bars - 1 else self.rng.choice(rhythms)
             moves = []
             for j, offset in enumerate(rhythm):
-                if offset in (0, 4) or j == len(rhythm) - 1 and b == bars - 1:
-                    moves.append((offset, ("C", direction * self.rng.choice([0, 2, 3]))))
+                if b == bars - 1 and j == len(rhythm) - 1:
+                    moves.append((offset, ("R", 0)))
+                elif offset in (0, 4):
+                    moves.append((offset, ("C", direction * self.rng.choice([2, 3, 4, 5]))))
                 else:
-                    step = self.rng.choice([1, 1, 1, 2, -1])
-                    moves.append((offset, ("S", direction * step)))
-                if self.rng.random() < 0.3:
-                    direction = -direction
+                    moves.append((offset, ("S", direction * self.rng.choice([1, 1, 1, 2]))))
+                run += 1
+                # Lines rise or fall for a few notes and then turn, so phrases make arches.
+                if run >= self.rng.choice([2, 3, 3, 4]):
+                    direction, run = -direction, 0
             plan.append(moves)
         return plan
 
@@ -105,8 +108,11 @@ class Melodist:
             pcs = parse_chord(chords[b % len(chords)])[1]
             chord_keys = [k for k in range(self.low, self.low + 24) if k % 12 in pcs]
             for offset, (kind, amount) in moves:
-                if kind == "C":
-                    key = self.nearest(chord_keys, self.last + amount)
+                if kind == "R":
+                    roots = [k for k in chord_keys if k % 12 == pcs[0]] or chord_keys
+                    key = self.nearest(roots, self.last)
+                elif kind == "C":
+                    key = self.nearest([k for k in chord_keys if k != self.last] or chord_keys, self.last + amount)
                 else:
                     at = self.nearest(self.scale_keys, self.last)
                     i = self.scale_keys.index(at) + amount
@@ -258,8 +264,8 @@ def melodic_level(cfg):
                                  for _ in range(2)]
             plans = themes[theme]
             melodist.last = None if section.get("restart") else melodist.last
-            for p in range(section["bars"] // 4):
-                plan = plans[p % 2]
+            for p in range((section["bars"] + 3) // 4):
+                plan = plans[p % 2][:section["bars"] - p * 4]
                 chunk = prog[p * 4:(p + 1) * 4]
                 for s, key in melodist.play(plan, chunk, start + p * 32, low + cfg.get("center", 12)):
                     instrument = instruments[(p + (1 if section.get("swap") else 0)) % len(instruments)] \
