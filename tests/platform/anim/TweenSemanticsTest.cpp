@@ -22,6 +22,7 @@ constexpr double kSkip = std::numeric_limits<double>::quiet_NaN();
 struct Ctx {
     std::shared_ptr<Quad> quad = make<Quad>(10, 10);
     std::string log;
+    TimelinePtr timeline;
     AnimCallback note(std::string s) {
         return [this, s] { log += s; };
     }
@@ -158,6 +159,31 @@ std::vector<Case> cases() {
              {nullptr, 0.15, 1, ""},                 // 0.6 s: the first pass is over
              {nullptr, 0.1, 0.75, ""},
              {nullptr, 1.0, 1, "T"},
+         }},
+        {"IsTweeningOnlyOnceTheDelayIsOver",
+         watchY,
+         {
+             {[](Ctx& c) {
+                  TweenVars v = linearY(100, c, "A");
+                  v.delay = 0.5;
+                  TweenKit::to(c.quad, 1, v);
+              },
+              0.25, 0, ""},
+             {[](Ctx& c) { EXPECT_FALSE(TweenKit::isTweening(c.quad)); }, 0.5, 25, ""},
+             {[](Ctx& c) { EXPECT_TRUE(TweenKit::isTweening(c.quad)); }, 1.0, 100, "A"},
+             {[](Ctx& c) { EXPECT_FALSE(TweenKit::isTweening(c.quad)); }, 0, 100, "A"},
+         }},
+        {"KilledTimelineLeavesTheValueWhereItWas",
+         watchScaleX,
+         {
+             {[](Ctx& c) {
+                  c.timeline = Timeline::make({.repeat = 10000});
+                  c.timeline->insertMultiple({TweenKit::make(c.quad, 0.2, {.props = {TweenProp::scale(0.9)}}),
+                                              TweenKit::make(c.quad, 0.2, {.props = {TweenProp::scale(1)}})},
+                                             0, TweenAlign::Start, 0.4);
+              },
+              0.1, 1 - 0.1 * Ease::quadOut(0.5), ""},
+             {[](Ctx& c) { c.timeline->kill(); }, 1.0, 1 - 0.1 * Ease::quadOut(0.5), ""},
          }},
         {"KillTweensOfStopsWithoutCompletion",
          watchY,
