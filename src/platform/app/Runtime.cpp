@@ -170,8 +170,10 @@ void Runtime::step() {
     }
     if (script_) {
         for (const InputAction& action : script_->take(frame_)) applyAction(action);
+        // "quit" ends the run before its frame, as a closed window would.
+        if (quit_) return;
     }
-    if (started_ && !quit_) {
+    if (started_) {
         double passed = driver_->nextFrame();
         FrameHooks::run(passed);
         EnterFrameEvent nativeFrame(passed);
