@@ -104,8 +104,9 @@ TEST(ScoreParser, ListenerMayReleaseTheStepperMidTick) {
     auto parser = std::make_shared<ScoreParser>(json::array({step({5}, "EYE:1")}));
     int heard = 0;
     parser->addEventListener(ScoreParserEvent::UPDATE, [&](platform::Event&) {
+        // What the game model's close does: its subscriptions go, then the stepper.
         ++heard;
-        parser->close();
+        parser->removeEventListeners();
         parser.reset();
     });
     parser->advanceBeat(MetronomeVO(-10, 120));
