@@ -5,9 +5,31 @@
 
 #include <algorithm>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 namespace platform {
 
+namespace {
+// Under the sanitizers, keep the software GL driver mapped for the whole run:
+// Mesa unloads it when the context goes, and the leak report could then not
+// name (and so not suppress) the driver's own allocations.
+void pinSoftwareDriver() {
+#if defined(__SANITIZE_ADDRESS__)
+    static bool pinned = false;
+    if (pinned) return;
+    pinned = true;
+    for (const char* path : {"/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so",
+                             "/usr/lib/aarch64-linux-gnu/dri/swrast_dri.so", "/usr/lib/dri/swrast_dri.so"}) {
+        if (dlopen(path, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE) != nullptr) break;
+    }
+#endif
+}
+}  // namespace
+
 std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
+    pinSoftwareDriver();
     if ((SDL_WasInit(SDL_INIT_VIDEO) & SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         if (error) *error = std::string("cannot start video: ") + SDL_GetError();
         return nullptr;
@@ -16,7 +38,7 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
     Uint32 flags = SDL_WINDOW_OPENGL | (options.visible ? SDL_WINDOW_SHOWN : SDL_WINDOW_HIDDEN);
     if (options.resizable) flags |= SDL_WINDOW_RESIZABLE;
     // Anti-aliasing is a request: try the asked samples, then fewer, then none.
-    for (int samples = options.antiAliasing; ; samples = samples > 1 ? samples / 2 : 0) {
+    for (int samples = options.antiAliasing;; samples = samples > 1 ? samples / 2 : 0) {
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
@@ -58,9 +80,13 @@ GLContext::~GLContext() {
     if (window_ != nullptr) SDL_DestroyWindow(window_);
 }
 
-void GLContext::makeCurrent() { SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_)); }
+void GLContext::makeCurrent() {
+    SDL_GL_MakeCurrent(window_, static_cast<SDL_GLContext>(context_));
+}
 
-void GLContext::swap() { SDL_GL_SwapWindow(window_); }
+void GLContext::swap() {
+    SDL_GL_SwapWindow(window_);
+}
 
 std::vector<std::uint8_t> GLContext::readPixels(int x, int y, int w, int h) const {
     std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 4);

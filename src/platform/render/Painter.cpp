@@ -1,38 +1,397 @@
-// Placeholder until the GLES2 batch renderer lands: keeps the state stack so
-// the display tree can be walked.
 #include "platform/render/Painter.h"
 
+#include <GLES2/gl2.h>
+
+#include <cmath>
+#include <cstdio>
+#include <limits>
+
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Stage.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/textures/Texture.h"
 
 namespace platform {
 
-struct Painter::Impl {};
+namespace {
+
+// Position, root texture coordinates, premultiplied colour.
+struct GpuVertex {
+    float x, y, u, v, r, g, b, a;
+};
+
+// Indices are 16 bits (GLES 2.0 has no 32-bit indices without an extension).
+constexpr std::size_t kMaxBatchVertices = std::numeric_limits<std::uint16_t>::max() + 1;
+
+constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
+
+void applyBlendMode(BlendMode mode) {
+    switch (mode) {
+        case BlendMode::Add:
+            glBlendFunc(GL_ONE, GL_ONE);
+            break;
+        case BlendMode::Multiply:
+            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::Screen:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
+            break;
+        case BlendMode::Erase:
+            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+        case BlendMode::None:
+            glBlendFunc(GL_ONE, GL_ZERO);
+            break;
+        case BlendMode::Auto:
+        case BlendMode::Normal:
+            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            break;
+    }
+}
+
+}  // namespace
+
+struct Painter::Impl {
+    // What a batch shares; a change of any of it (or of the clip) flushes.
+    struct Key {
+        const ShaderProgram* program = nullptr;  // null: the painter's own
+        unsigned texture = 0;                    // GL name of the root; 0: untextured colour
+        bool smoothing = true;
+        bool mipmaps = false;
+        BlendMode blendMode = BlendMode::Normal;
+        bool operator==(const Key&) const = default;
+    };
+
+    Key key;
+    std::vector<GpuVertex> vertices;
+    std::vector<std::uint16_t> indices;
+
+    bool glReady = false;
+    bool glFailed = false;
+    std::unique_ptr<ShaderProgram> colorProgram;
+    std::unique_ptr<ShaderProgram> textureProgram;
+    GLuint vertexBuffer = 0;
+    GLuint indexBuffer = 0;
+
+    bool ensureGL() {
+        if (glReady) return true;
+        if (glFailed) return false;
+        colorProgram = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(),
+                                                       ShaderProgram::colorFragmentShader());
+        textureProgram = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(),
+                                                         ShaderProgram::textureFragmentShader());
+        for (auto* p : {colorProgram.get(), textureProgram.get()}) {
+            if (!p->isValid()) {
+                std::fprintf(stderr, "renderer disabled: %s\n", p->error().c_str());
+                glFailed = true;
+                return false;
+            }
+        }
+        glGenBuffers(1, &vertexBuffer);
+        glGenBuffers(1, &indexBuffer);
+        glReady = true;
+        return true;
+    }
+
+    ~Impl() {
+        if (vertexBuffer != 0) glDeleteBuffers(1, &vertexBuffer);
+        if (indexBuffer != 0) glDeleteBuffers(1, &indexBuffer);
+    }
+};
 
 Painter::Painter() : states_(1), impl_(std::make_unique<Impl>()) {}
 Painter::~Painter() = default;
 
-void Painter::beginFrame(int, int, double, double, std::uint32_t) {
-    states_.assign(1, State{});
-    drawCalls_ = 0;
+void Painter::bindTarget(const Target& target) {
+    glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
+    glViewport(0, 0, target.viewportWidth, target.viewportHeight);
 }
-void Painter::endFrame() {}
-void Painter::pushState() { states_.push_back(states_.back()); }
+
+void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
+                         std::uint32_t clearColor) {
+    impl_->vertices.clear();
+    impl_->indices.clear();
+    states_.assign(1, State{});
+    clips_.clear();
+    drawCalls_ = 0;
+
+    Target base;
+    GLint fbo = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    base.framebuffer = static_cast<unsigned>(fbo);
+    base.viewportWidth = std::max(1, viewportWidth);
+    base.viewportHeight = std::max(1, viewportHeight);
+    base.width = stageWidth > 0 ? stageWidth : base.viewportWidth;
+    base.height = stageHeight > 0 ? stageHeight : base.viewportHeight;
+    targets_.assign(1, std::move(base));
+    bindTarget(targets_.back());
+    clear(clearColor, 1.0);
+}
+
+void Painter::endFrame() {
+    flush();
+    while (targets_.size() > 1) popRenderTarget();
+}
+
+void Painter::renderFrame(Stage& stage, int viewportWidth, int viewportHeight) {
+    beginFrame(viewportWidth, viewportHeight, stage.stageWidth(), stage.stageHeight(), stage.color());
+    drawObject(stage);
+    endFrame();
+}
+
+void Painter::pushState() {
+    states_.push_back(states_.back());
+}
+
 void Painter::popState() {
     if (states_.size() > 1) states_.pop_back();
 }
+
 void Painter::drawObject(DisplayObject& object) {
     pushState();
     State& s = states_.back();
     s.modelview = object.transformationMatrix().concat(s.modelview);
     s.alpha *= object.alpha();
     if (object.blendMode() != BlendMode::Auto) s.blendMode = object.blendMode();
-    object.render(*this);
+    if (object.filter()) {
+        drawFiltered(object);
+    } else {
+        object.render(*this);
+    }
     popState();
 }
-void Painter::pushClipRect(const Rectangle&) {}
-void Painter::popClipRect() {}
-void Painter::batchQuad(const std::array<Vertex, 4>&, const Texture*, bool) {}
-void Painter::batchTriangles(const Vertex*, std::size_t, const std::uint16_t*, std::size_t, const Texture*, bool) {}
-void Painter::flush() {}
+
+// FILTER HOOK: a filtered object is to be drawn into a render target and from
+// there through its filter's shader. Until filters land it is drawn as it is.
+void Painter::drawFiltered(DisplayObject& object) {
+    object.render(*this);
+}
+
+void Painter::pushClipRect(const Rectangle& localRect) {
+    flush();
+    Rectangle r = state().modelview.transformRect(localRect);
+    if (!clips_.empty()) r = r.intersection(clips_.back());
+    if (r.width < 0) r.width = 0;
+    if (r.height < 0) r.height = 0;
+    clips_.push_back(r);
+}
+
+void Painter::popClipRect() {
+    if (clips_.empty()) return;
+    flush();
+    clips_.pop_back();
+}
+
+void Painter::batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing) {
+    batchTriangles(vertices.data(), 4, kQuadIndices, 6, texture, smoothing, nullptr);
+}
+
+void Painter::batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing,
+                        const ShaderProgram* program) {
+    batchTriangles(vertices.data(), 4, kQuadIndices, 6, texture, smoothing, program);
+}
+
+void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const Texture* texture, bool smoothing) {
+    batchTriangles(vertices, vertexCount, indices, indexCount, texture, smoothing, nullptr);
+}
+
+void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const Texture* texture, bool smoothing,
+                             const ShaderProgram* program) {
+    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
+    // An index past the given vertices would read another object's vertices: drop the whole call.
+    for (std::size_t i = 0; i < indexCount; ++i) {
+        if (indices[i] >= vertexCount) return;
+    }
+    if (!clips_.empty() && clips_.back().isEmpty()) return;  // clipped away entirely
+    Impl::Key key;
+    key.program = program;
+    key.blendMode = state().blendMode == BlendMode::Auto ? BlendMode::Normal : state().blendMode;
+    if (texture != nullptr) {
+        if (texture->isDisposed()) return;
+        key.texture = texture->glTexture();
+        if (key.texture == 0) return;  // disposed root, or a render target never drawn into
+        key.smoothing = smoothing;
+        key.mipmaps = texture->mipmaps();
+    }
+    Impl& im = *impl_;
+    if (!im.indices.empty() && (!(key == im.key) || im.vertices.size() + vertexCount > kMaxBatchVertices)) {
+        flush();
+    }
+    im.key = key;
+
+    const Matrix& m = state().modelview;
+    const float alpha = static_cast<float>(state().alpha);
+    const auto base = static_cast<std::uint16_t>(im.vertices.size());
+    for (std::size_t i = 0; i < vertexCount; ++i) {
+        const Vertex& v = vertices[i];
+        GpuVertex g;
+        g.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
+        g.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
+        g.u = v.u;
+        g.v = v.v;
+        if (texture != nullptr) texture->toRootTexCoords(g.u, g.v);
+        g.a = v.a * alpha;
+        g.r = v.r * g.a;
+        g.g = v.g * g.a;
+        g.b = v.b * g.a;
+        im.vertices.push_back(g);
+    }
+    for (std::size_t i = 0; i < indexCount; ++i)
+        im.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+}
+
+void Painter::flush() {
+    Impl& im = *impl_;
+    if (im.indices.empty()) {
+        im.vertices.clear();
+        return;
+    }
+    const bool discard = targets_.empty() ? false : targets_.back().discard;
+    if (discard || !im.ensureGL()) {
+        im.vertices.clear();
+        im.indices.clear();
+        return;
+    }
+    Target fallback;
+    const Target& target = targets_.empty() ? fallback : targets_.back();
+    if (targets_.empty()) {
+        // Drawn outside a frame and outside a target: into whatever is bound, at its viewport.
+        GLint vp[4] = {0, 0, 1, 1};
+        glGetIntegerv(GL_VIEWPORT, vp);
+        fallback.viewportWidth = std::max(1, vp[2]);
+        fallback.viewportHeight = std::max(1, vp[3]);
+        fallback.width = fallback.viewportWidth;
+        fallback.height = fallback.viewportHeight;
+    }
+
+    const ShaderProgram& program = im.key.program != nullptr
+                                       ? *im.key.program
+                                       : (im.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
+    glUseProgram(program.id());
+    // The stage's points onto clip space; a window's first row is its bottom.
+    const float sx = static_cast<float>(2.0 / target.width);
+    const float sy = static_cast<float>((target.flipY ? -2.0 : 2.0) / target.height);
+    const float mvp[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, target.flipY ? 1.0f : -1.0f, 0, 1};
+    if (program.mvpLocation() >= 0) glUniformMatrix4fv(program.mvpLocation(), 1, GL_FALSE, mvp);
+
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_STENCIL_TEST);
+    glEnable(GL_BLEND);
+    applyBlendMode(im.key.blendMode);
+
+    if (im.key.texture != 0) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, im.key.texture);
+        GLint minFilter =
+            im.key.smoothing ? (im.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, im.key.smoothing ? GL_LINEAR : GL_NEAREST);
+        if (program.textureLocation() >= 0) glUniform1i(program.textureLocation(), 0);
+    }
+
+    if (!clips_.empty()) {
+        const Rectangle& c = clips_.back();
+        const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
+        auto px = [](double v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
+        int left = px(c.left() * kx, target.viewportWidth), right = px(c.right() * kx, target.viewportWidth);
+        int top = px(c.top() * ky, target.viewportHeight),
+            bottom = px(c.bottom() * ky, target.viewportHeight);
+        int w = std::max(0, right - left), h = std::max(0, bottom - top);
+        glEnable(GL_SCISSOR_TEST);
+        glScissor(left, target.flipY ? target.viewportHeight - bottom : top, w, h);
+    } else {
+        glDisable(GL_SCISSOR_TEST);
+    }
+
+    glBindBuffer(GL_ARRAY_BUFFER, im.vertexBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.vertices.size() * sizeof(GpuVertex)),
+                 im.vertices.data(), GL_STREAM_DRAW);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.indexBuffer);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.indices.size() * sizeof(std::uint16_t)),
+                 im.indices.data(), GL_STREAM_DRAW);
+    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
+    glEnableVertexAttribArray(ShaderProgram::Position);
+    glVertexAttribPointer(ShaderProgram::Position, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
+    glEnableVertexAttribArray(ShaderProgram::TexCoords);
+    glVertexAttribPointer(ShaderProgram::TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
+    glEnableVertexAttribArray(ShaderProgram::Color);
+    glVertexAttribPointer(ShaderProgram::Color, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
+
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(im.indices.size()), GL_UNSIGNED_SHORT, nullptr);
+    ++drawCalls_;
+    im.vertices.clear();
+    im.indices.clear();
+}
+
+void Painter::pushRenderTarget(RenderTarget& target) {
+    flush();
+    if (targets_.empty()) {
+        // No frame running: remember what is bound so that the pop puts it back.
+        Target outer;
+        GLint fbo = 0;
+        glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+        outer.framebuffer = static_cast<unsigned>(fbo);
+        glGetIntegerv(GL_VIEWPORT, outer.savedViewport);
+        outer.viewportWidth = std::max(1, outer.savedViewport[2]);
+        outer.viewportHeight = std::max(1, outer.savedViewport[3]);
+        outer.width = outer.viewportWidth;
+        outer.height = outer.viewportHeight;
+        outer.outsideFrame = true;
+        targets_.push_back(std::move(outer));
+    }
+    targets_.back().savedStates = std::move(states_);
+    targets_.back().savedClips = std::move(clips_);
+    states_.assign(1, State{});
+    clips_.clear();
+
+    Target t;
+    t.framebuffer = target.framebuffer();
+    t.discard = t.framebuffer == 0;
+    t.viewportWidth = std::max(1, target.nativeWidth());
+    t.viewportHeight = std::max(1, target.nativeHeight());
+    t.width = target.width() > 0 ? target.width() : t.viewportWidth;
+    t.height = target.height() > 0 ? target.height() : t.viewportHeight;
+    // Unflipped: the texture's first row is then the top of what was drawn.
+    t.flipY = false;
+    targets_.push_back(std::move(t));
+    if (!targets_.back().discard) bindTarget(targets_.back());
+}
+
+void Painter::popRenderTarget() {
+    if (targets_.size() < 2) return;
+    flush();
+    targets_.pop_back();
+    Target& outer = targets_.back();
+    states_ = std::move(outer.savedStates);
+    clips_ = std::move(outer.savedClips);
+    if (states_.empty()) states_.assign(1, State{});
+    if (outer.outsideFrame) {
+        glBindFramebuffer(GL_FRAMEBUFFER, outer.framebuffer);
+        glViewport(outer.savedViewport[0], outer.savedViewport[1], outer.savedViewport[2],
+                   outer.savedViewport[3]);
+        targets_.clear();
+    } else {
+        bindTarget(outer);
+    }
+}
+
+void Painter::clear(std::uint32_t rgb, double alpha) {
+    flush();
+    if (!targets_.empty() && targets_.back().discard) return;
+    const auto a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    // The clear colour is premultiplied like everything in the framebuffer.
+    glDisable(GL_SCISSOR_TEST);
+    glClearColor(static_cast<float>((rgb >> 16) & 0xFF) / 255.0f * a,
+                 static_cast<float>((rgb >> 8) & 0xFF) / 255.0f * a,
+                 static_cast<float>(rgb & 0xFF) / 255.0f * a, a);
+    glClear(GL_COLOR_BUFFER_BIT);
+}
 
 }  // namespace platform

@@ -11,7 +11,10 @@
 namespace platform {
 
 class DisplayObject;
+class Stage;
 class Texture;
+class RenderTarget;
+class ShaderProgram;
 
 // One vertex as display objects hand it to the painter: position in the
 // object's local space, texture coordinates in [0, 1] of the given texture,
@@ -25,10 +28,17 @@ struct Vertex {
 // The batched GLES2 renderer. Vertices are transformed on the CPU by the
 // current state and collected into one batch, which is flushed only when the
 // texture, blend mode, shader or clip changes (or at the end of the frame).
+//
+// A frame:   painter.beginFrame(viewportW, viewportH, stage.stageWidth(), stage.stageHeight(),
+// stage.color());
+//            painter.drawObject(stage);
+//            painter.endFrame();
+// (renderFrame does the three.) Offscreen: pushRenderTarget(target), clear(),
+// drawObject(...), popRenderTarget(); this also works outside a frame.
 class Painter {
-public:
+  public:
     struct State {
-        Matrix modelview;  // local space -> stage space
+        Matrix modelview;  // local space -> stage space (the render target's space inside a target)
         double alpha = 1;
         BlendMode blendMode = BlendMode::Normal;
     };
@@ -43,8 +53,11 @@ public:
     void beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                     std::uint32_t clearColor);
     void endFrame();
+    // beginFrame with the stage's size and colour, draws the stage, endFrame.
+    void renderFrame(Stage& stage, int viewportWidth, int viewportHeight);
 
     const State& state() const { return states_.back(); }
+    State& mutableState() { return states_.back(); }
     void pushState();
     void popState();
 
@@ -56,19 +69,54 @@ public:
     // used, intersected with the enclosing clip). Nested clips intersect.
     void pushClipRect(const Rectangle& localRect);
     void popClipRect();
+    // The current clip in stage space, or null when nothing clips.
+    const Rectangle* clipRect() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
     void batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing);
     void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing);
+    // The same with a program of the caller's (a filter's): it must read the
+    // standard vertex layout (ShaderProgram). Its own uniforms are the caller's
+    // to set, after a flush() and with the program in use.
+    void batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing,
+                   const ShaderProgram* program);
+    void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                        std::size_t indexCount, const Texture* texture, bool smoothing,
+                        const ShaderProgram* program);
     void flush();
+
+    // Offscreen drawing: until popRenderTarget, batches go into the target, whose
+    // points (width() x height()) fill its pixels. The state stack starts afresh
+    // (identity, alpha 1, normal) and no clip applies; both come back on pop.
+    void pushRenderTarget(RenderTarget& target);
+    void popRenderTarget();
+    bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
+    // Clears the whole current target (or the frame) to a straight colour.
+    void clear(std::uint32_t rgb = 0, double alpha = 0);
 
     // Draw calls issued since the frame began (the count of the last frame after endFrame).
     int drawCalls() const { return drawCalls_; }
 
     struct Impl;
 
-private:
+  private:
+    struct Target {
+        unsigned framebuffer = 0;
+        int viewportWidth = 1, viewportHeight = 1;
+        double width = 1, height = 1;  // points
+        bool flipY = true;             // window framebuffers have their first row at the bottom
+        bool discard = false;          // a target the driver refused: its draws go nowhere
+        bool outsideFrame = false;     // pushed with no frame running: pop restores the GL binding
+        int savedViewport[4] = {0, 0, 0, 0};
+        std::vector<State> savedStates;
+        std::vector<Rectangle> savedClips;
+    };
+
+    void drawFiltered(DisplayObject& object);
+    void bindTarget(const Target& target);
     std::vector<State> states_;
+    std::vector<Rectangle> clips_;
+    std::vector<Target> targets_;
     int drawCalls_ = 0;
     std::unique_ptr<Impl> impl_;
 };

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/render/GLContext.h"
+#include "platform/textures/Texture.h"
+
+namespace gltest {
+
+// One hidden offscreen context of kSize x kSize pixels for the whole test
+// binary: making a context per test costs more than the tests themselves.
+constexpr int kSize = 64;
+
+inline platform::GLContext* context() {
+    static std::unique_ptr<platform::GLContext> ctx = [] {
+        std::string error;
+        auto c = platform::GLContext::create({"test", kSize, kSize, 0, false, false}, &error);
+        if (!c) ADD_FAILURE() << "no GL context: " << error;
+        return c;
+    }();
+    if (ctx) ctx->makeCurrent();
+    return ctx.get();
+}
+
+struct Rgba {
+    int r = 0, g = 0, b = 0, a = 255;
+};
+
+inline std::ostream& operator<<(std::ostream& os, const Rgba& c) {
+    return os << "(" << c.r << ", " << c.g << ", " << c.b << ", " << c.a << ")";
+}
+
+inline Rgba at(const std::vector<std::uint8_t>& pixels, int width, int x, int y) {
+    std::size_t i = (static_cast<std::size_t>(y) * width + x) * 4;
+    return {pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]};
+}
+
+// A pixel of the context's framebuffer, (0, 0) at the top left.
+inline Rgba pixel(int x, int y) {
+    auto px = context()->readPixels(x, y, 1, 1);
+    return at(px, 1, 0, 0);
+}
+
+inline ::testing::AssertionResult near(const Rgba& actual, const Rgba& expected, int tolerance = 2) {
+    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
+        std::abs(actual.b - expected.b) <= tolerance && std::abs(actual.a - expected.a) <= tolerance) {
+        return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "pixel " << actual << ", expected " << expected;
+}
+
+// A texture of one premultiplied colour.
+inline platform::TexturePtr solidTexture(int w, int h, Rgba premultiplied, double scale = 1.0) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<std::uint8_t>(premultiplied.r);
+        px[i + 1] = static_cast<std::uint8_t>(premultiplied.g);
+        px[i + 2] = static_cast<std::uint8_t>(premultiplied.b);
+        px[i + 3] = static_cast<std::uint8_t>(premultiplied.a);
+    }
+    return platform::Texture::fromPixels(std::move(px), w, h, scale);
+}
+
+}  // namespace gltest
