@@ -1,6 +1,6 @@
 #include "game/model/metronome/Metronome.h"
 
-#include "game/model/PendingFrameworkUtils.h"
+#include "framework/utils/AudioUtils.h"
 #include "game/model/metronome/MetronomeEvent.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"

@@ -2,10 +2,11 @@
 
 #include <algorithm>
 #include <iostream>
-#include <random>
 #include <sstream>
 
-#include "game/model/PendingFrameworkUtils.h"
+#include "framework/utils/AudioUtils.h"
+#include "framework/utils/MathUtils.h"
+#include "framework/utils/StringUtils.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/model/levelData/TutorialData.h"
 #include "game/model/noteDropModel/NoteDropConsts.h"
@@ -44,9 +45,10 @@ void NoteDropModel::beginWord() {
         _currentWord.clear();
         for (char c : word) _currentWord.emplace_back(1, c);
     } else {
-        static std::mt19937 random{std::random_device{}()};
-        std::uniform_int_distribution<std::size_t> pick(0, StringUtils::KEYBOARD_LETTERS.size() - 1);
-        _currentWord = {StringUtils::KEYBOARD_LETTERS[pick(random)]};
+        const auto& letters = StringUtils::KEYBOARD_LETTERS;
+        auto pick = static_cast<std::size_t>(
+            MathUtils::getRandomNumberInRange(0, static_cast<double>(letters.size())));
+        _currentWord = {std::string(letters[std::min(pick, letters.size() - 1)])};
     }
     send(NoteDropModelEvent::NEW_WORD);
     if (_wordCount > 0) {

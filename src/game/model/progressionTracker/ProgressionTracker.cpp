@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <numeric>
 
-#include "game/model/PendingFrameworkUtils.h"
+#include "framework/utils/AudioUtils.h"
 #include "game/model/progressionTracker/ProgressionTrackerEvent.h"
 #include "game/model/vo/ProgressionTrackerVO.h"
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "game/model/PendingFrameworkUtils.h"
+#include "framework/math/PRNG.h"
 #include "game/model/scoreParser/NoteTypeCollectionLookup.h"
 #include "game/model/vo/MetronomeVO.h"
 #include "game/model/vo/NoteDropVO.h"

@@ -8,11 +8,13 @@ ScoreParser::ScoreParser(const nlohmann::json& score) : _noteTypeEvaluator(NoteT
     if (!score.is_array()) return;
     int index = 0;
     for (const nlohmann::json& step : score) {
-        BeatActionVO beat = BeatActionVO::fromStep(step);
+        BeatActionVO beat;
+        ObjectUtils::serializeValueObject(step, beat);
         auto note = std::make_shared<ScoreNoteVO>();
-        note->isNote = !beat.activeSamples.empty();
-        note->activeSamples = std::move(beat.activeSamples);
-        note->action = std::move(beat.action);
+        // The level data has checked the score, so these are a list and a string or null.
+        if (beat.activeSamples.is_array()) note->activeSamples = std::move(beat.activeSamples);
+        note->isNote = !note->activeSamples.empty();
+        if (beat.action.is_string()) note->action = beat.action.get<std::string>();
         note->targetBeat = index++;
         _steps.push_back(std::move(note));
     }

@@ -1,15 +1,16 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
-#include <optional>
-#include <string>
 
-// The two fields the score stepper copies from a step object; a step that
-// lacks either keeps the default.
+#include "framework/utils/ObjectUtils.h"
+
+// The two fields the score stepper copies from a step object (through
+// ObjectUtils::serializeValueObject); a step that lacks either keeps the default.
 class BeatActionVO {
   public:
-    std::optional<std::string> action;
+    // The action string, or null for none.
+    nlohmann::json action = nullptr;
     nlohmann::json activeSamples = nlohmann::json::array();
 
-    static BeatActionVO fromStep(const nlohmann::json& step);
+    static const FieldTable<BeatActionVO>& declaredFields();
 };
