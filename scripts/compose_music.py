@@ -221,7 +221,7 @@ def level1():
     # One chord per half bar, following the xylophone.
     harmony = ["F", "F", "C", "Dm", "Bb", "Bb", "Bb", "C", "F", "F", "Am", "Bb", "C", "C", "C", "C",
                "Dm", "Dm", "Bb", "F", "C", "C", "Gm7", "Gm7", "Bb", "Bb", "C", "C", "F", "F"]
-    b = Backing(tempo, steps, loudness=-25)
+    b = Backing(tempo, steps, loudness=-29)
     b.part("pad", 2, 89, volume=110, reverb=70, chorus=30)
     b.part("bass", 1, 33, volume=84, reverb=30)
     b.part("harp", 3, 46, volume=100, pan=44, reverb=60)
