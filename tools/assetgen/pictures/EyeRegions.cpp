@@ -106,9 +106,13 @@ void paintLid(PaintContext& p) {
     edge(s, 0, false);
     s.lineTo(0, 0);
     s.endFill();
-    // A lighter rim along the edge and the fold above it.
-    s.lineStyle(4, ColorConsts::LIGHT, 0.55);
-    edge(s, 3, true);
+    // A lighter rim along the edge, as a band so it ends exactly at the sides, and the fold above it.
+    s.beginFill(ColorConsts::LIGHT, 0.5);
+    edge(s, 1.5, true);
+    s.lineTo(0, h - 5.5);
+    s.curveTo(w / 2, h - h / 6 - 5.5, w, h - 5.5);
+    s.lineTo(w, h - 1.5);
+    s.endFill();
     s.lineStyle(kLineWeight, kInk, 0.6);
     s.moveTo(w - 8, h - 44);
     s.curveTo(w / 2, h - h / 6 - 58, 8, h - 44);

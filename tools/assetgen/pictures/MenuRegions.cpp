@@ -181,9 +181,9 @@ void dropShape(VectorShape& s, double x, double y) {
 void paintRainIcon(PaintContext& p) {
     VectorShape s;
     dropShape(s, 13, 29);
-    dropShape(s, 22.5, 31);
+    dropShape(s, 22.5, 30);
     dropShape(s, 32, 29);
-    cloudShape(s, 0, 0, 1);
+    cloudShape(s, 0, 2, 1);
     p.drawWithShadow(s, {0, 1.5, 2, 0.3});
 }
 
@@ -287,7 +287,7 @@ void paintHand(PaintContext& p) {
     };
     const Part parts[] = {
         {3, 42, 62, 46, 30},   // palm
-        {3, 2, 14, 58, 14},    // index finger
+        {3, 3, 14, 57, 14},    // index finger
         {16, 33, 15, 24, 14},  // folded fingers
         {30, 36, 15, 23, 14}, {44, 40, 14, 21, 13},
     };
@@ -295,7 +295,7 @@ void paintHand(PaintContext& p) {
     s.lineStyle(2 * kLineWeight, kInk);
     for (const Part& q : parts) s.drawRoundRect(q.x, q.y, q.w, q.h, q.r);
     s.drawEllipse(52, 48, 20, 30);
-    s.drawRoundRect(9, 83, 50, 12, 6);
+    s.drawRoundRect(10, 81, 48, 10, 6);
     s.lineStyle();
     auto skin = [&] {
         s.beginGradientFill(GradientType::Linear, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT},
@@ -320,9 +320,9 @@ void paintHand(PaintContext& p) {
     s.moveTo(56, 66);
     s.curveTo(52, 74, 44, 76);
     s.lineStyle();
-    verticalFill(s, {0xFFC27F, ColorConsts::ORANGE, 0xD9702A}, 83, 12);
+    verticalFill(s, {0xFFC27F, ColorConsts::ORANGE, 0xD9702A}, 81, 10);
     s.lineStyle(kLineWeight, kInk);
-    s.drawRoundRect(9, 83, 50, 11, 6);
+    s.drawRoundRect(10, 81, 48, 10, 6);
     s.endFill();
     p.drawWithShadow(s, {1, 2, 2, 0.3});
 }

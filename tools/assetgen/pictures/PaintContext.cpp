@@ -12,10 +12,6 @@ namespace {
 constexpr double kPi = 3.14159265358979323846;
 const char* const kFontFamily = "DejaVu Sans";
 
-canvas::Matrix scaled(const canvas::Matrix& m, double f) {
-    return m.concat(canvas::Matrix::scaling(f, f));
-}
-
 // One box pass over rows (horizontal) or columns of 4-byte pixels.
 void boxPass(std::vector<std::uint32_t>& acc, unsigned char* data, int w, int h, int stride, int radius,
              bool horizontal) {
@@ -63,15 +59,20 @@ void blurRaster(canvas::Raster& raster, double radiusPixels) {
     raster.markDirty();
 }
 
+canvas::Matrix PaintContext::toPixels(const canvas::Matrix& m) const {
+    return m.concat(canvas::Matrix::translation(origin_.x, origin_.y))
+        .concat(canvas::Matrix::scaling(factor_, factor_));
+}
+
 void PaintContext::draw(const canvas::VectorShape& shape, const canvas::Matrix& m,
                         canvas::VectorBlend blend) {
-    raster_.draw(shape, scaled(m, factor_), blend);
+    raster_.draw(shape, toPixels(m), blend);
 }
 
 void PaintContext::drawShadow(const canvas::VectorShape& shape, const Shadow& shadow, const canvas::Matrix& m,
                               std::uint32_t color) {
     canvas::Raster silhouette(raster_.width(), raster_.height());
-    silhouette.draw(shape, scaled(m.concat(canvas::Matrix::translation(shadow.dx, shadow.dy)), factor_));
+    silhouette.draw(shape, toPixels(m.concat(canvas::Matrix::translation(shadow.dx, shadow.dy))));
     // Recolour while keeping coverage: premultiplied colour = colour x alpha x shadow alpha.
     cairo_surface_t* surface = silhouette.surface();
     cairo_surface_flush(surface);
@@ -101,7 +102,7 @@ void PaintContext::drawWithShadow(const canvas::VectorShape& shape, const Shadow
 
 void PaintContext::layerWithShadow(const std::function<void(PaintContext&)>& paint, const Shadow& shadow) {
     canvas::Raster layer(raster_.width(), raster_.height());
-    PaintContext inner(layer, factor_);
+    PaintContext inner(layer, factor_, origin_);
     paint(inner);
     canvas::Raster silhouette(raster_.width(), raster_.height());
     silhouette.draw(layer, canvas::Matrix::translation(shadow.dx * factor_, shadow.dy * factor_));
@@ -136,6 +137,7 @@ void PaintContext::text(const std::string& s, double sizePoints, double cx, doub
                         std::uint32_t top, std::uint32_t bottom, double outline, double alpha) {
     cairo_t* cr = cairo_create(raster_.surface());
     cairo_scale(cr, factor_, factor_);
+    cairo_translate(cr, origin_.x, origin_.y);
     cairo_select_font_face(cr, kFontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_BOLD);
     cairo_set_font_size(cr, sizePoints);
     cairo_text_extents_t e;

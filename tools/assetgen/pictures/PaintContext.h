@@ -24,7 +24,9 @@ struct Shadow {
 // factor, so a w x h point picture fills w*f x h*f pixels.
 class PaintContext {
 public:
-    PaintContext(canvas::Raster& raster, double factor) : raster_(raster), factor_(factor) {}
+    // `origin` (points) is where the picture's top-left corner lies in the raster.
+    PaintContext(canvas::Raster& raster, double factor, canvas::Point origin = {})
+        : raster_(raster), factor_(factor), origin_(origin) {}
 
     double factor() const { return factor_; }
     canvas::Raster& raster() { return raster_; }
@@ -51,8 +53,11 @@ public:
     double textWidth(const std::string& s, double sizePoints) const;
 
 private:
+    canvas::Matrix toPixels(const canvas::Matrix& m) const;
+
     canvas::Raster& raster_;
     double factor_;
+    canvas::Point origin_;
 };
 
 // Blurs the premultiplied pixels of a raster (three box passes, about a
