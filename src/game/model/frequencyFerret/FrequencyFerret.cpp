@@ -73,7 +73,9 @@ void FrequencyFerret::analyse() {
             ++count;
         }
         double average = count > 0 ? sum / count : std::numeric_limits<double>::quiet_NaN();
-        if (_traceOutput) std::cerr << "Name: '" << _bands[b].name << "'" << " -- Value: " << average << "\n";
+        if (_traceOutput)
+            std::cerr << "Name: '" << _bands[b].name << "'"
+                      << " -- Value: " << average << "\n";
         if (average >= threshold) {
             _report->name = _bands[b].name;
             _report->value = average;

@@ -20,7 +20,7 @@
 // The spectrum holds one block of bins per channel; the first watched band
 // reads the left channel, the second the right, so two bands at most.
 class FrequencyFerret : public platform::EventDispatcher {
-  public:
+public:
     static constexpr int BANDWIDTH = 22050;
     static constexpr int NUM_BINS = 256;
     static constexpr int NUM_CHANNELS = 2;
@@ -48,7 +48,7 @@ class FrequencyFerret : public platform::EventDispatcher {
     // Reads the spectrum once and reports the bands over their thresholds.
     void analyse();
 
-  private:
+private:
     struct Band {
         FrequencyRange::Edges edges;
         double threshold;

@@ -7,12 +7,12 @@
 // One band report: the band's name and its average level. The watcher reuses
 // one for its whole life.
 class FrequencyFerretVO : public platform::Payload {
-  public:
+public:
     std::string name;
     double value = 0;
 };
 
 class FrequencyFerretEvent {
-  public:
+public:
     static constexpr const char* UPDATE = "update";
 };

@@ -4,7 +4,7 @@
 
 // Band edges in Hz, [low, high].
 class FrequencyRange {
-  public:
+public:
     using Edges = std::array<int, 2>;
     static constexpr Edges LOW = {20, 160};
     static constexpr Edges LOW_MID = {160, 400};
@@ -16,7 +16,7 @@ class FrequencyRange {
 };
 
 class FrequencyBand {
-  public:
+public:
     static constexpr const char* LOW = "low";
     static constexpr const char* LOW_MID = "lowMid";
     static constexpr const char* MID = "mid";

@@ -63,8 +63,8 @@ FlowerVOPtr GardenModel::generateNewFlowerData() {
     double s = 1 + _databaseManager.getUpgradeValue(UpgradeItemType::SUN) / 10.0;
 
     auto receptacle = std::make_shared<ReceptacleVO>();
-    receptacle->color =
-        static_cast<int>(ColorUtils::darkenColor(static_cast<std::uint32_t>(platform::randomNumber() * 0xFFFFFF), 40));
+    receptacle->color = static_cast<int>(
+        ColorUtils::darkenColor(static_cast<std::uint32_t>(platform::randomNumber() * 0xFFFFFF), 40));
     receptacle->radius = static_cast<int>(U(5, 8, true) * s);
     flower->receptacleVO = receptacle;
 

@@ -18,7 +18,7 @@ class Event;
 // construction until close it sends, every frame, where each flower stands
 // ("orbitPosition"), also while it has no flower yet.
 class GardenModel : public OrvaneModel {
-  public:
+public:
     // `stage` sends the display framework's frame events; left empty, the
     // runtime's stage is used.
     explicit GardenModel(std::weak_ptr<platform::EventDispatcher> stage = {});
@@ -37,7 +37,7 @@ class GardenModel : public OrvaneModel {
     // Test hook: the ring rotation rate kept beside a flower (0 for a stranger).
     double ringRotationRate(const FlowerVOPtr& flower) const;
 
-  private:
+private:
     void onEnterFrame(platform::Event& event);
 
     DatabaseManager _databaseManager;

@@ -1,7 +1,7 @@
 #pragma once
 
 class GardenModelEvent {
-  public:
+public:
     static constexpr const char* UPDATE = "update";
     static constexpr const char* ORBIT_POSITION = "orbitPosition";
     static constexpr const char* NEW_FLOWER = "newFlower";

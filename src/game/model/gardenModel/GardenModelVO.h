@@ -6,7 +6,7 @@
 #include "game/model/gardenModel/OrbitCoordinateVO.h"
 
 class GardenModelVO : public OrvaneVO {
-  public:
+public:
     GardenModelVO() = default;
     explicit GardenModelVO(std::string t) : OrvaneVO(std::move(t)) {}
     std::vector<OrbitCoordinateVO> orbitCoordinateVO;

@@ -2,7 +2,7 @@
 
 // One flower's place on its orbit in the current frame.
 class OrbitCoordinateVO {
-  public:
+public:
     // Inside the orbit's bounding box, origin at its top-left corner.
     double flowerXPos = 0;
     double flowerYPos = 0;

@@ -28,11 +28,14 @@ std::shared_ptr<NoteActionVO> NoteActionModel::build(const std::string& noteType
         vo->flowerTweenTime = 0.25;
         vo->flowerBendAmount = 0.1;
     } else if (noteType == "sun") {
-        vo = SunVO::build(useStoredLevel ? _databaseManager.getUpgradeItemLevel(UpgradeItemType::SUN) : level);
+        vo =
+            SunVO::build(useStoredLevel ? _databaseManager.getUpgradeItemLevel(UpgradeItemType::SUN) : level);
     } else if (noteType == "rain") {
-        vo = RainVO::build(useStoredLevel ? _databaseManager.getUpgradeItemLevel(UpgradeItemType::RAIN) : level);
+        vo = RainVO::build(useStoredLevel ? _databaseManager.getUpgradeItemLevel(UpgradeItemType::RAIN)
+                                          : level);
     } else if (noteType == "moon") {
-        vo = MoonVO::build(useStoredLevel ? _databaseManager.getUpgradeItemLevel(UpgradeItemType::MOON) : level);
+        vo = MoonVO::build(useStoredLevel ? _databaseManager.getUpgradeItemLevel(UpgradeItemType::MOON)
+                                          : level);
     } else if (noteType == "storm") {
         // The storm has one strength, whatever the player bought.
         vo = StormVO::build(useStoredLevel ? 1 : level);
@@ -61,9 +64,15 @@ std::shared_ptr<NoteActionVO> NoteActionModel::evaluateTemp(const std::string& n
 
 std::vector<std::shared_ptr<NoteActionVO>> NoteActionModel::createEnvironments(int level) {
     std::vector<std::shared_ptr<NoteActionVO>> list;
-    auto sun = [&] { list.push_back(SunVO::build(_databaseManager.getUpgradeItemLevel(UpgradeItemType::SUN))); };
-    auto rain = [&] { list.push_back(RainVO::build(_databaseManager.getUpgradeItemLevel(UpgradeItemType::RAIN))); };
-    auto moon = [&] { list.push_back(MoonVO::build(_databaseManager.getUpgradeItemLevel(UpgradeItemType::MOON))); };
+    auto sun = [&] {
+        list.push_back(SunVO::build(_databaseManager.getUpgradeItemLevel(UpgradeItemType::SUN)));
+    };
+    auto rain = [&] {
+        list.push_back(RainVO::build(_databaseManager.getUpgradeItemLevel(UpgradeItemType::RAIN)));
+    };
+    auto moon = [&] {
+        list.push_back(MoonVO::build(_databaseManager.getUpgradeItemLevel(UpgradeItemType::MOON)));
+    };
     switch (level) {
         case 2:
         case 4:

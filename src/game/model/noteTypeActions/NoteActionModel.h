@@ -14,7 +14,7 @@ class GardenModel;
 // records carry the effect strength of the player's upgrade level, read afresh
 // on every call.
 class NoteActionModel : public OrvaneModel {
-  public:
+public:
     // The embedded particle effects the weather records name (definition and
     // picture share the name).
     static constexpr const char* SunSparksPEX = "sunSparks";
@@ -42,7 +42,7 @@ class NoteActionModel : public OrvaneModel {
     // The level's starting weather, each built for the stored level of its kind.
     std::vector<std::shared_ptr<NoteActionVO>> createEnvironments(int level);
 
-  private:
+private:
     std::shared_ptr<NoteActionVO> build(const std::string& noteType, int level, bool useStoredLevel);
 
     std::weak_ptr<GardenModel> _gardenModel;

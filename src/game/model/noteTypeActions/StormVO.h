@@ -7,7 +7,7 @@
 // The storm a wrongly answered distractor brings. Never stored: it does not
 // enter a flower's lifecycle.
 class StormVO : public NoteActionVO {
-  public:
+public:
     int powerUpLevel = 0;
     std::string pexStormParticleClass;
     std::string pngStormParticleClass;
