@@ -70,7 +70,9 @@ cairo_matrix_t toCairo(const Matrix& m) {
 }
 
 // Gradient noise on an integer lattice with a seeded permutation, optionally
-// periodic so that stitched tiles meet without a seam.
+// periodic so that stitched tiles meet without a seam. Evaluated a row at a
+// time: the row's lattice line is looked up once, and the corner gradients
+// only change when x crosses into the next cell.
 class GradientNoise {
   public:
     explicit GradientNoise(std::uint32_t seed) {
@@ -85,52 +87,55 @@ class GradientNoise {
         for (int i = 0; i < 256; ++i) perm_[256 + i] = perm_[i];
     }
 
-    // About -1..1. A period of 0 means no wrap.
-    double eval(double x, double y, int periodX, int periodY) const {
-        double fx = std::floor(x), fy = std::floor(y);
-        int ix = static_cast<int>(fx), iy = static_cast<int>(fy);
-        double dx = x - fx, dy = y - fy;
-        int x0 = wrap(ix, periodX), x1 = wrap(ix + 1, periodX);
-        int y0 = wrap(iy, periodY), y1 = wrap(iy + 1, periodY);
-        double n00 = grad(hash(x0, y0), dx, dy);
-        double n10 = grad(hash(x1, y0), dx - 1, dy);
-        double n01 = grad(hash(x0, y1), dx, dy - 1);
-        double n11 = grad(hash(x1, y1), dx - 1, dy - 1);
-        double u = fade(dx), v = fade(dy);
-        double nx0 = n00 + u * (n10 - n00), nx1 = n01 + u * (n11 - n01);
-        return nx0 + v * (nx1 - nx0);
+    // Adds amp x noise (or its magnitude) at ((x0 + i) * fx, y) for i in [0, count)
+    // to out[i * stride]. A period of 0 means no wrap. Noise is about -1..1.
+    void addRow(double x0, double fx, double y, int count, int periodX, int periodY, double amp,
+                bool magnitude, double* out, int stride) const {
+        double fy = std::floor(y);
+        int iy = static_cast<int>(fy);
+        double dy = y - fy, v = fade(dy);
+        int r0 = perm_[wrap(iy, periodY)], r1 = perm_[wrap(iy + 1, periodY)];
+        double startX = x0 * fx, fxl = std::floor(startX);
+        int ix = static_cast<int>(fxl);
+        // Stepping x by fx keeps floor() out of the loop; the cell changes when dx passes 1.
+        double dx = startX - fxl;
+        double g00x = 0, g00y = 0, g10x = 0, g10y = 0, g01x = 0, g01y = 0, g11x = 0, g11y = 0;
+        auto corners = [&] {
+            int c0 = wrap(ix, periodX), c1 = wrap(ix + 1, periodX);
+            int h00 = perm_[r0 + c0] & 7, h10 = perm_[r0 + c1] & 7, h01 = perm_[r1 + c0] & 7,
+                h11 = perm_[r1 + c1] & 7;
+            g00x = kGx[h00], g00y = kGy[h00], g10x = kGx[h10], g10y = kGy[h10];
+            g01x = kGx[h01], g01y = kGy[h01], g11x = kGx[h11], g11y = kGy[h11];
+        };
+        corners();
+        for (int i = 0; i < count; ++i, dx += fx) {
+            if (dx >= 1) {
+                double whole = std::floor(dx);
+                ix += static_cast<int>(whole);
+                dx -= whole;
+                corners();
+            }
+            double u = fade(dx);
+            double n00 = g00x * dx + g00y * dy;
+            double n10 = g10x * (dx - 1) + g10y * dy;
+            double n01 = g01x * dx + g01y * (dy - 1);
+            double n11 = g11x * (dx - 1) + g11y * (dy - 1);
+            double nx0 = n00 + u * (n10 - n00), nx1 = n01 + u * (n11 - n01);
+            double n = nx0 + v * (nx1 - nx0);
+            out[i * stride] += (magnitude ? std::abs(n) : n) * amp;
+        }
     }
 
   private:
+    // Eight directions of equal length (the diagonals and the axes scaled by the square root of 2).
+    static constexpr double kGx[8] = {1, -1, 1, -1, 1.4142135623730951, -1.4142135623730951, 0, 0};
+    static constexpr double kGy[8] = {1, 1, -1, -1, 0, 0, 1.4142135623730951, -1.4142135623730951};
     static int wrap(int i, int period) {
         if (period <= 0) return i & 255;
         int m = i % period;
         return (m < 0 ? m + period : m) & 255;
     }
-    int hash(int x, int y) const { return perm_[perm_[x] + y]; }
     static double fade(double t) { return t * t * t * (t * (t * 6 - 15) + 10); }
-    static double grad(int h, double x, double y) {
-        // Eight directions of equal length, scaled so the result stays within about -1..1.
-        constexpr double k = 0.7071067811865476;
-        switch (h & 7) {
-            case 0:
-                return x + y;
-            case 1:
-                return -x + y;
-            case 2:
-                return x - y;
-            case 3:
-                return -x - y;
-            case 4:
-                return x / k;
-            case 5:
-                return -x / k;
-            case 6:
-                return y / k;
-            default:
-                return -y / k;
-        }
-    }
     std::uint8_t perm_[512];
 };
 
@@ -274,11 +279,8 @@ void Raster::perlinNoise(const PerlinNoiseOptions& o) {
             for (int oct = 0; oct < octaves; ++oct) {
                 Point off = oct < static_cast<int>(o.offsets.size()) ? o.offsets[oct] : Point{};
                 int px = cellsX ? cellsX << oct : 0, py = cellsY ? cellsY << oct : 0;
-                double ny = (y + off.y) * fy * freq;
-                for (int x = 0; x < width_; ++x) {
-                    double n = noise[c].eval((x + off.x) * fx * freq, ny, px, py);
-                    acc[x * 4 + c] += (o.fractalNoise ? n : std::abs(n)) * amp;
-                }
+                noise[c].addRow(off.x, fx * freq, (y + off.y) * fy * freq, width_, px, py, amp,
+                                !o.fractalNoise, &acc[c], 4);
                 amp *= 0.5;
                 freq *= 2;
             }
