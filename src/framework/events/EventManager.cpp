@@ -2,35 +2,61 @@
 
 #include <algorithm>
 
-EventManager::~EventManager() { removeAllListeners(); }
+EventManager::~EventManager() {
+    removeAllListeners();
+}
 
 void EventManager::unsubscribe(const Record& record) {
-    if (auto d = record.dispatcher.lock()) d->removeEventListener(record.type, record.token);
+    if (!record.owned) {
+        const_cast<platform::EventDispatcher*>(record.identity)
+            ->removeEventListener(record.type, record.token);
+    } else if (auto d = record.dispatcher.lock()) {
+        d->removeEventListener(record.type, record.token);
+    }
 }
 
-void EventManager::add(std::vector<Record>& table, platform::EventDispatcher* dispatcher, const std::string& type,
+void EventManager::prune(Table& table) {
+    // A dispatcher that is gone took its listeners with it; and a new one may
+    // since have been made at the same address.
+    std::erase_if(table, [](const Record& r) { return r.gone(); });
+}
+
+void EventManager::add(Table& table, platform::EventDispatcher* dispatcher, const std::string& type,
                        platform::Listener listener, platform::ListenerKey key) {
     if (dispatcher == nullptr) return;
-    auto pos = std::find_if(table.begin(), table.end(), [&](const Record& r) { return r.identity == dispatcher; });
+    prune(table);
+    std::weak_ptr<platform::EventDispatcher> weak = dispatcher->weak_from_this();
+    bool owned = !weak.expired();
     platform::ListenerToken token = dispatcher->addEventListener(type, std::move(listener), std::move(key));
+    auto pos = std::find_if(table.begin(), table.end(),
+                            [&](const Record& r) { return r.matches(dispatcher) && r.type == type; });
     if (pos != table.end()) {
-        // One record per dispatcher: a new subscription replaces the old one,
-        // and the old listener is dropped so nothing it captured can outlive its owner.
-        if (pos->token != token || pos->type != type) unsubscribe(*pos);
-        pos->type = type;
+        // The old listener goes with its record, so nothing it captured can
+        // outlive its owner. The same key returns the same token: nothing to drop.
+        if (pos->token != token) unsubscribe(*pos);
         pos->token = token;
-        pos->dispatcher = dispatcher->weak_from_this();
         return;
     }
-    table.push_back({dispatcher, dispatcher->weak_from_this(), type, token});
+    table.push_back({dispatcher, std::move(weak), owned, type, token});
 }
 
-void EventManager::remove(std::vector<Record>& table, platform::EventDispatcher* dispatcher, const std::string& type) {
-    auto pos = std::find_if(table.begin(), table.end(), [&](const Record& r) { return r.identity == dispatcher; });
+void EventManager::remove(Table& table, platform::EventDispatcher* dispatcher, const std::string& type) {
+    prune(table);
+    auto pos = std::find_if(table.begin(), table.end(),
+                            [&](const Record& r) { return r.matches(dispatcher) && r.type == type; });
     if (pos == table.end()) return;
     Record record = *pos;
     table.erase(pos);
-    if (record.type == type) unsubscribe(record);
+    unsubscribe(record);
+}
+
+bool EventManager::has(const Table& table, const platform::EventDispatcher* dispatcher) {
+    return std::any_of(table.begin(), table.end(), [&](const Record& r) { return r.matches(dispatcher); });
+}
+
+std::size_t EventManager::count(const Table& table) {
+    return static_cast<std::size_t>(
+        std::count_if(table.begin(), table.end(), [](const Record& r) { return !r.gone(); }));
 }
 
 void EventManager::addEventListener(platform::EventDispatcher* dispatcher, const std::string& type,
@@ -52,10 +78,10 @@ void EventManager::removeNativeEventListener(platform::EventDispatcher* dispatch
 }
 
 void EventManager::removeAllListeners() {
-    // Move the tables out first: an unsubscription can run no code of ours, but
-    // a registry emptied this way must accept new records at once.
-    std::vector<Record> framework;
-    std::vector<Record> native;
+    // Move the tables out first, so the registry is empty (and usable) even while
+    // the unsubscriptions run.
+    Table framework;
+    Table native;
     framework.swap(framework_);
     native.swap(native_);
     for (const Record& r : framework) unsubscribe(r);
@@ -63,9 +89,17 @@ void EventManager::removeAllListeners() {
 }
 
 bool EventManager::hasRecord(const platform::EventDispatcher* dispatcher) const {
-    return std::any_of(framework_.begin(), framework_.end(), [&](const Record& r) { return r.identity == dispatcher; });
+    return has(framework_, dispatcher);
 }
 
 bool EventManager::hasNativeRecord(const platform::EventDispatcher* dispatcher) const {
-    return std::any_of(native_.begin(), native_.end(), [&](const Record& r) { return r.identity == dispatcher; });
+    return has(native_, dispatcher);
+}
+
+std::size_t EventManager::recordCount() const {
+    return count(framework_);
+}
+
+std::size_t EventManager::nativeRecordCount() const {
+    return count(native_);
 }

@@ -2,8 +2,9 @@
 
 namespace platform {
 
-// A control whose size depends on its content: validate() measures and draws
-// it, so its width and height are current afterwards.
+// Controls whose size is only known after a layout pass (the UI kit's labels and
+// buttons) implement this, so that code that measures them can bring them up to
+// date first.
 class Validatable {
   public:
     virtual ~Validatable() = default;

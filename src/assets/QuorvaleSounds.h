@@ -1,0 +1,8 @@
+#pragma once
+
+#include "platform/assets/AssetCatalogue.h"
+
+// The music, the effects and the level scores: sounds/<name>.ogg and
+// scores/<name>.json. Level n's tracks and score are "level" + n + "Backing",
+// "Melody" and "Score", for n = 1 to 8.
+extern const platform::AssetCatalogue QuorvaleSounds;

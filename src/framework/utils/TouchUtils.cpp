@@ -1,0 +1,7 @@
+#include "framework/utils/TouchUtils.h"
+
+#include <iostream>
+
+void TouchUtils::logNotFound() {
+    std::cerr << "[TouchUtils] Error: Can not find class reference in target\n";
+}

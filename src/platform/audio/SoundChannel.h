@@ -1,0 +1,65 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+#include "platform/audio/SoundTransform.h"
+
+namespace platform {
+
+class OggStream;
+class Sound;
+
+// One playing instance of a sound. The mixer renders it on the audio thread;
+// everything here may be called from the frame thread at any time, also after
+// the channel ended or was stopped (it then keeps its last position).
+//
+// Loops: a channel plays its sound from the start offset, then repeats it
+// `loops` more times, each repeat again from the start offset: loops = 0 plays
+// once, 99999 plays on for as long as anyone listens.
+class SoundChannel {
+  public:
+    // An idle channel that plays nothing: a placeholder for a track that has
+    // not started yet.
+    SoundChannel();
+    ~SoundChannel();
+    SoundChannel(const SoundChannel&) = delete;
+    SoundChannel& operator=(const SoundChannel&) = delete;
+
+    // Milliseconds into the sound, counted from the samples actually mixed
+    // (the start offset included; back at the start offset on each repeat).
+    double position() const;
+    bool isPlaying() const;
+    void stop();
+
+    SoundTransform soundTransform() const;
+    // Takes effect from the next buffer the mixer renders.
+    void setSoundTransform(const SoundTransform& transform);
+
+    const std::shared_ptr<const Sound>& sound() const { return sound_; }
+
+  private:
+    friend class SoundMixer;
+    SoundChannel(std::shared_ptr<const Sound> sound, std::int64_t startFrame, int loops,
+                 SoundTransform transform);
+
+    // Adds `frames` frames of this channel into out (interleaved stereo);
+    // scratch holds at least 2 * frames floats. False once the channel is done.
+    bool mixInto(float* out, float* scratch, int frames);
+    int render(float* scratch, int frames);
+    bool restartLoop();
+
+    mutable std::mutex mutex_;
+    std::shared_ptr<const Sound> sound_;
+    std::unique_ptr<OggStream> stream_;
+    std::int64_t startFrame_ = 0;
+    std::int64_t frame_ = 0;  // next frame of the sound to mix
+    int loopsLeft_ = 0;
+    bool playing_ = false;
+    SoundTransform transform_;
+};
+
+using SoundChannelPtr = std::shared_ptr<SoundChannel>;
+
+}  // namespace platform

@@ -1,0 +1,150 @@
+#include "platform/audio/SoundMixer.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <numbers>
+
+#include "platform/app/NativeStage.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundChannel.h"
+
+namespace platform {
+
+SoundMixer::SoundMixer() {
+    scratch_.resize(2 * kBufferFrames);
+    fft_ = kiss_fftr_alloc(kSpectrumWindow, 0, nullptr, nullptr);
+    for (int i = 0; i < kSpectrumWindow; ++i)
+        window_[i] = static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kSpectrumWindow));
+}
+
+SoundMixer::~SoundMixer() {
+    if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
+    if (subsystemStarted_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    if (silentClockHook_ != 0) FrameHooks::remove(silentClockHook_);
+    kiss_fftr_free(fft_);
+}
+
+SoundMixer& SoundMixer::main() {
+    // Never destroyed: the audio thread may still call in while statics are
+    // torn down at exit.
+    static SoundMixer* mixer = [] {
+        auto* m = new SoundMixer();
+        m->openDevice();
+        return m;
+    }();
+    return *mixer;
+}
+
+bool SoundMixer::openDevice() {
+    if (device_ != 0) return true;
+    if (!subsystemStarted_ && SDL_InitSubSystem(SDL_INIT_AUDIO) == 0) subsystemStarted_ = true;
+    if (subsystemStarted_) {
+        SDL_AudioSpec want{};
+        want.freq = kSampleRate;
+        want.format = AUDIO_F32SYS;
+        want.channels = 2;
+        want.samples = kBufferFrames;
+        want.callback = &SoundMixer::deviceCallback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        // No changes allowed: SDL converts to whatever the hardware takes.
+        device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (device_ != 0) {
+            SDL_PauseAudioDevice(device_, 0);
+            return true;
+        }
+    }
+    std::fprintf(stderr, "No audio device (%s): sound plays on a silent clock\n", SDL_GetError());
+    if (silentClockHook_ == 0) silentClockHook_ = FrameHooks::add([this](double dt) { advance(dt); });
+    return false;
+}
+
+void SoundMixer::deviceCallback(void* user, std::uint8_t* stream, int len) {
+    static_cast<SoundMixer*>(user)->mix(reinterpret_cast<float*>(stream),
+                                        len / static_cast<int>(2 * sizeof(float)));
+}
+
+std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound>& sound, double startMs,
+                                               int loops, SoundTransform transform) {
+    if (!sound) return nullptr;
+    auto startFrame = static_cast<std::int64_t>(std::llround(std::max(0.0, startMs) * kSampleRate / 1000.0));
+    std::shared_ptr<SoundChannel> channel(new SoundChannel(sound, startFrame, loops, transform));
+    if (channel->isPlaying()) {
+        std::lock_guard lock(mutex_);
+        channels_.push_back(channel);
+    }
+    return channel;
+}
+
+void SoundMixer::mix(float* out, int frames) {
+    std::lock_guard lock(mutex_);
+    int done = 0;
+    while (done < frames) {
+        int n = std::min(frames - done, kBufferFrames);
+        float* dst = out + 2 * done;
+        std::fill(dst, dst + 2 * n, 0.0f);
+        std::erase_if(channels_, [&](const std::shared_ptr<SoundChannel>& c) {
+            return !c->mixInto(dst, scratch_.data(), n);
+        });
+        for (int i = 0; i < 2 * n; ++i) dst[i] = std::clamp(dst[i], -1.0f, 1.0f);
+        for (int i = 0; i < n; ++i) {
+            history_[2 * historyPos_] = dst[2 * i];
+            history_[2 * historyPos_ + 1] = dst[2 * i + 1];
+            historyPos_ = (historyPos_ + 1) % kSpectrumWindow;
+        }
+        done += n;
+    }
+}
+
+void SoundMixer::advance(double seconds) {
+    if (seconds <= 0) return;
+    silentRemainder_ += seconds * kSampleRate;
+    auto frames = static_cast<std::int64_t>(silentRemainder_);
+    silentRemainder_ -= static_cast<double>(frames);
+    silentBuffer_.resize(2 * kBufferFrames);
+    while (frames > 0) {
+        int n = static_cast<int>(std::min<std::int64_t>(frames, kBufferFrames));
+        mix(silentBuffer_.data(), n);
+        frames -= n;
+    }
+}
+
+void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
+    int start = 0;
+    {
+        std::lock_guard lock(mutex_);
+        historyCopy_ = history_;
+        start = historyPos_;
+    }
+    // A Hann window sums to N/2; a sine of amplitude A peaks at A * N/4.
+    const float scale = 4.0f / kSpectrumWindow;
+    kiss_fft_cpx* bins = fftOut_.data();
+    for (int side = 0; side < 2; ++side) {
+        for (int i = 0; i < kSpectrumWindow; ++i)
+            fftIn_[i] = historyCopy_[2 * ((start + i) % kSpectrumWindow) + side] * window_[i];
+        kiss_fftr(fft_, fftIn_.data(), bins);
+        for (int b = 0; b < kSpectrumBins; ++b) {
+            float magnitude = std::sqrt(bins[b].r * bins[b].r + bins[b].i * bins[b].i) * scale;
+            out[side * kSpectrumBins + b] = std::clamp(magnitude, 0.0f, 1.0f);
+        }
+    }
+}
+
+int SoundMixer::activeChannelCount() const {
+    std::lock_guard lock(mutex_);
+    return static_cast<int>(channels_.size());
+}
+
+void SoundMixer::stopAll() {
+    std::vector<std::shared_ptr<SoundChannel>> all;
+    {
+        std::lock_guard lock(mutex_);
+        all.swap(channels_);
+    }
+    for (auto& c : all) c->stop();
+}
+
+}  // namespace platform

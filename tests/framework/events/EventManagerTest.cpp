@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "framework/events/EventManager.h"
+#include "platform/app/NativeStage.h"
+
+namespace {
+platform::Listener counter(int& n) {
+    return [&n](platform::Event&) { ++n; };
+}
+}  // namespace
+
+TEST(EventManagerTest, RemoveAllListenersEmptiesBothTablesAndStaysUsable) {
+    EventManager registry;
+    registry.removeAllListeners();  // empty: nothing happens
+    auto model = std::make_shared<platform::EventDispatcher>();
+    auto native = std::make_shared<platform::NativeEventDispatcher>();
+    int updates = 0, keys = 0;
+    registry.addEventListener(model.get(), "update", counter(updates));
+    registry.addNativeEventListener(native.get(), "keyDown", counter(keys));
+    EXPECT_TRUE(registry.hasRecord(model.get()));
+    EXPECT_FALSE(registry.hasNativeRecord(model.get()));
+    EXPECT_TRUE(registry.hasNativeRecord(native.get()));
+
+    registry.removeAllListeners();
+    model->dispatchEventWith("update");
+    native->dispatchEventWith("keyDown");
+    EXPECT_EQ(updates + keys, 0);
+    EXPECT_EQ(registry.recordCount() + registry.nativeRecordCount(), 0u);
+
+    registry.addEventListener(model.get(), "update", counter(updates));
+    model->dispatchEventWith("update");
+    EXPECT_EQ(updates, 1);
+}
+
+TEST(EventManagerTest, RemovedRecordIsNotTouchedAgain) {
+    EventManager registry;
+    auto model = std::make_shared<platform::EventDispatcher>();
+    int mine = 0, direct = 0;
+    registry.addEventListener(model.get(), "update", counter(mine));
+    registry.removeEventListener(model.get(), "update");
+    EXPECT_FALSE(registry.hasRecord(model.get()));
+    // A listener the owner adds directly, outside its registry, is not its registry's business.
+    model->addEventListener("update", counter(direct));
+    registry.removeAllListeners();
+    model->dispatchEventWith("update");
+    EXPECT_EQ(mine, 0);
+    EXPECT_EQ(direct, 1);
+}
+
+TEST(EventManagerTest, OneRecordPerDispatcherAndType) {
+    EventManager registry;
+    auto model = std::make_shared<platform::EventDispatcher>();
+    int first = 0, second = 0, other = 0;
+    registry.addEventListener(model.get(), "update", counter(first));
+    // A new listener for the same type replaces the record and its subscription.
+    registry.addEventListener(model.get(), "update", counter(second));
+    // The same handler key twice adds no second listener.
+    platform::ListenerKey key{&registry, "onTick"};
+    registry.addEventListener(model.get(), "tick", counter(other), key);
+    registry.addEventListener(model.get(), "tick", counter(other), key);
+    model->dispatchEventWith("update");
+    model->dispatchEventWith("tick");
+    EXPECT_EQ(first, 0);
+    EXPECT_EQ(second, 1);
+    EXPECT_EQ(other, 1);
+    EXPECT_EQ(registry.recordCount(), 2u);
+
+    registry.removeAllListeners();
+    model->dispatchEventWith("update");
+    model->dispatchEventWith("tick");
+    EXPECT_EQ(second + other, 2);
+}
+
+TEST(EventManagerTest, NeverKeepsADispatcherAlive) {
+    EventManager registry;
+    int heard = 0;
+    auto model = std::make_shared<platform::EventDispatcher>();
+    std::weak_ptr<platform::EventDispatcher> weak = model;
+    registry.addEventListener(model.get(), "update", counter(heard));
+    model.reset();
+    EXPECT_TRUE(weak.expired());
+    EXPECT_EQ(registry.recordCount(), 0u);
+
+    // A new dispatcher, possibly at the same address, is a stranger to the registry.
+    auto next = std::make_shared<platform::EventDispatcher>();
+    registry.removeEventListener(next.get(), "update");
+    registry.removeAllListeners();
+    int nextHeard = 0;
+    next->addEventListener("update", counter(nextHeard));
+    next->dispatchEventWith("update");
+    EXPECT_EQ(nextHeard, 1);
+    EXPECT_EQ(heard, 0);
+}
+
+TEST(EventManagerTest, DestroyingTheRegistryUnsubscribes) {
+    auto model = std::make_shared<platform::EventDispatcher>();
+    int heard = 0;
+    {
+        EventManager registry;
+        registry.addEventListener(model.get(), "update", counter(heard));
+    }
+    model->dispatchEventWith("update");
+    EXPECT_EQ(heard, 0);
+    EXPECT_EQ(model->listenerCount("update"), 0u);
+}

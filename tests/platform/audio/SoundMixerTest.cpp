@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/app/NativeStage.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundChannel.h"
+#include "platform/audio/SoundMixer.h"
+#include "platform/support/AudioFixtures.h"
+
+using namespace platform;
+using testsupport::encodeOgg;
+using testsupport::stereoTone;
+using testsupport::toneAmplitude;
+
+namespace {
+
+std::vector<float> pull(SoundMixer& mixer, int frames) {
+    std::vector<float> out(2 * static_cast<std::size_t>(frames));
+    mixer.mix(out.data(), frames);
+    return out;
+}
+
+// First frame from `from` on where either side is louder than threshold, or -1.
+long firstLoud(const std::vector<float>& s, float threshold, std::size_t from = 0) {
+    for (std::size_t i = from; i < s.size() / 2; ++i)
+        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) return static_cast<long>(i);
+    return -1;
+}
+
+long lastLoud(const std::vector<float>& s, float threshold) {
+    for (std::size_t i = s.size() / 2; i-- > 0;)
+        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) return static_cast<long>(i);
+    return -1;
+}
+
+enum class Source { Pcm, OggDecoded, OggStreamed };
+
+SoundPtr makeSound(const std::vector<float>& pcm, Source source) {
+    switch (source) {
+        case Source::Pcm:
+            return Sound::fromPcm(pcm);
+        case Source::OggDecoded:
+            return Sound::fromOgg(encodeOgg(pcm), Sound::Mode::Decode);
+        case Source::OggStreamed:
+            return Sound::fromOgg(encodeOgg(pcm), Sound::Mode::Stream);
+    }
+    return nullptr;
+}
+
+const char* sourceName(Source s) {
+    return s == Source::Pcm ? "pcm" : s == Source::OggDecoded ? "ogg decoded" : "ogg streamed";
+}
+
+const Source kSources[] = {Source::Pcm, Source::OggDecoded, Source::OggStreamed};
+
+}  // namespace
+
+// 500 ms of silence then a tone: started 300 ms in, the tone must sound 200 ms
+// into the mix, and the position must count from the offset.
+TEST(SoundMixerTest, ToneStartsAtItsOffsetForEverySource) {
+    auto pcm = stereoTone(440, 440, 0.5, 400, 500);
+    for (Source source : kSources) {
+        SCOPED_TRACE(sourceName(source));
+        SoundMixer mixer;
+        auto sound = makeSound(pcm, source);
+        ASSERT_TRUE(sound);
+        EXPECT_EQ(sound->isStreamed(), source == Source::OggStreamed);
+        EXPECT_NEAR(sound->length(), 900, 1);
+        auto channel = mixer.play(sound, 300);
+        ASSERT_TRUE(channel);
+        EXPECT_DOUBLE_EQ(channel->position(), 300);
+        auto out = pull(mixer, 4410);
+        EXPECT_NEAR(channel->position(), 400, 0.01);
+        out = pull(mixer, 8820);
+        long onset = firstLoud(out, 0.1f);
+        // 200 ms after the start is 8820 frames, of which 4410 were pulled before.
+        long expected = 8820 - 4410;
+        // The threshold is crossed a few samples into the rising sine.
+        EXPECT_NEAR(onset, expected + 4, source == Source::Pcm ? 0 : 30);
+        EXPECT_NEAR(channel->position(), 600, 0.01);
+    }
+}
+
+TEST(SoundMixerTest, ChannelEndsAfterItsSoundAndKeepsItsLastPosition) {
+    for (Source source : kSources) {
+        SCOPED_TRACE(sourceName(source));
+        SoundMixer mixer;
+        auto channel = mixer.play(makeSound(stereoTone(440, 440, 0.5, 100), source));
+        auto out = pull(mixer, 8820);
+        EXPECT_FALSE(channel->isPlaying());
+        EXPECT_NEAR(channel->position(), 100, 0.05);
+        EXPECT_EQ(mixer.activeChannelCount(), 0);
+        EXPECT_NEAR(lastLoud(out, 0.05f), 4410, 40);
+    }
+}
+
+// loops counts extra repeats, each from the start offset again.
+TEST(SoundMixerTest, LoopsRepeatFromTheStartOffset) {
+    struct Case {
+        int loops;
+        int plays;
+    };
+    for (Source source : kSources) {
+        // 100 ms: 50 ms of a low tone, 50 ms of a high one; playing from 50 ms
+        // must repeat only the high half.
+        auto pcm = stereoTone(300, 300, 0.5, 50);
+        auto high = stereoTone(3000, 3000, 0.5, 50);
+        pcm.insert(pcm.end(), high.begin(), high.end());
+        auto sound = makeSound(pcm, source);
+        for (Case c : {Case{0, 1}, Case{1, 2}, Case{3, 4}}) {
+            SCOPED_TRACE(std::string(sourceName(source)) + " loops " + std::to_string(c.loops));
+            SoundMixer mixer;
+            auto channel = mixer.play(sound, 50, c.loops);
+            auto out = pull(mixer, 44100);
+            long end = lastLoud(out, 0.05f);
+            EXPECT_NEAR(end, 2205L * c.plays, 40);
+            for (int k = 0; k < c.plays; ++k) {
+                std::size_t from = 2205u * k + 300, to = 2205u * k + 1900;
+                EXPECT_NEAR(toneAmplitude(out, 0, 3000, from, to), 0.5, 0.05) << "play " << k;
+                EXPECT_LT(toneAmplitude(out, 0, 300, from, to), 0.05) << "play " << k;
+            }
+            EXPECT_FALSE(channel->isPlaying());
+        }
+    }
+}
+
+TEST(SoundMixerTest, TransformAppliesFromTheNextBuffer) {
+    SoundMixer mixer;
+    auto channel = mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.5, 2000)));
+    auto full = pull(mixer, 1024);
+    channel->setSoundTransform({0.0, 0.0});
+    auto muted = pull(mixer, 1024);
+    channel->setSoundTransform({0.5, 0.0});
+    auto half = pull(mixer, 1024);
+    channel->setSoundTransform({1.0, -1.0});
+    auto left = pull(mixer, 1024);
+
+    EXPECT_NEAR(toneAmplitude(full, 0, 1000, 0, 1024), 0.5, 0.02);
+    EXPECT_EQ(firstLoud(muted, 0.0f), -1);
+    EXPECT_NEAR(toneAmplitude(half, 0, 1000, 0, 1024), 0.25, 0.02);
+    EXPECT_NEAR(toneAmplitude(left, 0, 1000, 0, 1024), 0.5, 0.02);
+    EXPECT_NEAR(toneAmplitude(left, 1, 1000, 0, 1024), 0.0, 0.001);
+    // Muting does not stop the clock: the position kept counting.
+    EXPECT_NEAR(channel->position(), 4096 * 1000.0 / 44100, 0.01);
+    EXPECT_DOUBLE_EQ(channel->soundTransform().pan, -1.0);
+}
+
+TEST(SoundMixerTest, StopSilencesAtOnceAndTheChannelStaysQueryable) {
+    SoundMixer mixer;
+    auto channel = mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.5, 2000)), 0, 99999);
+    pull(mixer, 2048);
+    channel->stop();
+    auto after = pull(mixer, 2048);
+    EXPECT_EQ(firstLoud(after, 0.0f), -1);
+    EXPECT_FALSE(channel->isPlaying());
+    EXPECT_NEAR(channel->position(), 2048 * 1000.0 / 44100, 0.01);
+    EXPECT_EQ(mixer.activeChannelCount(), 0);
+    channel->stop();
+    channel->setSoundTransform({0.3, 0});
+    EXPECT_DOUBLE_EQ(channel->soundTransform().volume, 0.3);
+}
+
+TEST(SoundMixerTest, EdgeStartsAndPlaceholders) {
+    SoundMixer mixer;
+    auto sound = Sound::fromPcm(stereoTone(440, 440, 0.5, 100));
+    EXPECT_EQ(mixer.play(nullptr), nullptr);
+    // At or past the end: an ended channel, nothing mixed.
+    for (double start : {100.0, 5000.0}) {
+        auto channel = mixer.play(sound, start, 5);
+        ASSERT_TRUE(channel);
+        EXPECT_FALSE(channel->isPlaying());
+        EXPECT_NEAR(channel->position(), 100, 0.05);
+    }
+    // A negative start plays from the beginning; negative loops play once.
+    auto channel = mixer.play(sound, -20, -3);
+    EXPECT_DOUBLE_EQ(channel->position(), 0);
+    auto out = pull(mixer, 44100);
+    EXPECT_NEAR(lastLoud(out, 0.05f), 4410, 5);
+    EXPECT_EQ(mixer.activeChannelCount(), 0);
+
+    SoundChannel idle;
+    EXPECT_FALSE(idle.isPlaying());
+    EXPECT_DOUBLE_EQ(idle.position(), 0);
+    idle.stop();
+}
+
+TEST(SoundMixerTest, ChannelsSumAndTheMixIsClipped) {
+    SoundMixer mixer;
+    auto dc = Sound::fromPcm(std::vector<float>(2 * 4410, 0.7f));
+    mixer.play(dc);
+    auto one = pull(mixer, 512);
+    EXPECT_FLOAT_EQ(one[100], 0.7f);
+    mixer.play(dc);
+    auto two = pull(mixer, 512);
+    EXPECT_FLOAT_EQ(two[100], 1.0f);
+    mixer.stopAll();
+    EXPECT_EQ(mixer.activeChannelCount(), 0);
+}
+
+TEST(SoundMixerTest, DamagedOggIsRefused) {
+    std::string error;
+    EXPECT_EQ(Sound::fromOgg({1, 2, 3, 4, 5}, Sound::Mode::Auto, &error), nullptr);
+    EXPECT_FALSE(error.empty());
+    auto ogg = encodeOgg(stereoTone(440, 440, 0.5, 200));
+    ogg.resize(ogg.size() / 2);  // cut short: the headers survive, so it plays what there is
+    auto sound = Sound::fromOgg(ogg, Sound::Mode::Decode);
+    if (sound) {
+        EXPECT_LT(sound->length(), 200);
+    }
+}
+
+TEST(SoundMixerTest, MonoAndOtherRatesAreConverted) {
+    auto stereo = stereoTone(500, 0, 0.5, 1000);
+    std::vector<float> mono22k;
+    for (std::size_t i = 0; i < stereo.size() / 2; i += 2) mono22k.push_back(stereo[2 * i]);
+    auto sound = Sound::fromOgg(encodeOgg(mono22k, 1, 22050), Sound::Mode::Stream);
+    ASSERT_TRUE(sound);
+    EXPECT_FALSE(sound->isStreamed());
+    EXPECT_NEAR(sound->length(), 1000, 1);
+    SoundMixer mixer;
+    mixer.play(sound);
+    auto out = pull(mixer, 22050);
+    EXPECT_NEAR(toneAmplitude(out, 0, 500, 4410, 17640), 0.5, 0.05);
+    EXPECT_NEAR(toneAmplitude(out, 1, 500, 4410, 17640), 0.5, 0.05);
+}
+
+// Bin b stands for b * 44100 / 512 Hz; a tone on bin 40 on the left only must
+// peak there, with nothing on the right.
+TEST(SoundMixerTest, SpectrumPeaksAtAKnownTone) {
+    SoundMixer mixer;
+    std::array<float, 512> spectrum{};
+    mixer.computeSpectrum(spectrum);
+    for (float v : spectrum) EXPECT_EQ(v, 0.0f);
+
+    const double bin40 = 40 * 44100.0 / 512;
+    mixer.play(Sound::fromPcm(stereoTone(bin40, 0, 0.5, 500)));
+    pull(mixer, 2048);
+    mixer.computeSpectrum(spectrum);
+    int peak = 0;
+    for (int b = 0; b < 256; ++b)
+        if (spectrum[b] > spectrum[peak]) peak = b;
+    EXPECT_EQ(peak, 40);
+    EXPECT_NEAR(spectrum[40], 0.5, 0.02);
+    EXPECT_LT(spectrum[60], 0.01);
+    for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-6) << b;
+
+    // A full-scale treble tone reads about 1 in its bin, within the scale.
+    SoundMixer loud;
+    loud.play(Sound::fromPcm(stereoTone(200 * 44100.0 / 512, 200 * 44100.0 / 512, 1.0, 500)));
+    pull(loud, 2048);
+    loud.computeSpectrum(spectrum);
+    EXPECT_NEAR(spectrum[200], 1.0, 0.02);
+    EXPECT_NEAR(spectrum[256 + 200], 1.0, 0.02);
+    for (float v : spectrum) {
+        EXPECT_GE(v, 0.0f);
+        EXPECT_LE(v, 1.0f);
+    }
+}
+
+// Without a device the mixer runs on frame time: a channel advances by the
+// frames' passed time.
+TEST(SoundMixerTest, SilentClockAdvancesWithFrameTime) {
+    const char* old = std::getenv("SDL_AUDIODRIVER");
+    std::string saved = old ? old : "";
+    setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
+    {
+        SoundMixer mixer;
+        EXPECT_FALSE(mixer.openDevice());
+        EXPECT_FALSE(mixer.hasDevice());
+        auto channel = mixer.play(Sound::fromPcm(stereoTone(440, 440, 0.5, 3000)), 250);
+        for (int i = 0; i < 30; ++i) FrameHooks::run(1.0 / 60);
+        EXPECT_NEAR(channel->position(), 750, 0.1);
+    }
+    // The mixer's hook left with it.
+    FrameHooks::run(1.0 / 60);
+    if (old)
+        setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
+    else
+        unsetenv("SDL_AUDIODRIVER");
+}
+
+TEST(SoundMixerTest, DeviceOpensOnTheDummyDriver) {
+    SoundMixer mixer;
+    if (!mixer.openDevice()) GTEST_SKIP() << "no audio driver here";
+    EXPECT_TRUE(mixer.hasDevice());
+    auto channel = mixer.play(Sound::fromPcm(stereoTone(440, 440, 0.5, 100)));
+    channel->setSoundTransform({0.5, 0});
+    channel->stop();
+}
