@@ -9,20 +9,6 @@
 
 namespace platform {
 
-ColorMatrixValues concatColorMatrices(const ColorMatrixValues& a, const ColorMatrixValues& b) {
-    // out = B * (A * v + oa) + ob, with the offsets as a fifth column.
-    ColorMatrixValues r{};
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 5; ++col) {
-            float sum = 0;
-            for (int k = 0; k < 4; ++k) sum += b[row * 5 + k] * a[k * 5 + col];
-            if (col == 4) sum += b[row * 5 + 4];
-            r[row * 5 + col] = sum;
-        }
-    }
-    return r;
-}
-
 namespace {
 
 std::uint8_t clampByte(double v) {
@@ -74,7 +60,7 @@ cairo_matrix_t toCairo(const Matrix& m) {
 // time: the row's lattice line is looked up once, and the corner gradients
 // only change when x crosses into the next cell.
 class GradientNoise {
-  public:
+public:
     explicit GradientNoise(std::uint32_t seed) {
         for (int i = 0; i < 256; ++i) perm_[i] = static_cast<std::uint8_t>(i);
         // Park-Miller steps keep the table the same on every platform and compiler.
@@ -126,7 +112,7 @@ class GradientNoise {
         }
     }
 
-  private:
+private:
     // Eight directions of equal length (the diagonals and the axes scaled by the square root of 2).
     static constexpr double kGx[8] = {1, -1, 1, -1, 1.4142135623730951, -1.4142135623730951, 0, 0};
     static constexpr double kGy[8] = {1, 1, -1, -1, 0, 0, 1.4142135623730951, -1.4142135623730951};
@@ -303,7 +289,7 @@ void Raster::perlinNoise(const PerlinNoiseOptions& o) {
     markDirty();
 }
 
-void Raster::applyColorMatrix(const ColorMatrixValues& m) {
+void Raster::applyColorMatrix(const ColorMatrix& m) {
     cairo_surface_flush(surface_);
     for (int y = 0; y < height_; ++y) {
         std::uint32_t* row = rowOf(surface_, y);
@@ -317,7 +303,7 @@ void Raster::applyColorMatrix(const ColorMatrixValues& m) {
             }
             int out[4];
             for (int r = 0; r < 4; ++r) {
-                const float* k = &m[r * 5];
+                const double* k = &m.values[r * 5];
                 out[r] = clampByte(k[0] * c[0] + k[1] * c[1] + k[2] * c[2] + k[3] * c[3] + k[4]);
             }
             int na = transparent_ ? out[3] : 255;

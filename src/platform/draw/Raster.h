@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "platform/display/Geometry.h"
-#include "platform/draw/ColorMatrixValues.h"
 #include "platform/draw/VectorGraphics.h"
 
 typedef struct _cairo_surface cairo_surface_t;
@@ -30,7 +29,7 @@ struct PerlinNoiseOptions {
 // A bitmap of width x height pixels with premultiplied alpha. Transparent
 // rasters start cleared; opaque ones (cairo's RGB24) read as alpha 255 whatever is drawn.
 class Raster {
-  public:
+public:
     // fillArgb is straight 0xAARRGGBB; an opaque raster ignores its alpha.
     Raster(int width, int height, bool transparent = true, std::uint32_t fillArgb = 0x00000000);
     ~Raster();
@@ -57,7 +56,7 @@ class Raster {
 
     // Fills the whole raster with gradient noise; deterministic for a given seed.
     void perlinNoise(const PerlinNoiseOptions& options);
-    void applyColorMatrix(const ColorMatrixValues& m);
+    void applyColorMatrix(const ColorMatrix& m);
 
     // Straight 0xAARRGGBB of a pixel (0 outside the raster).
     std::uint32_t getPixel32(int px, int py) const;
@@ -71,7 +70,7 @@ class Raster {
     // Call after writing the surface's data directly.
     void markDirty();
 
-  private:
+private:
     int width_, height_;
     bool transparent_;
     cairo_surface_t* surface_;

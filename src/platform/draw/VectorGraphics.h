@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/display/Geometry.h"
-#include "platform/draw/ColorMatrixValues.h"
+#include "platform/filters/ColorMatrix.h"
 
 typedef struct _cairo cairo_t;
 
@@ -54,7 +54,7 @@ struct GradientStyle {
 // transform applies in its parent's space; a mask (in the same parent space)
 // limits it to the mask's covered area.
 class VectorNode {
-  public:
+public:
     virtual ~VectorNode() = default;
 
     double x = 0, y = 0;
@@ -84,7 +84,7 @@ using VectorNodePtr = std::shared_ptr<VectorNode>;
 
 // A recorded drawing: fills and strokes in the order they were made.
 class VectorShape : public VectorNode {
-  public:
+public:
     VectorShape();
     ~VectorShape() override;
 
@@ -120,7 +120,7 @@ class VectorShape : public VectorNode {
     Point penPosition() const { return pen_; }
     bool isEmpty() const;
 
-  private:
+private:
     struct Impl;
     void flushStroke();
     void flushFill();
@@ -132,7 +132,7 @@ class VectorShape : public VectorNode {
 
 // Nests nodes; children draw bottom to top.
 class VectorContainer : public VectorNode {
-  public:
+public:
     void addChild(VectorNodePtr child);
     void removeChild(const VectorNode* child);
     const std::vector<VectorNodePtr>& children() const { return children_; }
@@ -141,24 +141,24 @@ class VectorContainer : public VectorNode {
     Rectangle getBounds() const override;
     void drawContent(cairo_t* cr) const override;
 
-  private:
+private:
     std::vector<VectorNodePtr> children_;
 };
 
 // A raster placed in a vector drawing, at (0, 0) to (width, height) of its own
 // space, with colour-matrix filters applied in order when drawn.
 class VectorBitmap : public VectorNode {
-  public:
+public:
     explicit VectorBitmap(std::shared_ptr<Raster> raster);
     const std::shared_ptr<Raster>& raster() const { return raster_; }
     void setRaster(std::shared_ptr<Raster> r) { raster_ = std::move(r); }
-    std::vector<ColorMatrixValues> filters;
+    std::vector<ColorMatrix> filters;
     bool smoothing = true;
 
     Rectangle getBounds() const override;
     void drawContent(cairo_t* cr) const override;
 
-  private:
+private:
     std::shared_ptr<Raster> raster_;
 };
 

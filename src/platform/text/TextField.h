@@ -17,7 +17,7 @@ enum class VAlign { Top, Center, Bottom };
 // it is the text's own size. The text is measured at once on every change and
 // drawn into a texture (at the content scale) when first shown or validated.
 class TextField : public DisplayObject {
-  public:
+public:
     TextField(double width, double height, std::string text = "", TextFormat format = {});
     ~TextField() override;
 
@@ -52,7 +52,7 @@ class TextField : public DisplayObject {
     void render(Painter& painter) override;
     void dispose() override;
 
-  private:
+private:
     void remeasure();
     std::string text_;
     TextFormat format_;

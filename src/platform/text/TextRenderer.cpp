@@ -26,7 +26,7 @@ std::filesystem::path executableDir() {
 
 // Open fonts by pixel size; SDL_ttf is started on first use and closed at exit.
 class FontCache {
-  public:
+public:
     static FontCache& instance() {
         static FontCache cache;
         return cache;
@@ -58,7 +58,7 @@ class FontCache {
         if (ready_) TTF_Quit();
     }
 
-  private:
+private:
     FontCache() : file_(defaultFontFile()) {
         ready_ = TTF_Init() == 0;
         if (!ready_) std::cerr << "text cannot be drawn: " << TTF_GetError() << "\n";

@@ -11,7 +11,7 @@ namespace platform {
 // A text of the UI kit whose look comes from the current theme by style name
 // (the kit's default look without one). Its box is the text's size.
 class Label : public TextField, public Validatable {
-  public:
+public:
     explicit Label(std::string text = "", std::string styleName = "");
 
     const std::string& styleName() const { return styleName_; }
@@ -21,7 +21,7 @@ class Label : public TextField, public Validatable {
     void validate() override;
     void render(Painter& painter) override;
 
-  private:
+private:
     void applyLook();
     std::string styleName_;
     const Theme* appliedTheme_ = nullptr;

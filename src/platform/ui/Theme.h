@@ -49,7 +49,7 @@ struct ControlLook {
 // "default-forward-button" and "default-back-button". A game's theme derives
 // from this and sets its styles' looks in its constructor.
 class Theme {
-  public:
+public:
     Theme();
     virtual ~Theme() = default;
 
@@ -67,7 +67,7 @@ class Theme {
     static ControlLook kitLabelLook();
     static ControlLook kitButtonLook();
 
-  private:
+private:
     ControlLook defaultLabel_, defaultButton_;
     std::map<std::pair<ControlKind, std::string>, ControlLook> looks_;
     mutable std::map<std::pair<ControlKind, std::string>, bool> reportedMissing_;

@@ -12,8 +12,8 @@
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Screenshot.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextButton.h"
 
 using namespace platform;
 
@@ -97,7 +97,15 @@ std::shared_ptr<DisplayObjectContainer> buildPage(int s, std::vector<TexturePtr>
         o.offsets = {{10.0 * s, 10.0 * s}};
         noise->perlinNoise(o);
         auto fibre = std::make_shared<VectorBitmap>(noise);
-        fibre->filters = {contrastMatrix(245.0f / 100 + 1), brightnessMatrix(42 * 1.02f)};
+        // Contrast 245 and then brightness 42, as the eye's fibres ask for.
+        ColorMatrix contrast, brightness;
+        double gain = 245.0 / 100 + 1;
+        for (int row = 0; row < 3; ++row) {
+            contrast.at(row, row) = gain;
+            contrast.at(row, 4) = 128 * (1 - gain);
+            brightness.at(row, 4) = 42 * 1.02;
+        }
+        fibre->filters = {contrast, brightness};
         auto wedge = std::make_shared<VectorShape>();
         wedge->beginFill(0);
         wedge->moveTo(0, 0);
@@ -151,17 +159,17 @@ std::shared_ptr<DisplayObjectContainer> buildPage(int s, std::vector<TexturePtr>
     auto big = make<Label>("Perfect Flow!", "bigLabel");
     big->setPosition(10, 195);
     page->addChild(big);
-    auto start = make<Button>("Start", "");
+    auto start = make<TextButton>("Start", "");
     start->setPosition(10, 250);
     page->addChild(start);
-    auto sell = make<Button>("Sell", "");
+    auto sell = make<TextButton>("Sell", "");
     sell->setPosition(90, 250);
     sell->press();
     page->addChild(sell);
-    auto forward = make<Button>("", "default-forward-button");
+    auto forward = make<TextButton>("", "default-forward-button");
     forward->setPosition(160, 250);
     page->addChild(forward);
-    auto back = make<Button>("", "default-back-button");
+    auto back = make<TextButton>("", "default-back-button");
     back->setPosition(200, 250);
     page->addChild(back);
     return page;

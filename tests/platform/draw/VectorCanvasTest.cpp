@@ -239,7 +239,9 @@ TEST(VectorRaster, MaskClipsARasterToAShape) {
     EXPECT_EQ(at(*r, 35, 18).a, 0);
 
     // Filters on the bitmap apply to what is drawn, not to the raster it holds.
-    bitmap.filters.push_back(brightnessMatrix(100));
+    ColorMatrix brighter;
+    for (int row = 0; row < 3; ++row) brighter.at(row, 4) = 100;
+    bitmap.filters.push_back(brighter);
     auto bright = rasterize(bitmap, 40, 20);
     EXPECT_TRUE(near(at(*bright, 5, 10), {100, 255, 100, 255}));
     EXPECT_EQ(green->getPixel32(5, 10), 0xFF00FF00u);

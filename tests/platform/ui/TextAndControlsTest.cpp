@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include "platform/app/Environment.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/text/TextField.h"
 #include "platform/text/TextRenderer.h"
-#include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextButton.h"
 #include "platform/ui/Theme.h"
 
 using namespace platform;
@@ -13,7 +14,7 @@ namespace {
 
 // Runs a test at a content scale factor and with a fresh theme, restoring both.
 class UiTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         savedFactor_ = Environment::current().contentScaleFactor;
         Theme::setCurrent(std::make_shared<Theme>());
@@ -117,37 +118,37 @@ TEST_F(UiTest, LabelTakesItsStyleFromTheThemeAndIsCurrentAfterValidate) {
 }
 
 TEST_F(UiTest, ButtonTriggersOnlyWhenThePressEndsOnIt) {
-    auto button = make<Button>("Start", "standardButton");
+    auto button = make<TextButton>("Start", "standardButton");
     int triggered = 0;
     button->addEventListener(EventType::TRIGGERED, [&](Event&) { ++triggered; });
 
     struct Step {
         const char* what;
-        void (*act)(Button&);
+        void (*act)(TextButton&);
         int triggeredAfter;
-        ButtonState state;
+        TextButtonState state;
     };
     const Step steps[] = {
-        {"press", [](Button& b) { b.press(); }, 0, ButtonState::Down},
-        {"release inside", [](Button& b) { b.release(true); }, 1, ButtonState::Up},
-        {"release without a press", [](Button& b) { b.release(true); }, 1, ButtonState::Up},
-        {"press again", [](Button& b) { b.press(); }, 1, ButtonState::Down},
-        {"release outside", [](Button& b) { b.release(false); }, 1, ButtonState::Up},
+        {"press", [](TextButton& b) { b.press(); }, 0, TextButtonState::Down},
+        {"release inside", [](TextButton& b) { b.release(true); }, 1, TextButtonState::Up},
+        {"release without a press", [](TextButton& b) { b.release(true); }, 1, TextButtonState::Up},
+        {"press again", [](TextButton& b) { b.press(); }, 1, TextButtonState::Down},
+        {"release outside", [](TextButton& b) { b.release(false); }, 1, TextButtonState::Up},
         {"press then cancel",
-         [](Button& b) {
+         [](TextButton& b) {
              b.press();
              b.cancel();
          },
-         1, ButtonState::Up},
-        {"cancelled press released", [](Button& b) { b.release(true); }, 1, ButtonState::Up},
-        {"hover", [](Button& b) { b.setOver(true); }, 1, ButtonState::Over},
-        {"disable", [](Button& b) { b.setEnabled(false); }, 1, ButtonState::Disabled},
+         1, TextButtonState::Up},
+        {"cancelled press released", [](TextButton& b) { b.release(true); }, 1, TextButtonState::Up},
+        {"hover", [](TextButton& b) { b.setOver(true); }, 1, TextButtonState::Over},
+        {"disable", [](TextButton& b) { b.setEnabled(false); }, 1, TextButtonState::Disabled},
         {"press while disabled",
-         [](Button& b) {
+         [](TextButton& b) {
              b.press();
              b.release(true);
          },
-         1, ButtonState::Disabled},
+         1, TextButtonState::Disabled},
     };
     for (const auto& s : steps) {
         s.act(*button);
@@ -157,14 +158,43 @@ TEST_F(UiTest, ButtonTriggersOnlyWhenThePressEndsOnIt) {
     button->dispose();
 }
 
+TEST_F(UiTest, TouchesOnTheButtonDriveItsStates) {
+    auto button = make<TextButton>("Play", "");
+    int triggered = 0;
+    button->addEventListener(EventType::TRIGGERED, [&](Event&) { ++triggered; });
+    auto touch = [&](TouchPhase phase, double x, double y) {
+        Touch t;
+        t.phase = phase;
+        t.globalX = x;
+        t.globalY = y;
+        t.target = button;
+        TouchEvent e({t});
+        button->dispatchEvent(e);
+    };
+    touch(TouchPhase::Hover, 5, 5);
+    EXPECT_EQ(button->state(), TextButtonState::Over);
+    touch(TouchPhase::Began, 5, 5);
+    EXPECT_EQ(button->state(), TextButtonState::Down);
+    touch(TouchPhase::Moved, -40, 5);  // dragged off: shown up, still held
+    EXPECT_EQ(button->state(), TextButtonState::Up);
+    touch(TouchPhase::Moved, 6, 5);
+    EXPECT_EQ(button->state(), TextButtonState::Down);
+    touch(TouchPhase::Ended, 6, 5);
+    EXPECT_EQ(triggered, 1);
+    touch(TouchPhase::Began, 5, 5);
+    touch(TouchPhase::Ended, -40, 5);
+    EXPECT_EQ(triggered, 1);
+    button->dispose();
+}
+
 TEST_F(UiTest, ButtonListenerMayDisposeTheButton) {
-    auto holder = std::make_shared<std::shared_ptr<Button>>(make<Button>("Sell"));
-    std::weak_ptr<Button> weak = *holder;
+    auto holder = std::make_shared<std::shared_ptr<TextButton>>(make<TextButton>("Sell"));
+    std::weak_ptr<TextButton> weak = *holder;
     (*holder)->addEventListener(EventType::TRIGGERED, [holder](Event&) {
         (*holder)->dispose();
         holder->reset();
     });
-    Button* raw = holder->get();
+    TextButton* raw = holder->get();
     raw->press();
     raw->release(true);
     EXPECT_TRUE(weak.expired());
@@ -177,8 +207,8 @@ TEST_F(UiTest, ButtonSizeFollowsLabelAndLookAndItsFacesFollowItsState) {
     theme->setLook(ControlKind::Button, "smallButton", small);
     Theme::setCurrent(theme);
 
-    auto standard = make<Button>("Upgrade");
-    auto smaller = make<Button>("Upgrade", "smallButton");
+    auto standard = make<TextButton>("Upgrade");
+    auto smaller = make<TextButton>("Upgrade", "smallButton");
     EXPECT_LT(smaller->width(), standard->width());
     double w = standard->width();
     standard->setLabel("Upgrade now");
@@ -196,7 +226,7 @@ TEST_F(UiTest, ButtonSizeFollowsLabelAndLookAndItsFacesFollowItsState) {
 
     // The kit's paging buttons have faces without a label.
     for (const char* style : {"default-forward-button", "default-back-button"}) {
-        auto paging = make<Button>("", style);
+        auto paging = make<TextButton>("", style);
         EXPECT_TRUE(paging->currentSkin()) << style;
         EXPECT_GE(paging->width(), 30) << style;
         paging->dispose();
@@ -211,11 +241,15 @@ TEST_F(UiTest, ImageButtonsShowTheirPicturesPerState) {
         return Texture::fromPixels(std::move(px), w, 10);
     };
     auto up = pic(20), down = pic(21), over = pic(22);
-    auto share = make<ImageButton>(up, up, up);
+    auto share = make<TextButton>();
+    share->setSkins(up, up, up);
+    share->validate();
     EXPECT_DOUBLE_EQ(share->width(), 20);
     EXPECT_DOUBLE_EQ(share->height(), 10);
 
-    auto three = make<ImageButton>(up, down, over);
+    auto three = make<TextButton>();
+    three->setSkins(up, down, over);
+    three->validate();
     three->setOver(true);
     EXPECT_EQ(three->currentSkin(), over);
     three->press();
@@ -227,7 +261,7 @@ TEST_F(UiTest, ImageButtonsShowTheirPicturesPerState) {
     skinned.downSkin = down;
     theme->setLook(ControlKind::Button, "customForwardButton", skinned);
     Theme::setCurrent(theme);
-    auto styled = make<ImageButton>("customForwardButton");
+    auto styled = make<TextButton>("", "customForwardButton");
     EXPECT_EQ(styled->currentSkin(), up);
     styled->press();
     EXPECT_EQ(styled->currentSkin(), down);

@@ -1,10 +1,11 @@
-#include "platform/ui/Button.h"
+#include "platform/ui/TextButton.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
+#include "platform/events/TouchEvent.h"
 #include "platform/render/Painter.h"
 #include "platform/text/TextField.h"
 
@@ -38,67 +39,97 @@ TexturePtr drawPanel(const PanelLook& p, double width, double height, std::uint3
 
 }  // namespace
 
-Button::Button(std::string label, std::string styleName)
+TextButton::TextButton(std::string label, std::string styleName)
     : label_(std::move(label)), styleName_(std::move(styleName)) {
     text_ = make<TextField>(0, 0);
     text_->setAutoSize(true);
     validate();
+    // The listener lives on the button itself, so it goes with it.
+    addEventListener(EventType::TOUCH, [this](Event& e) {
+        if (auto* touch = dynamic_cast<TouchEvent*>(&e)) onTouch(*touch);
+    });
 }
 
-Button::~Button() {
+void TextButton::onTouch(TouchEvent& event) {
+    if (isDisposed()) return;
+    const Touch* touch = event.getTouch(this);
+    if (!touch) {
+        setOver(false);
+        return;
+    }
+    Point p = touch->getLocation(this);
+    bool inside = Rectangle{0, 0, width_, height_}.contains(p.x, p.y);
+    switch (touch->phase) {
+        case TouchPhase::Hover:
+            setOver(true);
+            break;
+        case TouchPhase::Began:
+            press();
+            break;
+        case TouchPhase::Moved:
+        case TouchPhase::Stationary:
+            if (pressed_) state_ = inside ? TextButtonState::Down : TextButtonState::Up;
+            break;
+        case TouchPhase::Ended:
+            release(inside);
+            break;
+    }
+}
+
+TextButton::~TextButton() {
     releaseFaces();
 }
 
-void Button::setLabel(std::string text) {
+void TextButton::setLabel(std::string text) {
     if (text == label_) return;
     label_ = std::move(text);
     dirty_ = true;
 }
 
-void Button::setStyleName(std::string name) {
+void TextButton::setStyleName(std::string name) {
     if (name == styleName_) return;
     styleName_ = std::move(name);
     dirty_ = true;
 }
 
-void Button::setSkins(TexturePtr up, TexturePtr down, TexturePtr over) {
+void TextButton::setSkins(TexturePtr up, TexturePtr down, TexturePtr over) {
     ownUp_ = std::move(up);
     ownDown_ = std::move(down);
     ownOver_ = std::move(over);
     dirty_ = true;
 }
 
-void Button::setEnabled(bool e) {
+void TextButton::setEnabled(bool e) {
     enabled_ = e;
     if (!e) pressed_ = false;
-    state_ = !e ? ButtonState::Disabled : hovered_ ? ButtonState::Over : ButtonState::Up;
+    state_ = !e ? TextButtonState::Disabled : hovered_ ? TextButtonState::Over : TextButtonState::Up;
 }
 
-void Button::press() {
+void TextButton::press() {
     if (!enabled_) return;
     pressed_ = true;
-    state_ = ButtonState::Down;
+    state_ = TextButtonState::Down;
 }
 
-void Button::release(bool inside) {
+void TextButton::release(bool inside) {
     if (!pressed_) return;
     pressed_ = false;
-    state_ = enabled_ ? (hovered_ ? ButtonState::Over : ButtonState::Up) : ButtonState::Disabled;
+    state_ = enabled_ ? (hovered_ ? TextButtonState::Over : TextButtonState::Up) : TextButtonState::Disabled;
     // Last: a listener may dispose the button.
-    if (inside && enabled_) dispatchEventWith(EventType::TRIGGERED);
+    if (inside && enabled_) dispatchEventWith(EventType::TRIGGERED, true);
 }
 
-void Button::cancel() {
+void TextButton::cancel() {
     pressed_ = false;
-    if (enabled_) state_ = hovered_ ? ButtonState::Over : ButtonState::Up;
+    if (enabled_) state_ = hovered_ ? TextButtonState::Over : TextButtonState::Up;
 }
 
-void Button::setOver(bool over) {
+void TextButton::setOver(bool over) {
     hovered_ = over;
-    if (enabled_ && !pressed_) state_ = over ? ButtonState::Over : ButtonState::Up;
+    if (enabled_ && !pressed_) state_ = over ? TextButtonState::Over : TextButtonState::Up;
 }
 
-void Button::releaseFaces() {
+void TextButton::releaseFaces() {
     if (facesOwned_) {
         for (auto* t : {&up_, &down_, &over_, &disabled_}) {
             if (*t) (*t)->dispose();
@@ -108,7 +139,7 @@ void Button::releaseFaces() {
     facesOwned_ = false;
 }
 
-void Button::validate() {
+void TextButton::validate() {
     auto theme = Theme::current();
     int factor = contentScale();
     if (!dirty_ && theme.get() == appliedTheme_ && theme->revision() == appliedRevision_ &&
@@ -122,7 +153,7 @@ void Button::validate() {
     rebuild();
 }
 
-void Button::rebuild() {
+void TextButton::rebuild() {
     int factor = appliedFactor_;
     text_->setFormat(look_.text);
     text_->setText(label_);
@@ -156,30 +187,30 @@ void Button::rebuild() {
     if (!face_) face_ = make<Image>(up_);
 }
 
-TexturePtr Button::currentSkin() const {
+TexturePtr TextButton::currentSkin() const {
     switch (state_) {
-        case ButtonState::Down:
+        case TextButtonState::Down:
             return down_ ? down_ : up_;
-        case ButtonState::Over:
+        case TextButtonState::Over:
             return over_ ? over_ : up_;
-        case ButtonState::Disabled:
+        case TextButtonState::Disabled:
             return disabled_ ? disabled_ : up_;
-        case ButtonState::Up:
+        case TextButtonState::Up:
             break;
     }
     return up_;
 }
 
-Rectangle Button::getBounds(const DisplayObject* targetSpace) const {
+Rectangle TextButton::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformRect({0, 0, width_, height_});
 }
 
-DisplayObject* Button::hitTest(const Point& local) {
+DisplayObject* TextButton::hitTest(const Point& local) {
     if (!visible() || !touchable()) return nullptr;
     return Rectangle{0, 0, width_, height_}.contains(local.x, local.y) ? this : nullptr;
 }
 
-void Button::render(Painter& painter) {
+void TextButton::render(Painter& painter) {
     validate();
     if (TexturePtr skin = currentSkin(); skin && face_) {
         face_->setTexture(skin);
@@ -189,7 +220,7 @@ void Button::render(Painter& painter) {
     }
     if (!label_.empty()) {
         std::uint32_t color =
-            state_ == ButtonState::Down && look_.downTextColor ? *look_.downTextColor : look_.text.color;
+            state_ == TextButtonState::Down && look_.downTextColor ? *look_.downTextColor : look_.text.color;
         if (color != text_->format().color) text_->setColor(color);
         TextSize ts = text_->textBounds();
         double innerW = width_ - look_.paddingLeft - look_.paddingRight;
@@ -200,18 +231,11 @@ void Button::render(Painter& painter) {
     }
 }
 
-void Button::dispose() {
+void TextButton::dispose() {
     releaseFaces();
     if (face_) face_->dispose();
     if (text_) text_->dispose();
     DisplayObject::dispose();
 }
-
-ImageButton::ImageButton(TexturePtr up, TexturePtr down, TexturePtr over) : Button("", "") {
-    setSkins(std::move(up), std::move(down), std::move(over));
-    validate();
-}
-
-ImageButton::ImageButton(std::string styleName) : Button("", std::move(styleName)) {}
 
 }  // namespace platform

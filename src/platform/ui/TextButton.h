@@ -11,16 +11,19 @@ namespace platform {
 
 class Image;
 class TextField;
+class TouchEvent;
 
-enum class ButtonState { Up, Down, Over, Disabled };
+enum class TextButtonState { Up, Down, Over, Disabled };
 
-// A push button of the UI kit, its look from the current theme by style name.
-// It sends "triggered" when a press that began on it ends on it. The touch
-// input drives press(), release(inside) and cancel(); hovering drives setOver().
-class Button : public DisplayObject, public Validatable {
-  public:
-    explicit Button(std::string label = "", std::string styleName = "");
-    ~Button() override;
+// A push button of the UI kit, its look from the current theme by style name:
+// a label on a drawn panel, or on the style's (or the caller's) skin textures,
+// which with no label makes it an image button by style. It sends "triggered"
+// (bubbling) when a touch that began on it ends on it. Touches drive press(),
+// release(inside), cancel() and setOver(), which tests may call directly.
+class TextButton : public DisplayObject, public Validatable {
+public:
+    explicit TextButton(std::string label = "", std::string styleName = "");
+    ~TextButton() override;
 
     const std::string& label() const { return label_; }
     void setLabel(std::string text);
@@ -29,7 +32,7 @@ class Button : public DisplayObject, public Validatable {
     // Skin textures of the caller's that replace the look's (null: the look's).
     void setSkins(TexturePtr up, TexturePtr down = nullptr, TexturePtr over = nullptr);
 
-    ButtonState state() const { return state_; }
+    TextButtonState state() const { return state_; }
     bool isEnabled() const { return enabled_; }
     void setEnabled(bool e);
     bool isPressed() const { return pressed_; }
@@ -50,13 +53,14 @@ class Button : public DisplayObject, public Validatable {
     // The face shown in the current state (for tests and layout).
     TexturePtr currentSkin() const;
 
-  private:
+private:
     void releaseFaces();
+    void onTouch(TouchEvent& event);
     void rebuild();
 
     std::string label_, styleName_;
     TexturePtr ownUp_, ownDown_, ownOver_;
-    ButtonState state_ = ButtonState::Up;
+    TextButtonState state_ = TextButtonState::Up;
     bool enabled_ = true, pressed_ = false, hovered_ = false, dirty_ = true;
     const Theme* appliedTheme_ = nullptr;
     int appliedRevision_ = -1;
@@ -67,13 +71,6 @@ class Button : public DisplayObject, public Validatable {
     bool facesOwned_ = false;  // drawn panels are ours to release, skins are the theme's
     std::shared_ptr<Image> face_;
     std::shared_ptr<TextField> text_;
-};
-
-// A button that shows pictures: given textures, or the skins of a style.
-class ImageButton : public Button {
-  public:
-    ImageButton(TexturePtr up, TexturePtr down, TexturePtr over = nullptr);
-    explicit ImageButton(std::string styleName);
 };
 
 }  // namespace platform
