@@ -153,12 +153,11 @@ TEST(LevelDriver, ScoreActionsAt150Bpm) {
 }
 
 TEST(LevelDriver, EveryShippedScoreLoadsAndPlays) {
-    const char* assets = std::getenv("BRISOLEN_ASSETS");
-    if (!assets || !std::filesystem::exists(std::string(assets) + "/scores/level1Score.json"))
-        GTEST_SKIP() << "no generated scores";
+    std::string assets = modeltest::assetsDir();
+    if (!std::filesystem::exists(assets + "/scores/level1Score.json")) GTEST_SKIP() << "no generated scores";
     for (int level = 1; level <= 8; ++level) {
         SCOPED_TRACE(level);
-        std::ifstream in(std::string(assets) + "/scores/" + LevelData::scoreName(level) + ".json");
+        std::ifstream in(assets + "/scores/" + LevelData::scoreName(level) + ".json");
         auto result = LevelData::load(level, nlohmann::json::parse(in));
         ASSERT_TRUE(result.ok()) << result.error;
         if (level == 1) {
