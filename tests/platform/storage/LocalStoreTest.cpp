@@ -129,6 +129,22 @@ TEST_F(LocalStoreTest, AbsentFieldsKeepDefaultsAndNonFiniteDoublesSurvive) {
     EXPECT_TRUE(std::isnan(std::dynamic_pointer_cast<ColouredLeaf>(again.at("dataVO"))->alpha));
 }
 
+TEST_F(LocalStoreTest, StringsSurviveEscapesAndHandWrittenJsonIsRead) {
+    auto leaf = std::make_shared<Leaf>();
+    leaf->label =
+        std::string("tab\t nl\n quote\" slash\\ bell\x07 nul\0 end", 37) + " \xc3\xa9\xf0\x9f\x8c\xb8";
+    auto back = StoreCodec::decode(StoreCodec::encode({{"dataVO", leaf}}));
+    EXPECT_EQ(std::dynamic_pointer_cast<Leaf>(back.at("dataVO"))->label, leaf->label);
+
+    auto spaced = StoreCodec::decode(
+        " {\n \"dataVO\" : { \"n\" : -12 , \"$class\" : \"test.storage::Leaf\", "
+        "\"label\": \"\\u00e9\\ud83c\\udf38\\/\" } }\n");
+    auto hand = std::dynamic_pointer_cast<Leaf>(spaced.at("dataVO"));
+    ASSERT_TRUE(hand);
+    EXPECT_EQ(hand->n, -12);
+    EXPECT_EQ(hand->label, "\xc3\xa9\xf0\x9f\x8c\xb8/");
+}
+
 TEST_F(LocalStoreTest, OneStorePerNameAndContentsComeBackAfterARestart) {
     auto tree = writeTree();
     EXPECT_EQ(LocalStore::open("testRecord"), LocalStore::open("testRecord"));
@@ -160,6 +176,9 @@ TEST_F(LocalStoreTest, UnreadableFilesAreMovedAsideWithALogLineAndTheStoreStarts
                                          {"$class":"test.storage::Tree"}}})"},
         {"dangling reference", R"({"dataVO":{"$class":"test.storage::Tree","favourite":{"$ref":9}}})"},
         {"integer out of range", R"({"dataVO":{"$class":"test.storage::Leaf","n":4294967296}})"},
+        {"nesting deeper than any record", std::string(100000, '[')},
+        {"bad escape", R"({"dataVO":{"$class":"test.storage::Leaf","label":"\q"}})"},
+        {"text after the document", good + "}"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
