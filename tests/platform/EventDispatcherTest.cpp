@@ -104,6 +104,17 @@ TEST(EventDispatcherTest, DispatchGuarantees) {
              t.on(t.parent.get(), "p");
          },
          {"a", "b", "alive", "p", "|"}},
+        {"a handler may drop the last reference to the target's parent",
+         [](Tree& t) {
+             t.on(t.target.get(), "a", [&t] {
+                 if (!t.parent) return;
+                 t.parent->removeFromParent();
+                 t.parent.reset();
+             });
+             t.on(t.parent.get(), "p");
+             t.on(t.grand.get(), "g");
+         },
+         {"a", "p", "g", "|", "a"}},
         {"a repeated subscription with the same key is ignored",
          [](Tree& t) {
              static const int owner = 0;
@@ -134,11 +145,13 @@ TEST(EventDispatcherTest, DispatchGuarantees) {
         {
             Tree t;
             c.arrange(t);
-            t.weakTarget.lock()->dispatchEventWith("ping", true);
+            // Through a plain pointer: only the dispatch itself may keep the target alive.
+            platform::Quad* target = t.target.get();
+            target->dispatchEventWith("ping", true);
             t.log.push_back("|");
             // A second dispatch shows what the first one changed.
-            if (auto target = t.weakTarget.lock(); target && !target->isDisposed())
-                target->dispatchEventWith("ping", true);
+            if (auto again = t.weakTarget.lock(); again && !again->isDisposed())
+                again->dispatchEventWith("ping", true);
             actual = t.log;
         }
         EXPECT_EQ(actual, c.expected);

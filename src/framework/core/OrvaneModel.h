@@ -10,7 +10,7 @@
 // display object) that announces what happened with bubbling "update" events.
 // Models are always owned by std::shared_ptr.
 class OrvaneModel : public platform::EventDispatcher {
-  public:
+public:
     OrvaneModel();
     ~OrvaneModel() override;
 
@@ -24,7 +24,7 @@ class OrvaneModel : public platform::EventDispatcher {
 
     static int liveCount();
 
-  protected:
+protected:
     virtual void onTransitionOutComplete();
     std::unique_ptr<EventManager> _eventManager;
 };

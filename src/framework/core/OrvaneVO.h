@@ -10,7 +10,7 @@
 
 // The base of every "update" payload. The sender sets `type`.
 class OrvaneVO : public platform::Payload {
-  public:
+public:
     OrvaneVO() = default;
     explicit OrvaneVO(std::string t) : type(std::move(t)) {}
     std::string type;
@@ -22,7 +22,7 @@ using OrvaneVOPtr = std::shared_ptr<OrvaneVO>;
 using OrvaneCallback = std::function<void(const std::vector<std::any>&)>;
 
 class OrvaneTransitionInVO : public OrvaneVO {
-  public:
+public:
     OrvaneCallback transitionCompleteCallback;
     std::string transitionMode = "fadeBlack";
     double transitionTime = 0.5;
@@ -30,7 +30,7 @@ class OrvaneTransitionInVO : public OrvaneVO {
 };
 
 class OrvaneTransitionOutVO : public OrvaneVO {
-  public:
+public:
     OrvaneCallback transitionCompleteCallback;
     std::string transitionMode = "fadeBlack";
     double transitionTime = 0.5;
@@ -41,13 +41,13 @@ class OrvaneController;
 class OrvaneModel;
 
 class OrvaneNextSceneVO : public OrvaneVO {
-  public:
+public:
     std::shared_ptr<OrvaneController> controller;
     std::shared_ptr<OrvaneModel> model;
 };
 
 class OrvaneAlertVO : public OrvaneVO {
-  public:
+public:
     OrvaneCallback callback;
     std::string alertType;
     std::string message;

@@ -1,7 +1,7 @@
 #pragma once
 
 class OrvaneEvent {
-  public:
+public:
     static constexpr const char* UPDATE = "update";
     static constexpr const char* TRANSITION_IN = "transitionIn";
     static constexpr const char* TRANSITION_OUT = "transitionOut";

@@ -15,9 +15,9 @@ struct Environment {
     std::string manufacturer = "Linux";  // e.g. "Android Linux", "iOS"
     int screenWidth = 1024;              // full-screen size in pixels
     int screenHeight = 768;
-    double frameRate = 60;               // native frame rate
-    double contentScaleFactor = 1;       // viewport pixels per logical point
-    std::weak_ptr<Stage> stage;          // the display framework's stage, once made
+    double frameRate = 60;          // native frame rate
+    double contentScaleFactor = 1;  // viewport pixels per logical point
+    std::weak_ptr<Stage> stage;     // the display framework's stage, once made
 
     static Environment& current();
 };

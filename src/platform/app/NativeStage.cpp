@@ -18,7 +18,9 @@ int FrameHooks::add(Hook hook) {
     return nextId;
 }
 
-void FrameHooks::remove(int id) { hooks().erase(id); }
+void FrameHooks::remove(int id) {
+    hooks().erase(id);
+}
 
 void FrameHooks::run(double passedTime) {
     auto copy = hooks();

@@ -1,0 +1,57 @@
+#include "database/DatabaseManager.h"
+
+#include "database/DatabaseManagerConsts.h"
+
+namespace {
+
+// Upgrade entries without a kind match nothing, not even an empty argument.
+int findUpgrade(const std::vector<UpgradeHistoryVOPtr>& upgrades, const std::string& upgradeType) {
+    for (std::size_t i = 0; i < upgrades.size(); ++i) {
+        const auto& entry = upgrades[i];
+        if (entry && !entry->upgradeType.empty() && entry->upgradeType == upgradeType)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int findLevel(const std::vector<LevelHistoryVOPtr>& history, int level) {
+    for (std::size_t i = 0; i < history.size(); ++i)
+        if (history[i] && history[i]->level == level) return static_cast<int>(i);
+    return -1;
+}
+
+}  // namespace
+
+DatabaseManager::DatabaseManager()
+    : _data(std::make_shared<UserGameData>(
+          DatabaseManagerConsts::USER_GAME_DATA,
+          platform::StoredClass::of<UserGameDataVO>(UserGameDataVO::CLASS_NAME))) {}
+
+bool DatabaseManager::upgradeItemExists(const std::string& upgradeType) const {
+    return findUpgrade(_data->getUserUpgrades(), upgradeType) >= 0;
+}
+
+int DatabaseManager::getUpgradeItemIndex(const std::string& upgradeType) const {
+    int index = findUpgrade(_data->getUserUpgrades(), upgradeType);
+    return index < 0 ? 0 : index;
+}
+
+int DatabaseManager::getUpgradeItemLevel(const std::string& upgradeType) const {
+    auto upgrades = _data->getUserUpgrades();
+    int index = findUpgrade(upgrades, upgradeType);
+    return index < 0 ? 1 : upgrades[static_cast<std::size_t>(index)]->level;
+}
+
+int DatabaseManager::getUpgradeValue(const std::string& upgradeType) const {
+    if (!upgradeItemExists(upgradeType)) return 1;
+    return _data->getUserUpgrades()[static_cast<std::size_t>(getUpgradeItemIndex(upgradeType))]->level;
+}
+
+bool DatabaseManager::levelExists(int level) const {
+    return findLevel(_data->getUserLevelHistory(), level) >= 0;
+}
+
+int DatabaseManager::getStoredLevelIndex(int level) const {
+    int index = findLevel(_data->getUserLevelHistory(), level);
+    return index < 0 ? 0 : index;
+}

@@ -1,0 +1,38 @@
+#include "database/LocalStoreProxy.h"
+
+#include <typeindex>
+
+LocalStoreProxy::LocalStoreProxy(const std::string& name, const platform::StoredClass& dataVOClass)
+    : _name(name), _dataVOClass(dataVOClass) {
+    platform::StoredClassRegistry::add(_dataVOClass);
+    open();
+}
+
+void LocalStoreProxy::open() {
+    _store = platform::LocalStore::open(_name);
+    auto stored = _store->get(DATA_VO);
+    if (stored && std::type_index(typeid(*stored)) != _dataVOClass.type) {
+        // Readable, but not what this store is for: keep the file for the player
+        // rather than write a default over it.
+        _store->setAside("it does not hold a " + _dataVOClass.name);
+        stored = nullptr;
+    }
+    if (!stored) {
+        _store->set(DATA_VO, _dataVOClass.create());
+        _store->flush();
+    }
+}
+
+std::shared_ptr<platform::Storable> LocalStoreProxy::dataVO() const {
+    return _store ? _store->get(DATA_VO) : nullptr;
+}
+
+void LocalStoreProxy::flush() {
+    if (_store) _store->flush();
+}
+
+void LocalStoreProxy::clear() {
+    if (!_store) return;
+    _store->set(DATA_VO, nullptr);
+    _store->clear();
+}

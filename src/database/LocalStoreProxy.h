@@ -1,0 +1,30 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/events/EventDispatcher.h"
+#include "platform/storage/LocalStore.h"
+#include "platform/storage/StoredClassRegistry.h"
+
+// Opens a named local store whose one property holds one typed data object,
+// creating and writing a default object when there is none.
+class LocalStoreProxy : public platform::EventDispatcher {
+  public:
+    LocalStoreProxy(const std::string& name, const platform::StoredClass& dataVOClass);
+
+  protected:
+    std::shared_ptr<platform::Storable> dataVO() const;
+    // Writes the store to disk now.
+    void flush();
+    // Drops the data object and removes the store from disk.
+    void clear();
+
+  private:
+    static constexpr const char* DATA_VO = "dataVO";
+    void open();
+
+    std::string _name;
+    platform::StoredClass _dataVOClass;
+    std::shared_ptr<platform::LocalStore> _store;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// Reads action strings such as "NOTE_TYPE_COLLECTION:4,TORUS:7": items split at
+// every comma, key and value at every colon. Nothing is trimmed, so a blank
+// beside a separator belongs to the key or value.
+class ScoreNoteActionParser {
+  public:
+    // Every item's key, in order, repeats and empty items included.
+    static std::vector<std::string> getActions(const std::string& action);
+    // The value text of the first item whose key is exactly `actionType`;
+    // nothing when no item has that key ("" when the item has no colon).
+    static std::optional<std::string> getValueFromAction(const std::string& action,
+                                                         const std::string& actionType);
+    // The value read as a decimal number cut to an integer; a missing,
+    // non-numeric or out-of-range value reads as 0.
+    static int getIntValueFromAction(const std::string& action, const std::string& actionType);
+    static int toInt(const std::string& valueText);
+};

@@ -1,0 +1,25 @@
+#include "platform/native/AdvertExtension.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<AdvertExtension>& slot() {
+    static std::shared_ptr<AdvertExtension> extension = std::make_shared<AdvertExtension>();
+    return extension;
+}
+}  // namespace
+
+void AdvertExtension::init(const std::string&, const std::string&) {}
+void AdvertExtension::enableTestDeviceIDs(const std::vector<std::string>&) {}
+void AdvertExtension::loadInterstitial(const std::string&, const std::string&, bool) {}
+void AdvertExtension::showSmartBanner(BannerPosition) {}
+
+std::shared_ptr<AdvertExtension> AdvertExtension::instance() {
+    return slot();
+}
+
+void AdvertExtension::setInstance(std::shared_ptr<AdvertExtension> extension) {
+    slot() = extension ? std::move(extension) : std::make_shared<AdvertExtension>();
+}
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#include "platform/native/SharingExtension.h"
+
+namespace platform {
+
+namespace {
+std::shared_ptr<SharingExtension>& slot() {
+    static std::shared_ptr<SharingExtension> extension = std::make_shared<SharingExtension>();
+    return extension;
+}
+}  // namespace
+
+void SharingExtension::initFacebook(const std::string&) {}
+void SharingExtension::authenticateWithFacebook(const std::vector<std::string>&) {}
+void SharingExtension::showFacebookShareDialog(const std::string&, const std::string&, const std::string&,
+                                               const std::string&, const std::string&) {}
+void SharingExtension::showFacebookGraphDialog(const std::string&, const std::string&, const std::string&,
+                                               const std::string&, const std::string&, const std::string&) {}
+void SharingExtension::showFacebookRequestDialog(const std::string&, const std::string&) {}
+void SharingExtension::postFacebookPhoto(const std::string&, const SharePicture&) {}
+void SharingExtension::showFacebookPage(const std::string&) {}
+void SharingExtension::showTweetSheet(const std::string&, const SharePicture*) {}
+void SharingExtension::showTwitterProfile(const std::string&) {}
+void SharingExtension::showMailComposer(const std::string&, const std::string&, const std::string&, bool,
+                                        const SharePicture*) {}
+void SharingExtension::showShareSheet(const std::string&, const std::string&, bool, const SharePicture*,
+                                      double, double) {}
+
+std::shared_ptr<SharingExtension> SharingExtension::instance() {
+    return slot();
+}
+
+void SharingExtension::setInstance(std::shared_ptr<SharingExtension> extension) {
+    slot() = extension ? std::move(extension) : std::make_shared<SharingExtension>();
+}
+
+}  // namespace platform

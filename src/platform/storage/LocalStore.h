@@ -1,0 +1,66 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "platform/storage/StoreCodec.h"
+#include "platform/storage/StoreFileWriter.h"
+
+namespace platform {
+
+// A named persistent store of typed objects: the file "<name>.json" in
+// directory(). Opening a name yields the same store object for the whole run;
+// its contents are read once, when it is first opened, so every class the file
+// holds must be registered by then.
+//
+// A file that cannot be read back is moved aside ("<name>.json.unreadable-<time>")
+// with a log line and the store starts empty; a file that cannot even be opened
+// (or moved aside) is left alone and the store keeps to memory for the run, so a
+// player's file is never overwritten without being kept.
+class LocalStore {
+  public:
+    static std::shared_ptr<LocalStore> open(const std::string& name);
+
+    // $XDG_DATA_HOME/brisolen, or ~/.local/share/brisolen; read at each open.
+    static std::filesystem::path directory();
+
+    // The writer every store uses from now on; null restores the atomic writer.
+    static void setFileWriter(std::shared_ptr<StoreFileWriter> writer);
+
+    // Test hook: forgets the stores opened so far, as a new run would, so the next
+    // open reads the file again.
+    static void forgetOpenStores();
+
+    const std::string& name() const { return name_; }
+    const std::filesystem::path& path() const { return path_; }
+
+    std::shared_ptr<Storable> get(const std::string& property) const;
+    // A null value removes the property.
+    void set(const std::string& property, std::shared_ptr<Storable> value);
+
+    // Writes the whole store now. A failure is logged, the file on disk stays as
+    // it was and the store in memory carries on; returns whether the write was made.
+    bool flush();
+
+    // Empties the store and removes its file.
+    void clear();
+
+    // Moves the file aside as unreadable (for contents that decode but are not
+    // what the owner expects); the store's contents in memory are dropped.
+    void setAside(const std::string& reason);
+
+    // False when the file could not be read nor moved aside: the store then never writes.
+    bool writable() const { return writable_; }
+
+  private:
+    explicit LocalStore(std::string name, std::filesystem::path path);
+    void load();
+
+    std::string name_;
+    std::filesystem::path path_;
+    StoreProperties properties_;
+    bool writable_ = true;
+};
+
+}  // namespace platform

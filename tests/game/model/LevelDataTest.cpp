@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "game/model/ModelTestSupport.h"
+#include "game/model/levelData/LevelData.h"
+#include "game/model/levelData/NoteType.h"
+#include "game/model/levelData/TutorialData.h"
+
+namespace {
+
+using modeltest::score;
+using modeltest::step;
+using nlohmann::json;
+
+TEST(LevelData, LoadsTheTutorialLevel) {
+    LevelDataLoadResult result = LevelData::load(1, modeltest::loadFixture("tutorialLevel.json"));
+    ASSERT_TRUE(result.ok()) << result.error;
+    const LevelData& level = *result.levelData;
+    EXPECT_EQ(level.bpm(), 135);
+    EXPECT_EQ(level.musicalScore().size(), 120u);
+    EXPECT_EQ(level.backingTrack(), "level1Backing");
+    EXPECT_EQ(level.melody(), "level1Melody");
+    EXPECT_EQ(LevelData::scoreName(7), "level7Score");
+
+    ASSERT_EQ(level.wordList.size(), 1u);
+    const std::string& sentence = level.wordList.front();
+    EXPECT_EQ(sentence.size(), 138u);
+    std::istringstream words(sentence);
+    int count = 0;
+    for (std::string w; words >> w; ++count) {
+        for (char ch : w) EXPECT_TRUE(ch >= 'a' && ch <= 'z') << w;
+    }
+    EXPECT_EQ(count, 22);
+    EXPECT_EQ(sentence.find("  "), std::string::npos);
+}
+
+TEST(LevelData, TempoIsCutToAWholeNumber) {
+    auto result = LevelData::load(2, json{{"tempo", 135.9}, {"beatActions", json::array()}});
+    ASSERT_TRUE(result.ok());
+    EXPECT_EQ(result.levelData->bpm(), 135);
+}
+
+TEST(LevelData, AcceptsStepsWithoutOptionalKeysAndExtraKeys) {
+    json steps =
+        json::array({json::object(), json{{"action", nullptr}}, json{{"activeSamples", json::array()}},
+                     json{{"comment", "ignored"}, {"action", "EYE:3,UNKNOWN:1"}}});
+    auto result = LevelData::load(3, score(120, steps));
+    EXPECT_TRUE(result.ok()) << result.error;
+}
+
+struct Malformed {
+    const char* name;
+    json score;
+    const char* fault;
+};
+
+TEST(LevelData, RefusesScoresTheModelCannotRun) {
+    json fine = json::array({step({3})});
+    std::vector<Malformed> cases = {
+        {"not an object", json::array({1, 2}), "the score is not a JSON object"},
+        {"tempo missing", json{{"beatActions", fine}}, "\"tempo\" is missing"},
+        {"tempo a string", json{{"tempo", "135"}, {"beatActions", fine}}, "\"tempo\" is not a number"},
+        {"tempo zero", score(0, fine), "\"tempo\" must be positive, got 0"},
+        {"tempo negative", score(-120, fine), "\"tempo\" must be positive, got -120"},
+        {"tempo below one", json{{"tempo", 0.5}, {"beatActions", fine}},
+         "\"tempo\" must be positive, got 0.5"},
+        {"tempo huge", json{{"tempo", 1e12}, {"beatActions", fine}}, "\"tempo\" is too large"},
+        {"beatActions missing", json{{"tempo", 120}}, "\"beatActions\" is not a list"},
+        {"beatActions an object", json{{"tempo", 120}, {"beatActions", json::object()}},
+         "\"beatActions\" is not a list"},
+        {"step not an object", score(120, json::array({step(), 5})), "step 1: is not an object"},
+        {"samples not a list", score(120, json::array({json{{"activeSamples", "x"}}})),
+         "step 0: \"activeSamples\" is not a list"},
+        {"samples null", score(120, json::array({json{{"activeSamples", nullptr}}})),
+         "step 0: \"activeSamples\" is not a list"},
+        {"sample without index",
+         score(120, json::array({json{{"activeSamples", json::array({json{{"name", "a"}}})}}})),
+         "step 0: a sample has no whole-number \"index\""},
+        {"sample index 24", score(120, json::array({step(), step({3, 24})})),
+         "step 1: sample index 24 is outside 0 to 23"},
+        {"sample index -1", score(120, json::array({step({-1})})),
+         "step 0: sample index -1 is outside 0 to 23"},
+        {"action a number", score(120, json::array({json{{"action", 4}}})),
+         "step 0: \"action\" is not a string"},
+        {"collection mode 6", score(120, json::array({step({1}, "TORUS:2,NOTE_TYPE_COLLECTION:6")})),
+         "step 0: NOTE_TYPE_COLLECTION value '6' is outside 0 to 5"},
+        {"collection mode -1", score(120, json::array({step({}, "NOTE_TYPE_COLLECTION:-1")})),
+         "step 0: NOTE_TYPE_COLLECTION value '-1' is outside 0 to 5"},
+        {"tutorial 0", score(120, json::array({step(), step(), step({}, "TUTORIAL:0")})),
+         "step 2: TUTORIAL value '0' is outside 1 to 3"},
+        {"tutorial 4", score(120, json::array({step({}, "TUTORIAL:4")})),
+         "step 0: TUTORIAL value '4' is outside 1 to 3"},
+        {"tutorial without value", score(120, json::array({step({}, "TUTORIAL")})),
+         "step 0: TUTORIAL value '' is outside 1 to 3"},
+    };
+    for (const Malformed& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::internal::CaptureStderr();
+        LevelDataLoadResult result = LevelData::load(4, c.score);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(result.ok());
+        EXPECT_EQ(result.error.rfind(c.fault, 0), 0u) << result.error;
+        EXPECT_EQ(log, "Level 4 score refused: " + result.error + "\n");
+    }
+}
+
+TEST(LevelData, MissingScoreObjectIsRefused) {
+    testing::internal::CaptureStderr();
+    LevelDataLoadResult result = LevelData::load(5, std::shared_ptr<const json>());
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "Level 5 score refused: score object \"level5Score\" not found\n");
+    EXPECT_FALSE(result.ok());
+}
+
+TEST(NoteType, Classes) {
+    struct Case {
+        const char* type;
+        const char* klass;
+        bool invader;
+    };
+    for (const Case& c : std::vector<Case>{{"seed", "target", false},
+                                           {"grow", "target", false},
+                                           {"sun", "target", false},
+                                           {"rain", "target", false},
+                                           {"moon", "target", false},
+                                           {"bird", "target", true},
+                                           {"bee", "target", true},
+                                           {"storm", "distractor", false},
+                                           {"none", "distractor", false},
+                                           {"weed", "distractor", false},
+                                           {"", "distractor", false}}) {
+        EXPECT_EQ(NoteType::TARGET_VALUE_LOOKUP(c.type), c.klass) << c.type;
+        EXPECT_EQ(NoteType::IS_INVADER(c.type), c.invader) << c.type;
+    }
+    EXPECT_EQ(TutorialData::TUTORIAL_STRINGS[0], "D");
+    EXPECT_EQ(TutorialData::TUTORIAL_STRINGS[1], "K");
+    EXPECT_EQ(TutorialData::TUTORIAL_STRINGS[2], "S");
+}
+
+}  // namespace

@@ -1,0 +1,84 @@
+#include <gtest/gtest.h>
+
+#include "platform/app/InputScript.h"
+
+using platform::InputAction;
+using platform::InputScript;
+using Kind = InputAction::Kind;
+
+namespace {
+InputAction act(long frame, Kind kind, platform::KeyInfo key = {}, double x = 0, double y = 0) {
+    return {frame, kind, key, x, y};
+}
+InputAction touch(long frame, Kind kind, double x, double y) { return act(frame, kind, {}, x, y); }
+}  // namespace
+
+TEST(InputScript, ReadsEveryActionInFrameOrder) {
+    const char* text =
+        "# warm-up\n"
+        "\n"
+        "10 key a            # press: down now, up next frame\n"
+        "10 key SPACE down\n"
+        "12 key SPACE up\n"
+        "  5 touch 12.5 -3 began\n"
+        "6 touch 20 30 moved\r\n"
+        "7 touch 20 30 ended\n"
+        "8 deactivate\n"
+        "9 activate\n"
+        "20 quit\n";
+    std::vector<std::string> errors;
+    InputScript script = InputScript::parse(text, &errors);
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    const std::vector<InputAction> expected = {
+        touch(5, Kind::TouchBegan, 12.5, -3),
+        touch(6, Kind::TouchMoved, 20, 30),
+        touch(7, Kind::TouchEnded, 20, 30),
+        act(8, Kind::Deactivate),
+        act(9, Kind::Activate),
+        act(10, Kind::KeyDown, {65, 'a'}),
+        act(10, Kind::KeyDown, {32, ' '}),
+        act(11, Kind::KeyUp, {65, 'a'}),
+        act(12, Kind::KeyUp, {32, ' '}),
+        act(20, Kind::Quit),
+    };
+    EXPECT_EQ(script.actions(), expected);
+}
+
+TEST(InputScript, SkipsBadLinesWithTheirNumbers) {
+    const char* text =
+        "1 key a\n"
+        "x key a\n"
+        "-1 key a\n"
+        "2 key F13\n"
+        "3 key a sideways\n"
+        "4 touch 1 began\n"
+        "5 touch one 2 began\n"
+        "6 touch 1 2 tapped\n"
+        "7 jump\n"
+        "8 quit now\n"
+        "9\n"
+        "10 key b up\n";
+    std::vector<std::string> errors;
+    InputScript script = InputScript::parse(text, &errors);
+    ASSERT_EQ(errors.size(), 10u);
+    EXPECT_EQ(errors[0].rfind("line 2: ", 0), 0u) << errors[0];
+    EXPECT_EQ(errors[9].rfind("line 11: ", 0), 0u) << errors[9];
+    // Only the good lines are left; a bad "press" leaves no key half pressed.
+    const std::vector<InputAction> expected = {
+        act(1, Kind::KeyDown, {65, 'a'}),
+        act(2, Kind::KeyUp, {65, 'a'}),
+        act(10, Kind::KeyUp, {66, 'b'}),
+    };
+    EXPECT_EQ(script.actions(), expected);
+}
+
+TEST(InputScript, TakeHandsOutEachFrameOnce) {
+    InputScript script = InputScript::parse("0 key a down\n2 key b down\n2 key c down\n5 quit\n");
+    EXPECT_EQ(script.take(0).size(), 1u);
+    EXPECT_TRUE(script.take(1).empty());
+    EXPECT_EQ(script.take(2).size(), 2u);
+    EXPECT_TRUE(script.take(2).empty());
+    // A frame skipped over still delivers what was due, late rather than never.
+    EXPECT_EQ(script.take(9).size(), 1u);
+    EXPECT_TRUE(script.finished());
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "assetgen/GenerationStep.h"
+
+namespace assetgen {
+
+constexpr int kLevelCount = 8;
+
+// The steps that check the scores and render every sound: scores/, sounds/ and fonts/.
+std::vector<GenerationStep> scoreAndSoundSteps();
+
+// Reads a JSON file; throws with the path and the parser's complaint.
+nlohmann::json readJsonFile(const std::filesystem::path& path);
+
+// Checks data/levels/level<N>Score.json for every level and copies them to <out>/scores/.
+void validateAndCopyScores(const GenerationContext& context);
+// Each level's melody (from its score) and backing (from data/arrangements/level<N>.json).
+void renderLevelTracks(const GenerationContext& context);
+// Every other arrangement in data/arrangements/ and every effect in data/effects/.
+void renderEffectsAndMenuMusic(const GenerationContext& context);
+void copyFont(const GenerationContext& context);
+
+}  // namespace assetgen
