@@ -23,7 +23,7 @@ constexpr std::uint32_t kBackground = 0x4080C0;
 const Rgba kBackgroundPixel{64, 128, 192, 255};
 
 class FilterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
     void render(Stage& stage) { painter.renderFrame(stage, kSize, kSize); }
     Painter painter;

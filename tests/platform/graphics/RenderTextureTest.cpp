@@ -16,7 +16,7 @@ using gltest::Rgba;
 namespace {
 
 class RenderTextureTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
 };
 

@@ -21,7 +21,7 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 
 class Sprite3DTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
     void render(Stage& stage) { painter.renderFrame(stage, kSize, kSize); }
 
@@ -121,6 +121,7 @@ TEST_F(Sprite3DTest, RotationXTiltsTowardsTheEyeAndZPushesAway) {
     auto away = make<Sprite3D>();
     away->setZ(focal());
     away->addChild(make<Quad>(kSize, kSize, 0xFFFFFF));
+    stage.addChild(away);  // measured through its stage's perspective
     expectBounds(away->getBounds(nullptr), 16, 16, 48, 48);
 }
 
