@@ -15,6 +15,7 @@
 
 #include "framework/utils/AudioUtils.h"
 #include "game/model/GameModel.h"
+#include "game/model/frequencyFerret/FrequencyFerret.h"
 #include "game/model/noteDropModel/NoteDropModel.h"
 #include "game/model/vo/LevelResultsVO.h"
 #include "platform/app/Environment.h"
@@ -32,7 +33,7 @@ struct Run {
     int accuracy = -1;
 };
 
-Run playLevel(int level, const std::shared_ptr<const nlohmann::json>& score) {
+Run playLevel(int level, const std::shared_ptr<const nlohmann::json>& score, bool mixerSpectrum) {
     auto stage = std::make_shared<platform::Stage>(512, 384);
     platform::Environment::current().stage = stage;
     auto native = std::make_shared<platform::NativeEventDispatcher>();
@@ -58,6 +59,11 @@ Run playLevel(int level, const std::shared_ptr<const nlohmann::json>& score) {
     Run run;
     auto start = Clock::now();
     model->init();
+    if (!mixerSpectrum) {
+        // Silence without asking the mixer: what the model itself costs.
+        model->frequencyFerret()->setSpectrumSource(
+            [](FrequencyFerret::Spectrum out) { std::fill(out.begin(), out.end(), 0.0f); });
+    }
     double eighth = AudioUtils::convertEighthNoteToSeconds(model->levelData()->bpm(), 1);
     model->queueForStart();
     const double dt = 1.0 / 60;
@@ -93,19 +99,31 @@ int main() {
     }
     auto score = std::make_shared<const nlohmann::json>(nlohmann::json::parse(in));
 
-    std::vector<double> times;
     Run last;
-    for (int i = 0; i < 7; ++i) {
-        last = playLevel(7, score);
-        times.push_back(last.ms);
-    }
-    std::sort(times.begin(), times.end());
-    double median = times[times.size() / 2];
+    auto measure = [&](bool mixerSpectrum) {
+        std::vector<double> times;
+        for (int i = 0; i < 7; ++i) {
+            last = playLevel(7, score, mixerSpectrum);
+            times.push_back(last.ms);
+        }
+        std::sort(times.begin(), times.end());
+        return std::pair{times[times.size() / 2], times.front()};
+    };
+    // The first run opens the mixer (and tries for an audio device): measured apart.
+    playLevel(7, score, true);
+    auto [full, fullBest] = measure(true);
+    auto [model, modelBest] = measure(false);
     std::printf("level 7: %.1f s of play, %d frames, accuracy %d%%\n", last.simulatedSeconds, last.frames,
                 last.accuracy);
     std::printf(
-        "whole level headless: median %.2f ms (best %.2f ms) over %zu runs; target 50 ms (%.1fx under)\n",
-        median, times.front(), times.size(), 50.0 / median);
-    std::printf("per frame: %.2f us\n", median * 1000.0 / last.frames);
+        "whole level headless, with the mixer's spectrum every frame: median %.2f ms (best %.2f); "
+        "target 50 ms: ratio %.2f\n",
+        full, fullBest, full / 50.0);
+    std::printf(
+        "whole level headless, game model alone (spectrum stubbed): median %.2f ms (best %.2f); "
+        "target 50 ms: ratio %.2f\n",
+        model, modelBest, model / 50.0);
+    std::printf("per frame: %.2f us with the spectrum, %.2f us without\n", full * 1000.0 / last.frames,
+                model * 1000.0 / last.frames);
     return 0;
 }

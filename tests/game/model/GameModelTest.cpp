@@ -93,13 +93,13 @@ TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
     // Each answer begins the next step at once: "tutorialComplete" is followed by
     // the next "queueTutorial" before the answer's own outcome.
     types = h.types();
-    for (std::size_t i = 0; i + 1 < types.size(); ++i) {
-        if (types[i] == "tutorialComplete" && &types[i] != &types.back()) {
-            bool last =
-                std::count(types.begin(), types.begin() + static_cast<long>(i) + 1, "tutorialComplete") == 3;
-            if (!last) EXPECT_EQ(types[i + 1], "queueTutorial");
-        }
-    }
+    std::vector<std::size_t> completions;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i] == "tutorialComplete") completions.push_back(i);
+    ASSERT_EQ(completions.size(), 3u);
+    EXPECT_EQ(types[completions[0] + 1], "queueTutorial");
+    EXPECT_EQ(types[completions[1] + 1], "queueTutorial");
+    EXPECT_NE(types[completions[2] + 1], "queueTutorial");
 
     // Every letter judged once, in the order they fell; the missed one as wrong.
     ASSERT_EQ(h.letters.size(), 16u);
@@ -167,7 +167,9 @@ TEST_F(GameModelTest, WeatherLevelAppendsEveryCaughtRecordToEveryFlower) {
         EXPECT_EQ(record->type, "action");
         kinds.insert(record->noteType);
         if (record->noteType != "seed" && record->noteType != "storm") expected.push_back(record);
-        if (auto sun = std::dynamic_pointer_cast<SunVO>(record)) EXPECT_EQ(sun->powerUpLevel, 3);
+        if (auto sun = std::dynamic_pointer_cast<SunVO>(record)) {
+            EXPECT_EQ(sun->powerUpLevel, 3);
+        }
     }
     EXPECT_TRUE(kinds.count("seed"));
     EXPECT_TRUE(kinds.count("grow"));

@@ -41,7 +41,9 @@ TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
             EXPECT_EQ(watch.count(GardenModelEvent::NEW_FLOWER), static_cast<int>(flowers.size()));
             EXPECT_EQ(flowers[0]->orbitWidth, first);
             EXPECT_EQ(flowers[0]->orbitHeight, first);
-            if (flowers.size() == 2) EXPECT_EQ(flowers[1]->orbitWidth, second) << "width " << width;
+            if (flowers.size() == 2) {
+                EXPECT_EQ(flowers[1]->orbitWidth, second) << "width " << width;
+            }
             // The garden hands out its own list of the very same records.
             EXPECT_EQ(garden->activeFlowers(), flowers);
         }

@@ -146,7 +146,9 @@ TEST_F(NoteActionModelTest, EnvironmentsPerLevel) {
         for (auto& vo : list) {
             types.push_back(vo->noteType);
             EXPECT_EQ(vo->type, "");
-            if (auto rain = std::dynamic_pointer_cast<RainVO>(vo)) EXPECT_EQ(rain->numClouds, 12);
+            if (auto rain = std::dynamic_pointer_cast<RainVO>(vo)) {
+                EXPECT_EQ(rain->numClouds, 12);
+            }
         }
         EXPECT_EQ(types, expected[static_cast<std::size_t>(level - 1)]) << "level " << level;
     }
