@@ -221,10 +221,10 @@ def level1():
     # One chord per half bar, following the xylophone.
     harmony = ["F", "F", "C", "Dm", "Bb", "Bb", "Bb", "C", "F", "F", "Am", "Bb", "C", "C", "C", "C",
                "Dm", "Dm", "Bb", "F", "C", "C", "Gm7", "Gm7", "Bb", "Bb", "C", "C", "F", "F"]
-    b = Backing(tempo, steps, loudness=-25)
-    b.part("pad", 2, 89, volume=80, reverb=70, chorus=30)
-    b.part("bass", 1, 33, volume=92, reverb=30)
-    b.part("harp", 3, 46, volume=70, pan=44, reverb=60)
+    b = Backing(tempo, steps, loudness=-29)
+    b.part("pad", 2, 89, volume=110, reverb=70, chorus=30)
+    b.part("bass", 1, 33, volume=84, reverb=30)
+    b.part("harp", 3, 46, volume=100, pan=44, reverb=60)
     b.part("drums", 9, 0, volume=70, reverb=30)
     for h, symbol in enumerate(harmony):
         step = h * 4
@@ -235,7 +235,7 @@ def level1():
             for j, k in enumerate(v):
                 b.note("harp", step + j * 0.5 + 1, k, 1.5, 48)
         if step >= 8 and h < 28:
-            b.drums(step, {SHAKER: [(0, 34), (1, 26), (2, 40), (3, 26)]})
+            b.drums(step, {SHAKER: [(0, 60), (1, 46), (2, 66), (3, 46)]})
     b.drums(112, {TRIANGLE: [(0, 50)]})
     return score, b.json()
 
@@ -302,9 +302,9 @@ SYNCO = [[0, 3, 6], [1, 4, 6], [0, 2, 5], [1, 3, 5], [0, 3, 5], [0, 2, 4, 6]]
 
 
 def arrange_dream(b, chords, sections, rng):
-    b.part("pad", 2, 89, volume=82, reverb=80, chorus=40)
-    b.part("bass", 1, 33, volume=96, reverb=30)
-    b.part("bells", 3, 10, volume=64, pan=90, reverb=75)
+    b.part("pad", 2, 89, volume=112, reverb=80, chorus=40)
+    b.part("bass", 1, 33, volume=84, reverb=30)
+    b.part("bells", 3, 10, volume=92, pan=90, reverb=75)
     b.part("drums", 9, 0, volume=78, reverb=35)
     last = len(chords) - 1
     for i, c in enumerate(chords):
@@ -325,9 +325,9 @@ def arrange_dream(b, chords, sections, rng):
 
 
 def arrange_baroque(b, chords, sections, rng):
-    b.part("strings", 2, 49, volume=80, reverb=60)
-    b.part("bass", 1, 43, volume=96, reverb=40)
-    b.part("harpsichord", 3, 6, volume=66, pan=84, reverb=45)
+    b.part("strings", 2, 49, volume=108, reverb=60)
+    b.part("bass", 1, 43, volume=86, reverb=40)
+    b.part("harpsichord", 3, 6, volume=100, pan=84, reverb=45)
     b.part("drums", 9, 0, volume=66, reverb=40)
     last = len(chords) - 1
     for i, c in enumerate(chords):
@@ -345,12 +345,12 @@ def arrange_baroque(b, chords, sections, rng):
             for o in (1, 3, 5, 7):
                 for k in v:
                     b.note("harpsichord", s + o, k, 0.7, 46)
-            b.drums(s, {SHAKER: [(o, 30 + 14 * (o % 2 == 0)) for o in range(8)], LOW_TOM: [(0, 48)]})
+            b.drums(s, {SHAKER: [(o, 52 + 16 * (o % 2 == 0)) for o in range(8)], LOW_TOM: [(0, 64)]})
 
 
 def arrange_march(b, chords, sections, rng):
-    b.part("piano", 2, 0, volume=80, reverb=35, pan=70)
-    b.part("bass", 1, 58, volume=92, reverb=30)
+    b.part("piano", 2, 0, volume=100, reverb=35, pan=70)
+    b.part("bass", 1, 58, volume=84, reverb=30)
     b.part("horns", 3, 60, volume=70, reverb=55, pan=50)
     b.part("drums", 9, 0, volume=86, reverb=30)
     last = len(chords) - 1
@@ -376,9 +376,9 @@ def arrange_march(b, chords, sections, rng):
 
 
 def arrange_pastoral(b, chords, sections, rng):
-    b.part("guitar", 2, 24, volume=86, reverb=50, pan=50)
-    b.part("bass", 1, 32, volume=94, reverb=30)
-    b.part("strings", 3, 49, volume=64, reverb=70, pan=80)
+    b.part("guitar", 2, 24, volume=104, reverb=50, pan=50)
+    b.part("bass", 1, 32, volume=84, reverb=30)
+    b.part("strings", 3, 49, volume=100, reverb=70, pan=80)
     b.part("drums", 9, 0, volume=70, reverb=40)
     last = len(chords) - 1
     pattern = [0, 2, 1, 2, 3, 2, 1, 2]
@@ -404,7 +404,7 @@ def arrange_pastoral(b, chords, sections, rng):
 def arrange_funk(b, chords, sections, rng):
     b.part("epiano", 2, 4, volume=82, reverb=40, chorus=40, pan=76)
     b.part("bass", 1, 36, volume=96, reverb=20)
-    b.part("guitar", 3, 28, volume=62, reverb=30, pan=40)
+    b.part("guitar", 3, 28, volume=96, reverb=30, pan=40)
     b.part("drums", 9, 0, volume=88, reverb=25)
     last = len(chords) - 1
     for i, c in enumerate(chords):
@@ -428,9 +428,9 @@ def arrange_funk(b, chords, sections, rng):
 
 
 def arrange_saloon(b, chords, sections, rng):
-    b.part("organ", 2, 16, volume=58, reverb=60, pan=80)
-    b.part("bass", 1, 32, volume=96, reverb=35)
-    b.part("stride", 3, 0, volume=74, reverb=45, pan=48)
+    b.part("organ", 2, 16, volume=90, reverb=60, pan=80)
+    b.part("bass", 1, 32, volume=86, reverb=35)
+    b.part("stride", 3, 0, volume=100, reverb=45, pan=48)
     b.part("drums", 9, 0, volume=78, reverb=40)
     last = len(chords) - 1
     for i, c in enumerate(chords):
@@ -458,7 +458,7 @@ def arrange_saloon(b, chords, sections, rng):
 def arrange_electro(b, chords, sections, rng):
     b.part("pad", 2, 90, volume=70, reverb=60, chorus=50)
     b.part("sub", 1, 39, volume=92, reverb=15)
-    b.part("arp", 3, 81, volume=54, reverb=50, pan=90)
+    b.part("arp", 3, 81, volume=90, reverb=50, pan=90)
     b.part("drums", 9, 0, volume=92, reverb=25, bank=128)
     b.parts["drums"]["program"] = 25
     last = len(chords) - 1
