@@ -1,46 +1,9 @@
 #include "framework/ui/Alerter.h"
 
-#include <algorithm>
-#include <vector>
-
 #include "framework/ui/AlertType.h"
 #include "framework/utils/ImageUtils.h"
 #include "platform/app/Environment.h"
 #include "platform/events/Event.h"
-
-namespace {
-
-// Roughly the size the default label gives a line of text.
-constexpr double kCharWidth = 8;
-constexpr double kLineHeight = 18;
-
-platform::TexturePtr buttonFace() {
-    constexpr int w = 120, h = 36;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
-    for (std::size_t i = 0; i < pixels.size(); i += 4) {
-        pixels[i] = 0x5A;
-        pixels[i + 1] = 0x5A;
-        pixels[i + 2] = 0x66;
-        pixels[i + 3] = 0xFF;
-    }
-    return platform::Texture::fromPixels(std::move(pixels), w, h, 1);
-}
-
-}  // namespace
-
-AlertText::AlertText(std::string text) : _bar(platform::make<platform::Quad>(1, kLineHeight, 0xFFFFFF)) {
-    addChild(_bar);
-    setText(std::move(text));
-}
-
-void AlertText::setText(std::string text) {
-    _text = std::move(text);
-    double width = std::max<double>(1, static_cast<double>(_text.size()) * kCharWidth);
-    auto bar = platform::make<platform::Quad>(width, kLineHeight, 0xFFFFFF);
-    removeChild(_bar.get(), true);
-    _bar = bar;
-    addChild(_bar);
-}
 
 Alerter::Alerter() : _eventManager(std::make_unique<EventManager>()) {
     const double stageW = ImageUtils::appWidth();
@@ -61,13 +24,13 @@ Alerter::Alerter() : _eventManager(std::make_unique<EventManager>()) {
     ImageUtils::position(_messageBackground, ImageUtils::CENTER);
     addChild(_messageBackground);
 
-    _messageText = platform::make<AlertText>("Alert Text");
+    _messageText = platform::make<platform::Label>("Alert Text");
     _messageText->setVisible(false);
     _messageText->setTouchable(false);
     centerMessageText();
     addChild(_messageText);
 
-    _button = platform::make<platform::Button>(buttonFace());
+    _button = platform::make<platform::TextButton>("alert");
     _button->setVisible(false);
     ImageUtils::position(_button, ImageUtils::BOTTOM_CENTER, _buttonPadding, _messageBackground.get());
     _button->setPosition(_button->x() + _messageBackground->x(), _button->y() + _messageBackground->y());
@@ -113,7 +76,7 @@ void Alerter::showButton() {
     _overlay->setVisible(true);
     _messageBackground->setVisible(false);
     _messageText->setVisible(false);
-    _buttonLabel = _orvaneAlertVO->buttonText;
+    _button->setLabel(_orvaneAlertVO->buttonText);
     _button->setVisible(true);
     ImageUtils::position(_button, ImageUtils::CENTER);
 }
