@@ -19,14 +19,14 @@ namespace {
 
 // A scene whose model the test makes speak.
 class ScriptedModel : public OrvaneModel {
-  public:
+public:
     void init() override { ++inits; }
     void send(std::shared_ptr<OrvaneVO> vo) { dispatchUpdate(std::move(vo)); }
     int inits = 0;
 };
 
 class ScriptedController : public OrvaneController {
-  public:
+public:
     void init(OrvaneView* rootView, const std::shared_ptr<OrvaneModel>& model) override {
         view = platform::make<OrvaneView>();
         rootView->addChild(view);
@@ -36,7 +36,7 @@ class ScriptedController : public OrvaneController {
 };
 
 class QuorvaleRootTest : public StoreSandbox {
-  protected:
+protected:
     void SetUp() override {
         StoreSandbox::SetUp();
         auto& env = platform::Environment::current();

@@ -53,7 +53,9 @@ TEST(AppLoader, FillShowsFullWidthUntilTheFirstReportThenGrowsFromItsLeftEdge) {
     for (double p : {0.0, 0.25, 0.5, 1.0}) {
         loader->updateProgress(p);
         EXPECT_DOUBLE_EQ(fill().width, 984 * p);
-        if (p > 0) EXPECT_DOUBLE_EQ(fill().x, left);
+        if (p > 0) {
+            EXPECT_DOUBLE_EQ(fill().x, left);
+        }
     }
 }
 
