@@ -9,11 +9,11 @@ namespace apptest {
 // Environment is the process's one description of the device: tests that
 // change it put it back, so no test sees another's device.
 class EnvironmentGuard {
-  public:
+public:
     EnvironmentGuard() : saved_(platform::Environment::current()) {}
     ~EnvironmentGuard() { platform::Environment::current() = saved_; }
 
-  private:
+private:
     platform::Environment saved_;
 };
 

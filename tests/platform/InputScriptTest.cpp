@@ -10,7 +10,9 @@ namespace {
 InputAction act(long frame, Kind kind, platform::KeyInfo key = {}, double x = 0, double y = 0) {
     return {frame, kind, key, x, y};
 }
-InputAction touch(long frame, Kind kind, double x, double y) { return act(frame, kind, {}, x, y); }
+InputAction touch(long frame, Kind kind, double x, double y) {
+    return act(frame, kind, {}, x, y);
+}
 }  // namespace
 
 TEST(InputScript, ReadsEveryActionInFrameOrder) {

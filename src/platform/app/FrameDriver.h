@@ -7,7 +7,7 @@ namespace platform {
 // Feeds the runtime the time passed since the previous frame, in seconds.
 // Everything that moves with time reads this, never the wall clock.
 class FrameDriver {
-  public:
+public:
     virtual ~FrameDriver() = default;
     // Called once per running frame.
     virtual double nextFrame() = 0;
@@ -20,30 +20,30 @@ class FrameDriver {
 // Real time from SDL's performance counter. A long pause (a debugger, a
 // dragged window) counts as at most maxPassedTime, so nothing jumps ahead.
 class ClockFrameDriver : public FrameDriver {
-  public:
+public:
     explicit ClockFrameDriver(double maxPassedTime = 0.25) : maxPassedTime_(maxPassedTime) {}
     double nextFrame() override;
     void reset() override { last_ = 0; }
     bool paced() const override { return true; }
 
-  private:
+private:
     double maxPassedTime_;
     std::uint64_t last_ = 0;
 };
 
 // The same step every frame: headless runs are the same on every machine.
 class FixedFrameDriver : public FrameDriver {
-  public:
+public:
     explicit FixedFrameDriver(double step = 1.0 / 60.0) : step_(step) {}
     double nextFrame() override { return step_; }
 
-  private:
+private:
     double step_;
 };
 
 // Tests say how much time each frame passes.
 class ManualFrameDriver : public FrameDriver {
-  public:
+public:
     void setPassedTime(double seconds) { passed_ = seconds; }
     double nextFrame() override {
         ++frames_;
@@ -53,7 +53,7 @@ class ManualFrameDriver : public FrameDriver {
     int frames() const { return frames_; }
     int resets() const { return resets_; }
 
-  private:
+private:
     double passed_ = 1.0 / 60.0;
     int frames_ = 0;
     int resets_ = 0;

@@ -33,7 +33,7 @@ struct InputAction {
 };
 
 class InputScript {
-  public:
+public:
     // Lines that cannot be read are skipped, each with one message in errors
     // ("line N: ...").
     static InputScript parse(std::string_view text, std::vector<std::string>* errors = nullptr);
@@ -46,7 +46,7 @@ class InputScript {
     std::vector<InputAction> take(long frame);
     bool finished() const { return next_ >= actions_.size(); }
 
-  private:
+private:
     std::vector<InputAction> actions_;
     std::size_t next_ = 0;
 };

@@ -34,7 +34,7 @@ class Stage;
 // hooks, the native "enterFrame", the stage's "enterFrame", the frame
 // scheduler, drawing, swap. Stopped (deactivated), none of that happens.
 class Runtime {
-  public:
+public:
     explicit Runtime(RuntimeOptions options = {});
     ~Runtime();
     Runtime(const Runtime&) = delete;
@@ -113,7 +113,7 @@ class Runtime {
     bool writeScreenshot(const std::string& path);
     GLContext* context() const { return context_.get(); }
 
-  private:
+private:
     void applyAction(const InputAction& action);
     void updateScaleFactor();
     void sendKey(const char* type, const KeyInfo& key);

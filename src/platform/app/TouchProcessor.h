@@ -13,7 +13,7 @@ class Stage;
 // topmost touchable object; the move and the release that follow go to that
 // same object, wherever the pointer is by then. Events bubble from the target.
 class TouchProcessor {
-  public:
+public:
     explicit TouchProcessor(std::weak_ptr<Stage> stage = {}) : stage_(std::move(stage)) {}
     void setStage(std::weak_ptr<Stage> stage) { stage_ = std::move(stage); }
 
@@ -26,7 +26,7 @@ class TouchProcessor {
 
     bool isPressed() const { return pressed_; }
 
-  private:
+private:
     std::shared_ptr<DisplayObject> hitAt(double x, double y) const;
     void send(const std::shared_ptr<DisplayObject>& receiver, const Touch& touch);
     void hover(double x, double y);

@@ -15,7 +15,7 @@ class TouchEvent;
 // no down texture of its own the button shrinks a little while pressed, about
 // its centre, so a press always shows.
 class Button : public DisplayObjectContainer {
-  public:
+public:
     enum class State { Up, Down, Over };
 
     explicit Button(TexturePtr upState, TexturePtr downState = nullptr, TexturePtr overState = nullptr);
@@ -31,7 +31,7 @@ class Button : public DisplayObjectContainer {
 
     void dispose() override;
 
-  private:
+private:
     void onTouch(TouchEvent& event);
     void setState(State state);
     bool isInside(double localX, double localY) const;

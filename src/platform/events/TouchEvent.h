@@ -35,7 +35,7 @@ struct Touch {
 // "touch", bubbling from the touched object. It carries every touch of the
 // moment; listeners pick theirs with getTouch(this, phase).
 class TouchEvent : public Event {
-  public:
+public:
     explicit TouchEvent(std::vector<Touch> touches);
 
     const std::vector<Touch>& touches() const { return touches_; }
@@ -46,7 +46,7 @@ class TouchEvent : public Event {
                                          std::optional<TouchPhase> phase = std::nullopt) const;
     bool interactsWith(const DisplayObject* target) const { return getTouch(target) != nullptr; }
 
-  private:
+private:
     std::vector<Touch> touches_;
 };
 

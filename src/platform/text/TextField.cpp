@@ -1,0 +1,110 @@
+#include "platform/text/TextField.h"
+
+#include "platform/display/Quad.h"
+#include "platform/draw/Bake.h"
+#include "platform/render/Painter.h"
+
+namespace platform {
+
+TextField::TextField(double width, double height, std::string text, TextFormat format)
+    : text_(std::move(text)), format_(std::move(format)), boxWidth_(width), boxHeight_(height) {
+    remeasure();
+}
+
+TextField::~TextField() {
+    if (texture_) texture_->dispose();
+}
+
+void TextField::remeasure() {
+    textSize_ = measureText(text_, format_, contentScale());
+    if (autoSize_) {
+        boxWidth_ = textSize_.width;
+        boxHeight_ = textSize_.height;
+    }
+    dirty_ = true;
+}
+
+void TextField::setText(std::string t) {
+    if (t == text_) return;
+    text_ = std::move(t);
+    remeasure();
+}
+
+void TextField::setFormat(TextFormat f) {
+    format_ = std::move(f);
+    remeasure();
+}
+
+void TextField::setFontName(std::string name) {
+    format_.fontName = std::move(name);
+    remeasure();
+}
+
+void TextField::setFontSize(double size) {
+    format_.fontSize = size;
+    remeasure();
+}
+
+void TextField::setColor(std::uint32_t rgb) {
+    format_.color = rgb;
+    dirty_ = true;
+}
+
+void TextField::setAutoSize(bool a) {
+    autoSize_ = a;
+    remeasure();
+}
+
+void TextField::setBoxSize(double w, double h) {
+    boxWidth_ = w;
+    boxHeight_ = h;
+}
+
+void TextField::redraw() {
+    int factor = contentScale();
+    if (!dirty_ && factor == drawnFactor_) return;
+    if (factor != drawnFactor_) remeasure();
+    if (texture_) texture_->dispose();
+    texture_ = renderText(text_, format_, factor);
+    drawnFactor_ = factor;
+    dirty_ = false;
+    if (!texture_) {
+        image_.reset();
+        return;
+    }
+    if (!image_) {
+        image_ = make<Image>(texture_);
+    } else {
+        image_->setTexture(texture_);
+        image_->readjustSize();
+    }
+}
+
+Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
+    return getTransformationMatrix(targetSpace).transformRect({0, 0, boxWidth_, boxHeight_});
+}
+
+DisplayObject* TextField::hitTest(const Point& local) {
+    if (!visible() || !touchable()) return nullptr;
+    return Rectangle{0, 0, boxWidth_, boxHeight_}.contains(local.x, local.y) ? this : nullptr;
+}
+
+void TextField::render(Painter& painter) {
+    redraw();
+    if (!image_) return;
+    double w = texture_->width(), h = texture_->height();
+    double x = hAlign_ == HAlign::Left ? 0 : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2 : boxWidth_ - w;
+    double y = vAlign_ == VAlign::Top ? 0 : vAlign_ == VAlign::Center ? (boxHeight_ - h) / 2 : boxHeight_ - h;
+    image_->setPosition(x, y);
+    painter.drawObject(*image_);
+}
+
+void TextField::dispose() {
+    if (texture_) texture_->dispose();
+    texture_.reset();
+    if (image_) image_->dispose();
+    image_.reset();
+    DisplayObject::dispose();
+}
+
+}  // namespace platform

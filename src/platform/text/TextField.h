@@ -1,0 +1,70 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/display/DisplayObject.h"
+#include "platform/text/TextRenderer.h"
+
+namespace platform {
+
+class Image;
+
+enum class HAlign { Left, Center, Right };
+enum class VAlign { Top, Center, Bottom };
+
+// One line of text in a box. The box is width x height points; with autoSize
+// it is the text's own size. The text is measured at once on every change and
+// drawn into a texture (at the content scale) when first shown or validated.
+class TextField : public DisplayObject {
+public:
+    TextField(double width, double height, std::string text = "", TextFormat format = {});
+    ~TextField() override;
+
+    const std::string& text() const { return text_; }
+    void setText(std::string t);
+    const TextFormat& format() const { return format_; }
+    void setFormat(TextFormat f);
+    void setFontName(std::string name);
+    void setFontSize(double size);
+    void setColor(std::uint32_t rgb);
+    HAlign hAlign() const { return hAlign_; }
+    void setHAlign(HAlign a) { hAlign_ = a; }
+    VAlign vAlign() const { return vAlign_; }
+    void setVAlign(VAlign a) { vAlign_ = a; }
+    bool autoSize() const { return autoSize_; }
+    void setAutoSize(bool a);
+    // The box (not a scale, unlike DisplayObject::setWidth).
+    double boxWidth() const { return boxWidth_; }
+    double boxHeight() const { return boxHeight_; }
+    void setBoxSize(double w, double h);
+
+    // The text's own size in points.
+    TextSize textBounds() const { return textSize_; }
+    // The texture of the text as drawn last (null before the first draw or for no text).
+    const TexturePtr& textTexture() const { return texture_; }
+
+    // Brings the texture up to date with the text, the format and the content scale.
+    void redraw();
+
+    Rectangle getBounds(const DisplayObject* targetSpace) const override;
+    DisplayObject* hitTest(const Point& local) override;
+    void render(Painter& painter) override;
+    void dispose() override;
+
+private:
+    void remeasure();
+    std::string text_;
+    TextFormat format_;
+    HAlign hAlign_ = HAlign::Center;
+    VAlign vAlign_ = VAlign::Center;
+    bool autoSize_ = false;
+    double boxWidth_, boxHeight_;
+    TextSize textSize_;
+    TexturePtr texture_;
+    std::shared_ptr<Image> image_;
+    int drawnFactor_ = 0;
+    bool dirty_ = true;
+};
+
+}  // namespace platform

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "platform/textures/Texture.h"
+
+namespace platform {
+
+// The look of a run of text. Every font name is drawn with the one font the
+// game ships (DejaVu Sans); other names fall back to it.
+struct TextFormat {
+    std::string fontName = "DejaVu Sans";
+    double fontSize = 12;  // points
+    std::uint32_t color = 0x000000;
+};
+
+struct TextSize {
+    double width = 0;  // points
+    double height = 0;
+};
+
+// The font file: <assets>/fonts/DejaVuSans.ttf (BRISOLEN_ASSETS, or assets/
+// next to the executable), else the system's DejaVu Sans.
+std::string defaultFontFile();
+
+// Size of one line of text in points when drawn at `factor` pixels per point.
+// An empty text is 0 wide and one line high.
+TextSize measureText(const std::string& text, const TextFormat& format, int factor);
+
+// One line of text as a premultiplied texture of scale `factor`, drawn at
+// fontSize x factor pixels so it stays sharp. Null for an empty text or when
+// no font can be opened.
+TexturePtr renderText(const std::string& text, const TextFormat& format, int factor);
+
+}  // namespace platform

@@ -1,0 +1,3 @@
+#include "splash/model/SplashModel.h"
+
+void SplashModel::init() {}
