@@ -71,7 +71,8 @@ TEST(PictureStepsTest, EveryRegionIsDrawnInsideItsBox) {
                 bool in = x >= margin && x < margin + s.width && y >= margin && y < margin + s.height;
                 // Soft shadows may fade out a little past the edge.
                 if (!in && a > 40 && outside++ == 0)
-                    where = "first at (" + std::to_string(x - margin) + ", " + std::to_string(y - margin) + ")";
+                    where =
+                        "first at (" + std::to_string(x - margin) + ", " + std::to_string(y - margin) + ")";
                 if (in && a > 0) ++inside;
             }
         EXPECT_EQ(outside, 0) << where;
