@@ -86,6 +86,9 @@ public:
     // Draws the object; the painter's state already holds its transform, alpha and blend mode.
     virtual void render(Painter& painter) = 0;
 
+    // True for 3D sprites: the painter then takes their transform from Sprite3D::matrix3D().
+    bool is3D() const { return is3D_; }
+
     // Releases what the object holds and detaches its listeners. Safe to repeat.
     // Scheduler entries, tweens and particle systems that target the object are
     // dropped through the disposal observers.
@@ -108,6 +111,7 @@ public:
 protected:
     EventDispatcher* bubbleParent() const override;
     bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0; }
+    bool is3D_ = false;
 
 private:
     friend class DisplayObjectContainer;

@@ -2,8 +2,79 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace platform {
+
+namespace {
+// Luminance weights of red, green and blue.
+constexpr double kLumR = 0.299, kLumG = 0.587, kLumB = 0.114;
+}  // namespace
+
+ColorMatrix ColorMatrix::brightness(double value) {
+    ColorMatrix m;
+    const double offset = std::clamp(value, -1.0, 1.0) * 255.0;
+    for (int row = 0; row < 3; ++row) m.at(row, 4) = offset;
+    return m;
+}
+
+ColorMatrix ColorMatrix::contrast(double value) {
+    ColorMatrix m;
+    const double s = std::clamp(value, -1.0, 1.0) + 1.0;
+    for (int row = 0; row < 3; ++row) {
+        m.at(row, row) = s;
+        m.at(row, 4) = 128.0 * (1.0 - s);
+    }
+    return m;
+}
+
+ColorMatrix ColorMatrix::saturation(double value) {
+    ColorMatrix m;
+    const double s = std::clamp(value, -1.0, 1.0) + 1.0, q = 1.0 - s;
+    const double lum[3] = {kLumR, kLumG, kLumB};
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) m.at(row, col) = lum[col] * q + (row == col ? s : 0.0);
+    }
+    return m;
+}
+
+ColorMatrix ColorMatrix::hue(double value) {
+    const double angle = std::clamp(value, -1.0, 1.0) * std::numbers::pi;
+    const double c = std::cos(angle), s = std::sin(angle);
+    ColorMatrix m;
+    m.values = {kLumR + c * (1 - kLumR) - s * kLumR,
+                kLumG - c * kLumG - s * kLumG,
+                kLumB - c * kLumB + s * (1 - kLumB),
+                0,
+                0,
+                kLumR - c * kLumR + s * 0.143,
+                kLumG + c * (1 - kLumG) + s * 0.140,
+                kLumB - c * kLumB - s * 0.283,
+                0,
+                0,
+                kLumR - c * kLumR - s * (1 - kLumR),
+                kLumG - c * kLumG + s * kLumG,
+                kLumB + c * (1 - kLumB) + s * kLumB,
+                0,
+                0,
+                0,
+                0,
+                0,
+                1,
+                0};
+    return m;
+}
+
+ColorMatrix ColorMatrix::tint(std::uint32_t rgb, double amount) {
+    const double k = std::clamp(amount, 0.0, 1.0), q = 1.0 - k;
+    const double tint[3] = {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+    const double lum[3] = {kLumR, kLumG, kLumB};
+    ColorMatrix m;
+    for (int row = 0; row < 3; ++row) {
+        for (int col = 0; col < 3; ++col) m.at(row, col) = k * tint[row] * lum[col] + (row == col ? q : 0.0);
+    }
+    return m;
+}
 
 ColorMatrix& ColorMatrix::concat(const ColorMatrix& next) {
     ColorMatrix result;

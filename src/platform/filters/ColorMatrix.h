@@ -16,6 +16,17 @@ struct ColorMatrix {
                                   0, 0, 0, 1, 0};
 
     static ColorMatrix identity() { return {}; }
+
+    // Builders on the -1 to 1 scale (0 changes nothing). brightness(1) turns
+    // every colour white, brightness(-1) black; contrast(-1) is flat grey;
+    // saturation(-1) is greyscale; hue(v) turns the hue by v * pi.
+    static ColorMatrix brightness(double value);
+    static ColorMatrix contrast(double value);
+    static ColorMatrix saturation(double value);
+    static ColorMatrix hue(double value);
+    // Mixes each colour with `rgb` shaded by the colour's luminance: amount 1
+    // shows white as `rgb` and black as black, amount 0 changes nothing.
+    static ColorMatrix tint(std::uint32_t rgb, double amount = 1.0);
     double at(int row, int column) const { return values[row * 5 + column]; }
     double& at(int row, int column) { return values[row * 5 + column]; }
 

@@ -7,7 +7,11 @@
 #include <limits>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
+#include "platform/filters/ColorMatrixFilter.h"
+#include "platform/filters/DropShadowFilter.h"
+#include "platform/filters/FilterShaders.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/textures/Texture.h"
@@ -74,6 +78,33 @@ struct Painter::Impl {
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
 
+    // Filter programs, compiled on first use; null when the driver refused them.
+    std::unique_ptr<ShaderProgram> colorMatrixProgram;
+    std::unique_ptr<ShaderProgram> dropShadowProgram;
+    bool colorMatrixTried = false, dropShadowTried = false;
+
+    static const ShaderProgram* compiled(std::unique_ptr<ShaderProgram>& slot, bool& tried,
+                                         const char* fragment) {
+        if (!tried) {
+            tried = true;
+            slot = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(), fragment);
+            if (!slot->isValid()) {
+                std::fprintf(stderr, "filter shader disabled: %s\n", slot->error().c_str());
+                slot.reset();
+            }
+        }
+        return slot.get();
+    }
+
+    // Render targets of filters, kept across frames: a filtered button draws
+    // through a target of the same size every frame.
+    struct PooledTarget {
+        std::shared_ptr<RenderTarget> target;
+        bool inUse = false;
+    };
+    std::vector<PooledTarget> targetPool;
+    static constexpr std::size_t kMaxIdleTargets = 8;
+
     bool ensureGL() {
         if (glReady) return true;
         if (glFailed) return false;
@@ -125,6 +156,8 @@ void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidt
     base.width = stageWidth > 0 ? stageWidth : base.viewportWidth;
     base.height = stageHeight > 0 ? stageHeight : base.viewportHeight;
     targets_.assign(1, std::move(base));
+    perspective_ = Perspective::forStage(targets_.back().width, targets_.back().height);
+    Perspective::setCurrent(perspective_);
     bindTarget(targets_.back());
     clear(clearColor, 1.0);
 }
@@ -149,12 +182,37 @@ void Painter::popState() {
 }
 
 void Painter::drawObject(DisplayObject& object) {
+    drawObject(object, nullptr);
+}
+
+void Painter::drawObject(DisplayObject& object, const Matrix& transform) {
+    drawObject(object, &transform);
+}
+
+void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
     pushState();
     State& s = states_.back();
-    s.modelview = object.transformationMatrix().concat(s.modelview);
+    if (s.in3D || object.is3D()) {
+        Matrix3D local = Sprite3D::localMatrix3D(object);
+        if (transform != nullptr) {
+            // A 2D object's given transform replaces its own; a 3D sprite's places its parent space.
+            local = object.is3D() ? local.then(Matrix3D::from2D(*transform)) : Matrix3D::from2D(*transform);
+        }
+        if (!s.in3D) {
+            const Matrix toStage = targetToStage();
+            s.world3D = local.then(Matrix3D::from2D(s.modelview.concat(toStage)));
+            s.stageToTarget = toStage.inverted();
+            s.in3D = true;
+        } else {
+            s.world3D = local.then(s.world3D);
+        }
+    } else {
+        s.modelview = (transform != nullptr ? *transform : object.transformationMatrix()).concat(s.modelview);
+    }
     s.alpha *= object.alpha();
     if (object.blendMode() != BlendMode::Auto) s.blendMode = object.blendMode();
-    if (object.filter()) {
+    // Inside 3D content the stage-space bounds a filter needs are not flat: drawn unfiltered.
+    if (object.filter() && !s.in3D) {
         drawFiltered(object);
     } else {
         object.render(*this);
@@ -162,15 +220,195 @@ void Painter::drawObject(DisplayObject& object) {
     popState();
 }
 
-// FILTER HOOK: a filtered object is to be drawn into a render target and from
-// there through its filter's shader. Until filters land it is drawn as it is.
+Point Painter::toTarget(double x, double y) const {
+    const State& s = state();
+    if (s.in3D) return s.stageToTarget.transform(perspective_.project(s.world3D.transform(x, y)));
+    return s.modelview.transform(x, y);
+}
+
+Matrix Painter::targetToStage() const {
+    return targets_.empty() ? Matrix{} : targets_.back().toStage;
+}
+
+// FILTER HOOK: a filtered object is drawn into a render target covering its
+// bounds and from there through its filter's shader.
 void Painter::drawFiltered(DisplayObject& object) {
+    const FragmentFilter* filter = object.filter().get();
+    if (targets_.empty()) {  // drawn outside any frame or target: nothing to measure the target by
+        object.render(*this);
+        return;
+    }
+    if (const auto* colorMatrix = dynamic_cast<const ColorMatrixFilter*>(filter)) {
+        drawColorMatrixFiltered(object, *colorMatrix);
+    } else if (const auto* shadow = dynamic_cast<const DropShadowFilter*>(filter)) {
+        drawDropShadowFiltered(object, *shadow);
+    } else {
+        object.render(*this);
+    }
+}
+
+namespace {
+
+// The bounds widened to whole pixels of a target with `scale` pixels per point.
+Rectangle snapToPixels(const Rectangle& r, double scale) {
+    const double left = std::floor(r.left() * scale + 1e-6) / scale,
+                 top = std::floor(r.top() * scale + 1e-6) / scale;
+    const double right = std::ceil(r.right() * scale - 1e-6) / scale,
+                 bottom = std::ceil(r.bottom() * scale - 1e-6) / scale;
+    return {left, top, right - left, bottom - top};
+}
+
+std::array<Vertex, 4> quadOver(const Rectangle& r) {
+    std::array<Vertex, 4> v;
+    const float l = static_cast<float>(r.left()), t = static_cast<float>(r.top());
+    const float rr = static_cast<float>(r.right()), b = static_cast<float>(r.bottom());
+    v[0].x = l, v[0].y = t, v[0].u = 0, v[0].v = 0;
+    v[1].x = rr, v[1].y = t, v[1].u = 1, v[1].v = 0;
+    v[2].x = l, v[2].y = b, v[2].u = 0, v[2].v = 1;
+    v[3].x = rr, v[3].y = b, v[3].u = 1, v[3].v = 1;
+    return v;
+}
+
+}  // namespace
+
+RenderTarget* Painter::renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale) {
+    flush();
+    Impl& im = *impl_;
+    const int pw = std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6)));
+    const int ph = std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6)));
+    RenderTarget* target = nullptr;
+    for (auto& slot : im.targetPool) {
+        if (!slot.inUse && slot.target->nativeWidth() == pw && slot.target->nativeHeight() == ph &&
+            slot.target->scale() == scale) {
+            slot.inUse = true;
+            target = slot.target.get();
+            break;
+        }
+    }
+    if (target == nullptr) {
+        std::size_t idle = 0;
+        for (auto& slot : im.targetPool) idle += slot.inUse ? 0 : 1;
+        if (idle >= Impl::kMaxIdleTargets) {
+            for (auto it = im.targetPool.begin(); it != im.targetPool.end(); ++it) {
+                if (!it->inUse) {
+                    im.targetPool.erase(it);
+                    break;
+                }
+            }
+        }
+        im.targetPool.push_back({RenderTarget::create(pw / scale, ph / scale, scale), true});
+        target = im.targetPool.back().target.get();
+    }
+
+    const Matrix outerToStage = targetToStage();
+    const Matrix modelview = state().modelview;
+    pushRenderTarget(*target);
+    targets_.back().toStage = Matrix::translation(bounds.x, bounds.y).concat(outerToStage);
+    clear(0, 0);
+    State& s = mutableState();
+    s.modelview = modelview.concat(Matrix::translation(-bounds.x, -bounds.y));
+    object.render(*this);
+    popRenderTarget();
+    return target;
+}
+
+void Painter::releasePooledTarget(RenderTarget* target) {
+    for (auto& slot : impl_->targetPool) {
+        if (slot.target.get() == target) slot.inUse = false;
+    }
+}
+
+void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter) {
+    const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
+    const double scale = targets_.back().viewportWidth / targetWidth;
+    Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
+    bounds = snapToPixels(bounds.intersection({0, 0, targetWidth, targetHeight}), scale);
+    if (bounds.isEmpty()) return;
+    const ShaderProgram* program =
+        impl_->ensureGL()
+            ? Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, FilterShaders::colorMatrix())
+            : nullptr;
+    if (program == nullptr) {
+        object.render(*this);
+        return;
+    }
+    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
+
+    // GLSL matrices are given column by column; offsets go from 0..255 to 0..1.
+    const ColorMatrix& m = filter.matrix();
+    float columns[16], offset[4];
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) columns[col * 4 + row] = static_cast<float>(m.at(row, col));
+        offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
+    }
+    flush();
+    glUseProgram(program->id());
+    glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, columns);
+    glUniform4fv(program->uniformLocation("uOffset"), 1, offset);
+    pushState();
+    mutableState().modelview = Matrix{};
+    batchQuad(quadOver(bounds), target, true, program);
+    flush();
+    popState();
+    releasePooledTarget(target);
+}
+
+void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter) {
+    const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
+    const double scale = targets_.back().viewportWidth / targetWidth;
+    const double resolution = filter.resolution > 0 ? filter.resolution : 1.0;
+    const double blur = std::max(0.0, filter.blur);
+    const double dx = filter.distance * std::cos(filter.angle), dy = filter.distance * std::sin(filter.angle);
+    const ShaderProgram* program =
+        impl_->ensureGL()
+            ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, FilterShaders::dropShadow())
+            : nullptr;
+    Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
+    // Only the part whose shadow can fall on the target is drawn, with room for the blur to spread.
+    const double reach = std::abs(dx) + std::abs(dy) + blur;
+    bounds = bounds.intersection({-reach, -reach, targetWidth + 2 * reach, targetHeight + 2 * reach});
+    bounds = {bounds.x - blur, bounds.y - blur, bounds.width + 2 * blur, bounds.height + 2 * blur};
+    bounds = snapToPixels(bounds, scale * resolution);
+    if (program != nullptr && !bounds.isEmpty() && filter.alpha > 0) {
+        RenderTarget* target = renderIntoPooledTarget(object, bounds, scale * resolution);
+        const float a = static_cast<float>(std::clamp(filter.alpha, 0.0, 1.0));
+        const float color[4] = {static_cast<float>((filter.color >> 16) & 0xFF) / 255.0f * a,
+                                static_cast<float>((filter.color >> 8) & 0xFF) / 255.0f * a,
+                                static_cast<float>(filter.color & 0xFF) / 255.0f * a, a};
+        // The kernel's seven taps span the blur radius either way.
+        const float step[2] = {static_cast<float>(blur / 3.0 / target->width()),
+                               static_cast<float>(blur / 3.0 / target->height())};
+        flush();
+        glUseProgram(program->id());
+        glUniform4fv(program->uniformLocation("uShadowColor"), 1, color);
+        glUniform2fv(program->uniformLocation("uBlurStep"), 1, step);
+        pushState();
+        mutableState().modelview = Matrix{};
+        batchQuad(quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}), target, true,
+                  program);
+        flush();
+        popState();
+        releasePooledTarget(target);
+    }
+    // The object itself over its shadow, at full resolution.
     object.render(*this);
 }
 
 void Painter::pushClipRect(const Rectangle& localRect) {
     flush();
-    Rectangle r = state().modelview.transformRect(localRect);
+    Rectangle r;
+    if (state().in3D) {
+        const Point p[4] = {
+            toTarget(localRect.left(), localRect.top()), toTarget(localRect.right(), localRect.top()),
+            toTarget(localRect.left(), localRect.bottom()), toTarget(localRect.right(), localRect.bottom())};
+        double l = p[0].x, t = p[0].y, rr = p[0].x, b = p[0].y;
+        for (const Point& q : p) {
+            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x), b = std::max(b, q.y);
+        }
+        r = {l, t, rr - l, b - t};
+    } else {
+        r = state().modelview.transformRect(localRect);
+    }
     if (!clips_.empty()) r = r.intersection(clips_.back());
     if (r.width < 0) r.width = 0;
     if (r.height < 0) r.height = 0;
@@ -223,13 +461,20 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     im.key = key;
 
     const Matrix& m = state().modelview;
+    const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
     const auto base = static_cast<std::uint16_t>(im.vertices.size());
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         GpuVertex g;
-        g.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
-        g.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
+        if (in3D) {
+            const Point p = toTarget(v.x, v.y);
+            g.x = static_cast<float>(p.x);
+            g.y = static_cast<float>(p.y);
+        } else {
+            g.x = static_cast<float>(m.a * v.x + m.c * v.y + m.tx);
+            g.y = static_cast<float>(m.b * v.x + m.d * v.y + m.ty);
+        }
         g.u = v.u;
         g.v = v.v;
         if (texture != nullptr) texture->toRootTexCoords(g.u, g.v);
@@ -333,6 +578,7 @@ void Painter::flush() {
 void Painter::pushRenderTarget(RenderTarget& target) {
     flush();
     if (targets_.empty()) {
+        perspective_ = Perspective::current();
         // No frame running: remember what is bound so that the pop puts it back.
         Target outer;
         GLint fbo = 0;

@@ -7,6 +7,8 @@
 
 #include "platform/display/BlendMode.h"
 #include "platform/display/Geometry.h"
+#include "platform/display/Matrix3D.h"
+#include "platform/display/Perspective.h"
 
 namespace platform {
 
@@ -15,6 +17,8 @@ class Stage;
 class Texture;
 class RenderTarget;
 class ShaderProgram;
+class ColorMatrixFilter;
+class DropShadowFilter;
 
 // One vertex as display objects hand it to the painter: position in the
 // object's local space, texture coordinates in [0, 1] of the given texture,
@@ -41,6 +45,12 @@ class Painter {
         Matrix modelview;  // local space -> stage space (the render target's space inside a target)
         double alpha = 1;
         BlendMode blendMode = BlendMode::Normal;
+        // Inside a 3D sprite vertices go through world3D (local space -> stage
+        // space with depth), the stage's perspective, then stageToTarget;
+        // modelview is not used there.
+        bool in3D = false;
+        Matrix3D world3D;
+        Matrix stageToTarget;
     };
 
     Painter();
@@ -64,6 +74,15 @@ class Painter {
     // Draws one object: pushes the state, applies the object's transform, alpha,
     // blend mode and filter, calls its render, pops the state.
     void drawObject(DisplayObject& object);
+    // The same with `transform` in place of the object's own 2D transform (for
+    // a 3D sprite, `transform` places its parent space instead).
+    void drawObject(DisplayObject& object, const Matrix& transform);
+
+    // The perspective 3D sprites are seen through: the stage's of the running
+    // frame (beginFrame sets it), else that of the last frame drawn.
+    const Perspective& perspective() const { return perspective_; }
+    // Where a point of the current local space lands in the current target.
+    Point toTarget(double x, double y) const;
 
     // Clip rectangle in the current local space (its stage-space bounds are
     // used, intersected with the enclosing clip). Nested clips intersect.
@@ -110,9 +129,19 @@ class Painter {
         int savedViewport[4] = {0, 0, 0, 0};
         std::vector<State> savedStates;
         std::vector<Rectangle> savedClips;
+        Matrix toStage;  // this target's space -> the stage's (the projection's) space
     };
 
+    void drawObject(DisplayObject& object, const Matrix* transform);
     void drawFiltered(DisplayObject& object);
+    void drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter);
+    void drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter);
+    // Draws the object's content (alpha 1, normal blending) into a pooled target
+    // covering `bounds` (current target space) at `scale` pixels per point.
+    RenderTarget* renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale);
+    void releasePooledTarget(RenderTarget* target);
+    Matrix targetToStage() const;
+    Perspective perspective_ = Perspective::current();
     void bindTarget(const Target& target);
     std::vector<State> states_;
     std::vector<Rectangle> clips_;

@@ -8,13 +8,17 @@
 namespace platform {
 
 std::shared_ptr<RenderTarget> RenderTarget::create(double width, double height, double scale) {
+    std::shared_ptr<RenderTarget> target(new RenderTarget());
+    target->initTarget(width, height, scale);
+    return target;
+}
+
+void RenderTarget::initTarget(double width, double height, double scale) {
     if (!(scale > 0)) scale = 1.0;
     int pw = std::max(1, static_cast<int>(std::ceil(std::max(0.0, width) * scale - 1e-9)));
     int ph = std::max(1, static_cast<int>(std::ceil(std::max(0.0, height) * scale - 1e-9)));
-    std::shared_ptr<RenderTarget> target(new RenderTarget());
-    target->initRoot({}, pw, ph, scale, false);
-    target->renderTarget_ = true;
-    return target;
+    initRoot({}, pw, ph, scale, false);
+    renderTarget_ = true;
 }
 
 RenderTarget::~RenderTarget() {

@@ -26,8 +26,12 @@ class RenderTarget : public Texture {
     // The target's pixels as premultiplied RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels();
 
-  private:
+  protected:
     RenderTarget() = default;
+    // Sizes a new target as create() does (for subclasses).
+    void initTarget(double width, double height, double scale);
+
+  private:
     unsigned fbo_ = 0;
     bool failed_ = false;
 };

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -14,9 +15,20 @@
 
 namespace modeltest {
 
+// BRISOLEN_FIXTURES when set, else the fixtures beside this source tree.
+inline std::string fixturesDir() {
+    if (const char* dir = std::getenv("BRISOLEN_FIXTURES")) return dir;
+    return (std::filesystem::path(__FILE__).parent_path() / "../../fixtures").string();
+}
+
+// BRISOLEN_ASSETS when set, else the assets of the build the tests run in.
+inline std::string assetsDir() {
+    if (const char* dir = std::getenv("BRISOLEN_ASSETS")) return dir;
+    return "assets";
+}
+
 inline nlohmann::json loadFixture(const std::string& name) {
-    const char* dir = std::getenv("BRISOLEN_FIXTURES");
-    std::string path = std::string(dir ? dir : "tests/fixtures") + "/model/" + name;
+    std::string path = fixturesDir() + "/model/" + name;
     std::ifstream in(path);
     EXPECT_TRUE(in.good()) << "missing fixture " << path;
     return nlohmann::json::parse(in);

@@ -157,8 +157,7 @@ TEST(NoteDropModel, WindowEdgesAt135Bpm) {
 TEST(NoteDropModel, WindowEdgesAt150Bpm) {
     // After eight agings the sum lies just below the lower bound; after twelve it
     // equals the upper bound, both inside and expired.
-    checkEdges(150,
-               {{8, false, false}, {9, true, false}, {11, true, false}, {12, true, true}});
+    checkEdges(150, {{8, false, false}, {9, true, false}, {11, true, false}, {12, true, true}});
 }
 
 TEST(NoteDropModel, WindowEdgesAt120Bpm) {

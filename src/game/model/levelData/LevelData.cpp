@@ -4,6 +4,7 @@
 #include <iostream>
 #include <limits>
 
+#include "assets/Assets.h"
 #include "game/model/levelData/TutorialData.h"
 #include "game/model/scoreParser/ScoreNoteActionParser.h"
 #include "game/model/scoreParser/ScoreNoteActionType.h"
@@ -74,6 +75,10 @@ std::string LevelData::validate(const nlohmann::json& score) {
         if (!fault.empty()) return "step " + std::to_string(i) + ": " + fault;
     }
     return "";
+}
+
+LevelDataLoadResult LevelData::load(int level) {
+    return load(level, Assets::MANAGER.getObject(scoreName(level)));
 }
 
 LevelDataLoadResult LevelData::load(int level, const std::shared_ptr<const nlohmann::json>& score) {

@@ -17,13 +17,15 @@ struct LevelDataLoadResult {
 
 // A level's score record: tempo, steps, track names and the word list.
 class LevelData {
-  public:
+public:
     // "level" + N + "Score": the name of the level's parsed score object.
     static std::string scoreName(int level);
 
     // Checks the whole score before anything runs on it, so a damaged file
     // refuses its level with one log line instead of crashing or stalling play.
     // `score` is the parsed score object, or null when the asset was not found.
+    // The level's score from the game's asset manager.
+    static LevelDataLoadResult load(int level);
     static LevelDataLoadResult load(int level, const std::shared_ptr<const nlohmann::json>& score);
     static LevelDataLoadResult load(int level, const nlohmann::json& score);
 
@@ -40,7 +42,7 @@ class LevelData {
 
     static const char* const SENTENCE;
 
-  private:
+private:
     LevelData(int level, const nlohmann::json& score);
 
     int _level;

@@ -1,0 +1,60 @@
+#include "platform/filters/FilterShaders.h"
+
+namespace platform {
+
+const char* FilterShaders::colorMatrix() {
+    return R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+uniform mat4 uMatrix;
+uniform vec4 uOffset;
+varying vec2 vTexCoords;
+varying vec4 vColor;
+void main() {
+    vec4 texel = texture2D(uTexture, vTexCoords);
+    vec4 straight = texel.a > 0.0 ? vec4(texel.rgb / texel.a, texel.a) : vec4(0.0);
+    vec4 filtered = clamp(uMatrix * straight + uOffset, 0.0, 1.0);
+    gl_FragColor = vec4(filtered.rgb * filtered.a, filtered.a) * vColor;
+}
+)";
+}
+
+const char* FilterShaders::dropShadow() {
+    return R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+uniform sampler2D uTexture;
+uniform vec4 uShadowColor;
+uniform vec2 uBlurStep;
+varying vec2 vTexCoords;
+varying vec4 vColor;
+void main() {
+    float alpha = 0.0;
+    if (uBlurStep.x == 0.0 && uBlurStep.y == 0.0) {
+        alpha = texture2D(uTexture, vTexCoords).a;
+    } else {
+        // Binomial weights 1 6 15 20 15 6 1 (sum 64) along both axes.
+        float weights[7];
+        weights[0] = 1.0; weights[1] = 6.0; weights[2] = 15.0; weights[3] = 20.0;
+        weights[4] = 15.0; weights[5] = 6.0; weights[6] = 1.0;
+        for (int i = 0; i < 7; ++i) {
+            for (int j = 0; j < 7; ++j) {
+                vec2 offset = vec2(float(i - 3), float(j - 3)) * uBlurStep;
+                alpha += texture2D(uTexture, vTexCoords + offset).a * weights[i] * weights[j];
+            }
+        }
+        alpha /= 4096.0;
+    }
+    gl_FragColor = uShadowColor * alpha * vColor.a;
+}
+)";
+}
+
+}  // namespace platform

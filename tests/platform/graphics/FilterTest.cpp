@@ -1,0 +1,212 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <numbers>
+
+#include "platform/GLTestSupport.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
+#include "platform/filters/ColorMatrixFilter.h"
+#include "platform/filters/DropShadowFilter.h"
+#include "platform/render/Painter.h"
+
+using namespace platform;
+using gltest::kSize;
+using gltest::near;
+using gltest::pixel;
+using gltest::Rgba;
+
+namespace {
+
+constexpr std::uint32_t kBackground = 0x4080C0;
+const Rgba kBackgroundPixel{64, 128, 192, 255};
+
+class FilterTest : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
+    void render(Stage& stage) { painter.renderFrame(stage, kSize, kSize); }
+    Painter painter;
+};
+
+std::shared_ptr<ColorMatrixFilter> filterOf(const ColorMatrix& m) {
+    return std::make_shared<ColorMatrixFilter>(m);
+}
+
+// What the CPU side of the colour matrix makes of an opaque colour.
+Rgba cpuFiltered(const ColorMatrix& m, std::uint32_t rgb) {
+    auto out = m.transform((rgb >> 16) & 0xFF, (rgb >> 8) & 0xFF, rgb & 0xFF, 255);
+    auto c = [](double v) { return static_cast<int>(std::lround(std::clamp(v, 0.0, 255.0))); };
+    return {c(out[0]), c(out[1]), c(out[2]), 255};
+}
+
+}  // namespace
+
+// A quad with a colour-matrix filter, shown over a background; the GPU result
+// must agree with the matrix's own CPU arithmetic and with the values the game relies on.
+TEST_F(FilterTest, ColorMatrixFilterColoursTheObjectOnly) {
+    auto tintThenDarken = ColorMatrix::tint(0xFF0000, 1.0);
+    tintThenDarken.concat(ColorMatrix::brightness(-0.2));
+    struct Case {
+        const char* name;
+        std::uint32_t color;
+        ColorMatrix matrix;
+        Rgba expected;
+    };
+    const Case cases[] = {
+        {"brightness +1 turns a colour white", 0x3366CC, ColorMatrix::brightness(1), {255, 255, 255, 255}},
+        {"brightness -1 turns it black", 0x3366CC, ColorMatrix::brightness(-1), {0, 0, 0, 255}},
+        {"red tint at full strength shows white as red",
+         0xFFFFFF,
+         ColorMatrix::tint(0xFF0000, 1),
+         {255, 0, 0, 255}},
+        {"red tint at half strength", 0xFFFFFF, ColorMatrix::tint(0xFF0000, 0.5), {255, 128, 128, 255}},
+        {"tint then brightness -0.2", 0xFFFFFF, tintThenDarken, {204, 0, 0, 255}},
+        {"red tint of a colour", 0x3366CC, ColorMatrix::tint(0xFF0000, 0.5),
+         cpuFiltered(ColorMatrix::tint(0xFF0000, 0.5), 0x3366CC)},
+        {"contrast", 0x3366CC, ColorMatrix::contrast(0.5), cpuFiltered(ColorMatrix::contrast(0.5), 0x3366CC)},
+        {"saturation -1 is grey", 0x3366CC, ColorMatrix::saturation(-1),
+         cpuFiltered(ColorMatrix::saturation(-1), 0x3366CC)},
+        {"hue half a turn", 0x3366CC, ColorMatrix::hue(0.5), cpuFiltered(ColorMatrix::hue(0.5), 0x3366CC)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(kSize, kSize, kBackground);
+        auto quad = make<Quad>(20, 20, c.color);
+        quad->setPosition(10, 10);
+        quad->setFilter(filterOf(c.matrix));
+        stage.addChild(quad);
+        render(stage);
+        EXPECT_TRUE(near(pixel(11, 11), c.expected));
+        EXPECT_TRUE(near(pixel(28, 28), c.expected));
+        EXPECT_TRUE(near(pixel(9, 20), kBackgroundPixel)) << "left of the quad";
+        EXPECT_TRUE(near(pixel(31, 20), kBackgroundPixel)) << "right of the quad";
+    }
+}
+
+// The filter works on unpremultiplied colour and the object's alpha applies
+// once, over what lies beneath.
+TEST_F(FilterTest, ColorMatrixOnTranslucentObjects) {
+    Stage stage(kSize, kSize, kBackground);
+    auto quad = make<Quad>(20, 20, 0x3366CC);
+    quad->setVertexAlpha(0, 0.5);
+    quad->setVertexAlpha(1, 0.5);
+    quad->setVertexAlpha(2, 0.5);
+    quad->setVertexAlpha(3, 0.5);
+    quad->setFilter(filterOf(ColorMatrix::brightness(1)));
+    stage.addChild(quad);
+    auto faded = make<Quad>(20, 20, 0x3366CC);
+    faded->setPosition(32, 0);
+    faded->setAlpha(0.5);
+    faded->setFilter(filterOf(ColorMatrix::brightness(1)));
+    stage.addChild(faded);
+    render(stage);
+    const Rgba halfWhite{(255 + 64) / 2, (255 + 128) / 2, (255 + 192) / 2, 255};
+    EXPECT_TRUE(near(pixel(10, 10), halfWhite, 3)) << "translucent vertices";
+    EXPECT_TRUE(near(pixel(42, 10), halfWhite, 3)) << "object alpha";
+}
+
+// A filtered container inside a moved and scaled parent, on a stage drawn at
+// two pixels per point: the target must cover the children where they show.
+TEST_F(FilterTest, FilteredContainerFollowsItsStageBounds) {
+    Stage stage(kSize / 2, kSize / 2, kBackground);
+    auto parent = make<Sprite>();
+    parent->setPosition(2, 3);
+    parent->setScale(2);
+    stage.addChild(parent);
+    auto group = make<Sprite>();
+    auto a = make<Quad>(3, 3, 0x102030);
+    auto b = make<Quad>(3, 3, 0x302010);
+    b->setPosition(6, 5);
+    group->addChild(a);
+    group->addChild(b);
+    group->setFilter(filterOf(ColorMatrix::brightness(1)));
+    parent->addChild(group);
+    render(stage);
+    // a spans stage points 2..8 x 3..9, b 14..20 x 13..19; pixels are half points.
+    const Rgba white{255, 255, 255, 255};
+    EXPECT_TRUE(near(pixel(4, 6), white));
+    EXPECT_TRUE(near(pixel(15, 17), white));
+    EXPECT_TRUE(near(pixel(28, 26), white));
+    EXPECT_TRUE(near(pixel(39, 37), white));
+    EXPECT_TRUE(near(pixel(3, 6), kBackgroundPixel)) << "just left of a";
+    EXPECT_TRUE(near(pixel(16, 6), kBackgroundPixel)) << "just right of a";
+    EXPECT_TRUE(near(pixel(20, 20), kBackgroundPixel)) << "between the children";
+    EXPECT_TRUE(near(pixel(40, 30), kBackgroundPixel)) << "just right of b";
+}
+
+TEST_F(FilterTest, FiltersCanBeReplacedAndRemoved) {
+    Stage stage(kSize, kSize, kBackground);
+    auto quad = make<Quad>(20, 20, 0x3366CC);
+    stage.addChild(quad);
+    quad->setFilter(filterOf(ColorMatrix::brightness(1)));
+    render(stage);
+    EXPECT_TRUE(near(pixel(10, 10), {255, 255, 255, 255}));
+    auto red = std::make_shared<ColorMatrixFilter>();
+    red->tint(0xFF0000, 1.0);
+    quad->setColor(0xFFFFFF);
+    quad->setFilter(red);
+    render(stage);
+    EXPECT_TRUE(near(pixel(10, 10), {255, 0, 0, 255}));
+    // A filter changed in place shows on the next frame.
+    red->adjustBrightness(-0.2);
+    render(stage);
+    EXPECT_TRUE(near(pixel(10, 10), {204, 0, 0, 255}));
+    quad->setFilter(nullptr);
+    render(stage);
+    EXPECT_TRUE(near(pixel(10, 10), {255, 255, 255, 255}));
+}
+
+// A white 16 x 16 quad at (10, 10) with a black shadow: where the shadow falls
+// outside the quad, the background darkens by the shadow's alpha.
+TEST_F(FilterTest, DropShadowFallsBeneathByDistanceAndAngle) {
+    struct Case {
+        const char* name;
+        DropShadowFilter filter;
+        int shadowX, shadowY;  // a pixel inside the shadow, outside the quad
+        int clearX, clearY;    // a pixel on the other side, free of shadow
+    };
+    const Case cases[] = {
+        {"to the right", DropShadowFilter(8, 0, 0x000000, 1, 0, 1), 31, 18, 6, 18},
+        {"downwards", DropShadowFilter(8, std::numbers::pi / 2, 0x000000, 1, 0, 1), 18, 31, 18, 6},
+        {"up and left", DropShadowFilter(6, -3 * std::numbers::pi / 4, 0x000000, 1, 0, 1), 7, 7, 27, 27},
+        {"the buttons' shadow at half resolution", DropShadowFilter(3, 0.785, 0x000000, 1, 0, 0.5), 27, 20, 9,
+         20},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(kSize, kSize, kBackground);
+        auto quad = make<Quad>(16, 16, 0xFFFFFF);
+        quad->setPosition(10, 10);
+        quad->setFilter(std::make_shared<DropShadowFilter>(c.filter));
+        stage.addChild(quad);
+        render(stage);
+        EXPECT_TRUE(near(pixel(c.shadowX, c.shadowY), {0, 0, 0, 255}, 3));
+        EXPECT_TRUE(near(pixel(c.clearX, c.clearY), kBackgroundPixel));
+        EXPECT_TRUE(near(pixel(18, 18), {255, 255, 255, 255})) << "the object stays on top";
+        EXPECT_TRUE(near(pixel(11, 11), {255, 255, 255, 255}));
+    }
+}
+
+TEST_F(FilterTest, DropShadowAlphaColourAndBlur) {
+    Stage stage(kSize, kSize, 0xFFFFFF);
+    auto hard = make<Quad>(12, 12, 0x000000);
+    hard->setPosition(4, 4);
+    hard->setFilter(std::make_shared<DropShadowFilter>(10, 0, 0xFF0000, 0.35, 0, 0.5));
+    stage.addChild(hard);
+    auto soft = make<Quad>(12, 12, 0x000000);
+    soft->setPosition(4, 36);
+    soft->setFilter(std::make_shared<DropShadowFilter>(10, 0, 0x000000, 1, 4, 1));
+    stage.addChild(soft);
+    render(stage);
+    // 35 % red over white.
+    EXPECT_TRUE(near(pixel(22, 10), {255, 166, 166, 255}, 3));
+    EXPECT_TRUE(near(pixel(27, 10), {255, 255, 255, 255})) << "a hard shadow ends at its edge";
+    // The blurred one: dark well inside, lighter at its edge, a fade beyond it.
+    const int deep = pixel(20, 42).r, edge = pixel(25, 42).r, beyond = pixel(28, 42).r;
+    EXPECT_LT(deep, 40);
+    EXPECT_GT(edge, deep + 40);
+    EXPECT_LT(edge, 220);
+    EXPECT_GT(beyond, edge);
+    EXPECT_LT(beyond, 255);
+}
