@@ -4,6 +4,7 @@
 #include "framework/utils/ImageUtils.h"
 #include "platform/display/Quad.h"
 #include "platform/events/Event.h"
+#include "platform/filters/DropShadowFilter.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 
@@ -55,7 +56,7 @@ void Alerter::initMessageText() {
 void Alerter::initButton() {
     _button = platform::make<platform::TextButton>("alert");
     _button->setVisible(false);
-    // TODO(graphics): drop shadow (distance 3, angle 0.785, black, alpha 0.35, blur 0, resolution 0.5).
+    _button->setFilter(std::make_shared<platform::DropShadowFilter>(3, 0.785, 0x000000, 0.35, 0, 0.5));
     ImageUtils::position(_button, ImageUtils::BOTTOM_CENTER, _buttonPadding, _messageBackground.get());
     _button->setPosition(_button->x() + _messageBackground->x(), _button->y() + _messageBackground->y());
     addChild(_button);

@@ -6,7 +6,9 @@
 
 #include "framework/utils/ImageUtils.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Sprite3D.h"
 #include "platform/draw/Bake.h"
+#include "platform/render/RenderTexture.h"
 
 using platform::Point;
 using platform::VectorShape;
@@ -38,6 +40,18 @@ std::shared_ptr<platform::Sprite> DisplayObjectUtils::getSpriteFromVectorShape(
 
 platform::TexturePtr DisplayObjectUtils::getTextureFromVectorShape(const platform::VectorNode& shape) {
     return platform::bakeVector(shape, platform::BakeSize::BoundsSize, bakeScale(), true);
+}
+
+std::shared_ptr<platform::Sprite3D> DisplayObjectUtils::getSprite3DFromVectorShape(
+    const platform::VectorNode& shape) {
+    const int w = static_cast<int>(shape.width()), h = static_cast<int>(shape.height());
+    auto sprite = platform::make<platform::Sprite3D>();
+    sprite->addChild(platform::make<platform::Image>(platform::bakeVector(shape, w, h, bakeScale(), true)));
+    return sprite;
+}
+
+platform::TexturePtr DisplayObjectUtils::getTextureFromSprite(platform::DisplayObject& sprite) {
+    return platform::RenderTexture::fromDisplayObject(sprite);
 }
 
 std::shared_ptr<platform::Sprite> DisplayObjectUtils::createCircle(int radius, int color, bool border,

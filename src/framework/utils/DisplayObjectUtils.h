@@ -11,6 +11,10 @@
 #include "platform/draw/VectorGraphics.h"
 #include "platform/textures/Texture.h"
 
+namespace platform {
+class Sprite3D;
+}
+
 // The game's procedural shapes: builders that draw circles, panels, dashed
 // guides, rings of dots, ellipses and polygons with the vector canvas, and the
 // bakes that turn a drawing into a texture shown at the content scale factor s.
@@ -31,6 +35,12 @@ public:
                                                                       bool flatten = false);
     // A bitmap of ceil(bounds width) by ceil(bounds height), drawn at the shape's own coordinates.
     static platform::TexturePtr getTextureFromVectorShape(const platform::VectorNode& shape);
+    // A bitmap of int(width) by int(height), shown as one image inside a new 3D sprite.
+    static std::shared_ptr<platform::Sprite3D> getSprite3DFromVectorShape(const platform::VectorNode& shape);
+    // A render texture of the sprite's width by height (at the content scale),
+    // the sprite drawn into it with its own position, rotation and scale. Needs
+    // the GL context current.
+    static platform::TexturePtr getTextureFromSprite(platform::DisplayObject& sprite);
 
     // Baked sprites; sizes in logical points. A colour of -1 means no fill.
     static std::shared_ptr<platform::Sprite> createCircle(int radius, int color = -1, bool border = true,

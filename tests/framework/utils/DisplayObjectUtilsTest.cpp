@@ -6,8 +6,11 @@
 #include <set>
 
 #include "framework/utils/DisplayObjectUtils.h"
+#include "platform/GLTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Sprite3D.h"
+#include "platform/render/RenderTarget.h"
 
 using platform::Point;
 
@@ -362,4 +365,33 @@ TEST_F(DisplayObjectUtilsTest, CenteringARegistrationPointCentresTheBounds) {
     auto b = container->getBounds();
     EXPECT_NEAR(b.x, -20, 1e-9);
     EXPECT_NEAR(b.y, -15, 1e-9);
+}
+
+TEST_F(DisplayObjectUtilsTest, SpritesBakeIntoRenderTexturesAnd3DSprites) {
+    ASSERT_NE(gltest::context(), nullptr);
+    setFactor(2);
+    auto disc = DisplayObjectUtils::createCircle(20, 0xFFFF33, false);
+    auto texture = DisplayObjectUtils::getTextureFromSprite(*disc);
+    ASSERT_TRUE(texture);
+    EXPECT_DOUBLE_EQ(texture->width(), 40);
+    EXPECT_DOUBLE_EQ(texture->height(), 40);
+    EXPECT_EQ(texture->nativeWidth(), 80);
+    auto* target = dynamic_cast<platform::RenderTarget*>(texture.get());
+    ASSERT_NE(target, nullptr);
+    auto pixels = target->readPixels();
+    EXPECT_TRUE(gltest::near(gltest::at(pixels, 80, 40, 40), {255, 255, 0x33, 255}));
+    EXPECT_EQ(gltest::at(pixels, 80, 1, 1).a, 0);
+    texture->dispose();
+
+    platform::VectorShape shape;
+    shape.beginFill(0xFFFFFF);
+    shape.drawRect(0, 0, 30.6, 10.2);
+    shape.endFill();
+    auto sprite3D = DisplayObjectUtils::getSprite3DFromVectorShape(shape);
+    ASSERT_EQ(sprite3D->numChildren(), 1);
+    auto* image = imageOf(*sprite3D);
+    ASSERT_NE(image, nullptr);
+    EXPECT_EQ(image->texture()->nativeWidth(), 30);  // fractions dropped
+    EXPECT_EQ(image->texture()->nativeHeight(), 10);
+    EXPECT_DOUBLE_EQ(image->texture()->scale(), 2);
 }
