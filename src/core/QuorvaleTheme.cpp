@@ -16,13 +16,15 @@ ControlLook label(double size, std::uint32_t color) {
     return look;
 }
 
-// A soft cream panel: no outline (the screens add drop shadows), a round-ish corner.
+// A soft cream panel with a hairline in the light shadow colour, so that it
+// still reads on the cream backdrops where no drop shadow is added.
 PanelLook creamPanel(double cornerRadius) {
     PanelLook panel;
     panel.fill = ColorConsts::WHITE;
     panel.downFill = ColorConsts::LIGHT;
     panel.overFill = 0xFCFDEB;
-    panel.borderThickness = 0;
+    panel.borderThickness = 1;
+    panel.borderColor = ColorConsts::SHADOW_LIGHT;
     panel.cornerRadius = cornerRadius;
     panel.arrowColor = ColorConsts::DARK;
     return panel;
