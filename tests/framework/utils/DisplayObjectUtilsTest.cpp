@@ -226,7 +226,9 @@ TEST_F(DisplayObjectUtilsTest, DashedLineKeepsTheLowerHalfOfItsStroke) {
         SCOPED_TRACE(i);
         EXPECT_EQ(alphaAt(t, i * 10 + 1, 1), 255);  // dash from 10 i to 10 i + 7.5
         EXPECT_EQ(alphaAt(t, i * 10 + 6, 2), 255);
-        if (i < 9) EXPECT_EQ(alphaAt(t, i * 10 + 8, 1), 0);  // gap from 10 i + 7.5 to 10 (i + 1)
+        if (i < 9) {
+            EXPECT_EQ(alphaAt(t, i * 10 + 8, 1), 0);  // gap from 10 i + 7.5 to 10 (i + 1)
+        }
     }
     // At factor 2 the same line is twice as many pixels and the same size in points.
     setFactor(2);
