@@ -13,6 +13,8 @@
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextButton.h"
 #include "support/StoreSandbox.h"
 
 namespace {
