@@ -1,15 +1,11 @@
 #include "platform/filters/FilterShaders.h"
 
+#include "platform/render/ShaderProgram.h"
+
 namespace platform {
 
-const char* FilterShaders::colorMatrix() {
-    return R"(#version 100
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uTexture;
+std::string FilterShaders::colorMatrix() {
+    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
 uniform mat4 uMatrix;
 uniform vec4 uOffset;
 varying vec2 vTexCoords;
@@ -20,17 +16,11 @@ void main() {
     vec4 filtered = clamp(uMatrix * straight + uOffset, 0.0, 1.0);
     gl_FragColor = vec4(filtered.rgb * filtered.a, filtered.a) * vColor;
 }
-)";
+)");
 }
 
-const char* FilterShaders::dropShadow() {
-    return R"(#version 100
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uTexture;
+std::string FilterShaders::dropShadow() {
+    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
 uniform vec4 uShadowColor;
 uniform vec2 uBlurStep;
 varying vec2 vTexCoords;
@@ -54,7 +44,7 @@ void main() {
     }
     gl_FragColor = uShadowColor * alpha * vColor.a;
 }
-)";
+)");
 }
 
 }  // namespace platform

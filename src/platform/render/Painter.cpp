@@ -83,11 +83,13 @@ struct Painter::Impl {
     std::unique_ptr<ShaderProgram> dropShadowProgram;
     bool colorMatrixTried = false, dropShadowTried = false;
 
+    // Compiles a filter's program the first time it is needed (the source is
+    // only built then).
     static const ShaderProgram* compiled(std::unique_ptr<ShaderProgram>& slot, bool& tried,
-                                         const char* fragment) {
+                                         std::string (*fragmentSource)()) {
         if (!tried) {
             tried = true;
-            slot = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(), fragment);
+            slot = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(), fragmentSource());
             if (!slot->isValid()) {
                 std::fprintf(stderr, "filter shader disabled: %s\n", slot->error().c_str());
                 slot.reset();
@@ -326,7 +328,7 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
     if (bounds.isEmpty()) return;
     const ShaderProgram* program =
         impl_->ensureGL()
-            ? Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, FilterShaders::colorMatrix())
+            ? Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix)
             : nullptr;
     if (program == nullptr) {
         object.render(*this);
@@ -361,7 +363,7 @@ void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilt
     const double dx = filter.distance * std::cos(filter.angle), dy = filter.distance * std::sin(filter.angle);
     const ShaderProgram* program =
         impl_->ensureGL()
-            ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, FilterShaders::dropShadow())
+            ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, &FilterShaders::dropShadow)
             : nullptr;
     Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
     // Only the part whose shadow can fall on the target is drawn, with room for the blur to spread.

@@ -81,6 +81,18 @@ int ShaderProgram::uniformLocation(const char* name) const {
     return program_ != 0 ? glGetUniformLocation(program_, name) : -1;
 }
 
+std::string ShaderProgram::fragmentShader(const char* body) {
+    // Every fragment shader starts the same way: GLES 2.0, and the best float
+    // precision the device's fragment stage offers.
+    return std::string(R"(#version 100
+#ifdef GL_FRAGMENT_PRECISION_HIGH
+precision highp float;
+#else
+precision mediump float;
+#endif
+)") + body;
+}
+
 const char* ShaderProgram::standardVertexShader() {
     return R"(#version 100
 attribute vec2 aPosition;
@@ -97,35 +109,23 @@ void main() {
 )";
 }
 
-const char* ShaderProgram::colorFragmentShader() {
-    return R"(#version 100
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-varying vec2 vTexCoords;
+std::string ShaderProgram::colorFragmentShader() {
+    return ShaderProgram::fragmentShader(R"(varying vec2 vTexCoords;
 varying vec4 vColor;
 void main() {
     gl_FragColor = vColor;
 }
-)";
+)");
 }
 
-const char* ShaderProgram::textureFragmentShader() {
-    return R"(#version 100
-#ifdef GL_FRAGMENT_PRECISION_HIGH
-precision highp float;
-#else
-precision mediump float;
-#endif
-uniform sampler2D uTexture;
+std::string ShaderProgram::textureFragmentShader() {
+    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
 varying vec2 vTexCoords;
 varying vec4 vColor;
 void main() {
     gl_FragColor = texture2D(uTexture, vTexCoords) * vColor;
 }
-)";
+)");
 }
 
 }  // namespace platform

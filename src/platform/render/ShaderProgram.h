@@ -28,8 +28,10 @@ class ShaderProgram {
     int textureLocation() const { return textureLocation_; }
 
     static const char* standardVertexShader();
-    static const char* colorFragmentShader();
-    static const char* textureFragmentShader();
+    // A fragment shader: the version and precision lines, then the body.
+    static std::string fragmentShader(const char* body);
+    static std::string colorFragmentShader();
+    static std::string textureFragmentShader();
 
   private:
     unsigned program_ = 0;
