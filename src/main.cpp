@@ -1,5 +1,8 @@
 #include <cstdio>
+#include <memory>
 
+#include "core/Quorvale.h"
+#include "framework/consts/QuorvaleConsts.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
 
@@ -15,5 +18,13 @@ int main(int argc, char** argv) {
         return 0;
     }
     platform::Runtime runtime(*options);
-    return runtime.run([](platform::Runtime& rt) { rt.stage()->setColor(0x1B2838); });
+    // Declared after the runtime, so it goes first: it unsubscribes from the runtime.
+    std::shared_ptr<Quorvale> app;
+    return runtime.run([&app](platform::Runtime& rt) {
+        // The desktop flag is read from the device the profile describes.
+        QuorvaleConsts::initialise();
+        app = platform::make<Quorvale>(&rt);
+        rt.overlay()->addChild(app);
+        app->launch();
+    });
 }

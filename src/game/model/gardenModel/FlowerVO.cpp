@@ -1,6 +1,7 @@
 #include "game/model/gardenModel/FlowerVO.h"
 
 #include "game/model/noteTypeActions/NoteActionVO.h"
+#include "store/model/StoreModelConsts.h"
 
 void FlowerVO::persist(platform::StoredFields& f) {
     f.field("numPetals", numPetals);
@@ -22,4 +23,12 @@ void FlowerVO::persist(platform::StoredFields& f) {
     f.field("moonLevel", moonLevel);
     f.field("accuracy", accuracy);
     f.field("lifecycle", lifecycle);
+}
+
+int FlowerVO::value() const {
+    constexpr int L = StoreModelConsts::UPGRADE_LIMIT;
+    int bonus = (seedLevel + sunLevel + rainLevel + moonLevel) / (4 * L);
+    int height = petalVO ? petalVO->height : 0;
+    int base = numPetals * height * seedLevel / L;
+    return base + bonus * accuracy;
 }

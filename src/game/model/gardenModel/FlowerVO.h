@@ -19,6 +19,10 @@ class FlowerVO : public platform::Storable {
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.gardenModel::FlowerVO";
     void persist(platform::StoredFields& fields) override;
 
+    // What the store pays for the flower: its petals by their height, weighed by
+    // the seed upgrade, and the level's accuracy on top once every upgrade is full.
+    int value() const;
+
     int numPetals = 0;
     int numPistols = 0;
     int numStamen = 0;

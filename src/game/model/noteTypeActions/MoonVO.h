@@ -10,6 +10,10 @@ class MoonVO : public NoteActionVO {
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::MoonVO";
     void persist(platform::StoredFields& fields) override;
 
+    // The moon of an upgrade level, 1 to 5; any other level gives a record with
+    // its note type alone.
+    static std::shared_ptr<MoonVO> build(int level);
+
     int powerUpLevel = 0;
     std::string pexParticleClass;
     std::string pngParticleClass;

@@ -7,6 +7,10 @@ class RainVO : public NoteActionVO {
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::RainVO";
     void persist(platform::StoredFields& fields) override;
 
+    // The rain of an upgrade level, 1 to 5; any other level gives a record with
+    // its note type alone.
+    static std::shared_ptr<RainVO> build(int level);
+
     int powerUpLevel = 0;
     int numClouds = 0;
     double cloudScaleMultiplier = 0;

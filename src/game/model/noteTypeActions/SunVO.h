@@ -12,6 +12,10 @@ class SunVO : public NoteActionVO {
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::SunVO";
     void persist(platform::StoredFields& fields) override;
 
+    // The sun of an upgrade level, 1 to 5; any other level gives a record with
+    // its note type alone.
+    static std::shared_ptr<SunVO> build(int level);
+
     int powerUpLevel = 0;
     std::string pexParticleClass;
     std::string pngParticleClass;

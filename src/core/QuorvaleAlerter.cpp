@@ -1,0 +1,7 @@
+#include "core/QuorvaleAlerter.h"
+
+void QuorvaleAlerter::showMessage() {
+    _messageText->setVisible(true);
+    _messageText->setText(_orvaneAlertVO->message);
+    centerMessageText();
+}

@@ -1,0 +1,6 @@
+#pragma once
+
+class BenchmarkerEvent {
+public:
+    static constexpr const char* COMPLETE = "complete";
+};

@@ -1,0 +1,331 @@
+#include <gtest/gtest.h>
+
+#include "game/model/GameModelEvent.h"
+#include "game/model/LevelHarness.h"
+#include "game/model/levelData/LevelData.h"
+#include "game/model/noteTypeActions/SunVO.h"
+#include "game/model/progressionTracker/ProgressionTracker.h"
+#include "game/model/tutorial/TutorialModeVO.h"
+#include "game/model/vo/InitViewComponentsVO.h"
+#include "game/model/vo/LevelResultsVO.h"
+#include "game/model/vo/NoteActionUpdateVO.h"
+#include "game/model/vo/ScoreNoteActionVO.h"
+#include "levelSelector/LevelSelectorController.h"
+#include "levelSelector/LevelSelectorModel.h"
+#include "results/ResultsController.h"
+#include "results/ResultsModel.h"
+
+using model2test::Answer;
+using model2test::LevelHarness;
+
+namespace {
+
+class GameModelTest : public StoreSandbox {};
+
+std::shared_ptr<const nlohmann::json> makeScore(int tempo, nlohmann::json steps) {
+    return std::make_shared<const nlohmann::json>(nlohmann::json{{"tempo", tempo}, {"beatActions", steps}});
+}
+
+nlohmann::json step(int index = -1, const char* action = nullptr) {
+    nlohmann::json s = {{"activeSamples", nlohmann::json::array()}};
+    if (index >= 0) s["activeSamples"].push_back({{"name", "clavi-3-F"}, {"index", index}});
+    if (action) s["action"] = action;
+    return s;
+}
+
+LevelResultsVOPtr resultsOf(const LevelHarness& h) {
+    if (!h.nextScene) return nullptr;
+    EXPECT_TRUE(std::dynamic_pointer_cast<ResultsController>(h.nextScene->controller));
+    auto model = std::dynamic_pointer_cast<ResultsModel>(h.nextScene->model);
+    return model ? model->levelResultsVO() : nullptr;
+}
+
+TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
+    model2test::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
+                            {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
+    LevelHarness h(1, model2test::scoreFile(1));
+    // The thirteen letters after the tutorial chain.
+    h.plan = {Answer::Perfect, Answer::Late,    Answer::Perfect, Answer::Perfect, Answer::Perfect,
+              Answer::Perfect, Answer::Perfect, Answer::Wrong,   Answer::Missing, Answer::Perfect,
+              Answer::Perfect, Answer::Perfect, Answer::Perfect};
+    h.begin();
+
+    // init: the view's data, then the fade-in; queueForStart: the "Start!" alert.
+    auto types = h.types();
+    ASSERT_GE(types.size(), 3u);
+    EXPECT_EQ(types[0], "initViewComponents");
+    EXPECT_EQ(types[1], "transitionIn");
+    EXPECT_EQ(types[2], "alert");
+    EXPECT_EQ(h.lastAlert->alertType, "button");
+    EXPECT_EQ(h.lastAlert->buttonText, "Start!");
+    EXPECT_EQ(h.lastAlert->message, "");
+    auto view = h.all<InitViewComponentsVO>("initViewComponents")[0];
+    EXPECT_EQ(view->level, 1);
+    EXPECT_TRUE(view->environmentVOs.empty());
+    ASSERT_EQ(view->flowerVOs.size(), 1u);
+    // The start alert's button sent "gameStart", which started the level.
+    EXPECT_EQ(types[3], "gameStart");
+    EXPECT_EQ(h.count("progressTrackerUpdate"), 2);
+
+    // Before tick 0 nothing sounds yet.
+    while (h.model && h.lastTick < -1) h.frame();
+    EXPECT_FALSE(h.model->melodyChannel()->sound());
+    auto melodyAtStart = h.model;
+    h.playToEnd();
+    ASSERT_FALSE(h.model) << "the level did not hand over its results";
+
+    // The tutorial chain: D, K and S, one step after another.
+    ASSERT_EQ(h.tutorialNotes.size(), 3u);
+    std::vector<std::string> chain;
+    for (auto& n : h.tutorialNotes) chain.push_back(n->letterText);
+    EXPECT_EQ(chain, (std::vector<std::string>{"D", "K", "S"}));
+    EXPECT_FALSE(h.tutorialNotes[0]->arrowDirectionRight);
+    EXPECT_TRUE(h.tutorialNotes[1]->arrowDirectionRight);
+    EXPECT_FALSE(h.tutorialNotes[2]->arrowDirectionRight);
+    EXPECT_EQ(h.tutorialNotes[0]->scoreNoteVO->noteType, "seed");
+    auto steps = h.all<TutorialModeVO>("queueTutorial");
+    ASSERT_EQ(steps.size(), 3u);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(steps[i]->mode, i + 1);
+        EXPECT_EQ(steps[i]->targetLetter, chain[i]);
+    }
+    EXPECT_EQ(h.count("tutorialComplete"), 3);
+    // Each answer begins the next step at once: "tutorialComplete" is followed by
+    // the next "queueTutorial" before the answer's own outcome.
+    types = h.types();
+    std::vector<std::size_t> completions;
+    for (std::size_t i = 0; i < types.size(); ++i)
+        if (types[i] == "tutorialComplete") completions.push_back(i);
+    ASSERT_EQ(completions.size(), 3u);
+    EXPECT_EQ(types[completions[0] + 1], "queueTutorial");
+    EXPECT_EQ(types[completions[1] + 1], "queueTutorial");
+    EXPECT_NE(types[completions[2] + 1], "queueTutorial");
+
+    // Every letter judged once, in the order they fell; the missed one as wrong.
+    ASSERT_EQ(h.letters.size(), 16u);
+    ASSERT_EQ(h.judgments.size(), 16u);
+    int correct = 0;
+    for (std::size_t i = 0; i < 16; ++i) {
+        EXPECT_EQ(h.judgments[i].first, h.letters[i]) << i;
+        EXPECT_EQ(h.letters[i]->correctResponse, h.judgments[i].second) << i;
+        correct += h.judgments[i].second;
+    }
+    EXPECT_EQ(correct, 14);
+    EXPECT_FALSE(h.judgments[10].second);  // the wrong key
+    EXPECT_FALSE(h.judgments[11].second);  // the letter let fall
+    // The melody follows the last judgment.
+    EXPECT_EQ(h.melodyVolumeAfterJudgment[9], 1);
+    EXPECT_EQ(h.melodyVolumeAfterJudgment[10], 0);
+    EXPECT_EQ(h.melodyVolumeAfterJudgment[11], 0);
+    EXPECT_EQ(h.melodyVolumeAfterJudgment[12], 1);
+    // Only caught target notes make action records: 3 tutorial + 11 caught.
+    EXPECT_EQ(h.count("noteActionModelUpdate"), 14);
+
+    // 120 steps: the score completes on tick 121.
+    EXPECT_EQ(h.lastTick, 120);
+    EXPECT_EQ(h.types().back(), "nextScene");
+    EXPECT_EQ(h.count("gameComplete"), 1);
+
+    auto results = resultsOf(h);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->level, 1);
+    EXPECT_EQ(results->accuracyPercentage, 87);  // 14 of 16
+    EXPECT_EQ(results->longestStreak, 10);       // the tutorial chain and the next seven
+    // Coherence blocks of five: D 0, K and S one eighth late, a perfect and a
+    // late answer (stays at 1); five perfect ones (2); a wrong key, a missed
+    // letter two eighths off and three perfect (back to 1): (1+1+2+1 + 6+7+8+9) / 4.
+    EXPECT_DOUBLE_EQ(results->flowScore, 8.75);
+    ASSERT_EQ(results->flowerData.size(), 1u);
+    EXPECT_EQ(results->flowerData[0], view->flowerVOs[0]);
+    EXPECT_EQ(results->flowerData[0]->accuracy, 87);
+
+    // The tracks play on after the level closed.
+    EXPECT_TRUE(melodyAtStart->backingChannel()->isPlaying());
+    EXPECT_TRUE(melodyAtStart->melodyChannel()->isPlaying());
+    EXPECT_EQ(melodyAtStart->melodyChannel()->soundTransform().volume, 1);
+    melodyAtStart->backingChannel()->stop();
+    melodyAtStart->melodyChannel()->stop();
+}
+
+TEST_F(GameModelTest, WeatherLevelAppendsEveryCaughtRecordToEveryFlower) {
+    model2test::setUpgrades({{"Sun", 3}, {"Rain", 2}});
+    LevelHarness h(2, model2test::scoreFile(2));
+    h.begin();
+    auto view = h.all<InitViewComponentsVO>("initViewComponents")[0];
+    ASSERT_EQ(view->environmentVOs.size(), 2u);
+    EXPECT_EQ(view->environmentVOs[0]->noteType, "sun");
+    EXPECT_EQ(std::dynamic_pointer_cast<SunVO>(view->environmentVOs[0])->powerUpLevel, 3);
+    EXPECT_EQ(view->environmentVOs[1]->noteType, "rain");
+    ASSERT_EQ(view->flowerVOs.size(), 2u);
+    h.playToEnd();
+    ASSERT_FALSE(h.model);
+
+    std::vector<std::shared_ptr<NoteActionVO>> expected;
+    std::set<std::string> kinds;
+    for (auto& update : h.all<NoteActionUpdateVO>("noteActionModelUpdate")) {
+        const auto& record = update->noteActionVO;
+        EXPECT_EQ(record->type, "action");
+        kinds.insert(record->noteType);
+        if (record->noteType != "seed" && record->noteType != "storm") expected.push_back(record);
+        if (auto sun = std::dynamic_pointer_cast<SunVO>(record)) {
+            EXPECT_EQ(sun->powerUpLevel, 3);
+        }
+    }
+    EXPECT_TRUE(kinds.count("seed"));
+    EXPECT_TRUE(kinds.count("grow"));
+    EXPECT_TRUE(kinds.count("sun") || kinds.count("rain")) << "the level played no weather";
+    auto results = resultsOf(h);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->accuracyPercentage, 100);
+    EXPECT_EQ(results->longestStreak, static_cast<int>(h.letters.size()));
+    ASSERT_EQ(results->flowerData.size(), 2u);
+    for (auto& flower : results->flowerData) {
+        EXPECT_EQ(flower->lifecycle, expected);
+        EXPECT_EQ(flower->accuracy, 100);
+    }
+}
+
+TEST_F(GameModelTest, TutorialLetterBehindALetterWhoseWindowPassedCanStillBeAnswered) {
+    // Step 4's letter is at twelve eighth notes, past its window but not yet
+    // judged, when step 5's tutorial letter lands and the clock stops.
+    nlohmann::json steps = nlohmann::json::array();
+    for (int i = 0; i < 4; ++i) steps.push_back(step());
+    steps.push_back(step(0));
+    steps.push_back(step(5, "TUTORIAL:1"));
+    for (int i = 0; i < 6; ++i) steps.push_back(step());
+    LevelHarness h(1, makeScore(135, steps));
+    h.plan = {Answer::Missing};
+    h.begin();
+    while (h.model && h.tutorialStartTicks.empty()) h.frame();
+    ASSERT_TRUE(h.model);
+    // It was judged as the next tick would have judged it, before the pause.
+    ASSERT_EQ(h.judgments.size(), 1u);
+    EXPECT_EQ(h.judgments[0].first, h.letters[0]);
+    EXPECT_FALSE(h.judgments[0].second);
+    EXPECT_EQ(h.tutorialStartTicks[0], 5);
+    EXPECT_EQ(h.model->noteDropModel()->activeNoteDropVO(), h.letters[1]);
+    h.playToEnd();
+    ASSERT_EQ(h.judgments.size(), 2u);
+    EXPECT_TRUE(h.judgments[1].second);
+    EXPECT_EQ(h.count("tutorialComplete"), 1);
+    auto results = resultsOf(h);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->accuracyPercentage, 50);
+}
+
+TEST_F(GameModelTest, WrongKeysDuringATutorialAreIgnoredEntirely) {
+    nlohmann::json steps = nlohmann::json::array();
+    steps.push_back(step(0, "TUTORIAL:1"));
+    for (int i = 0; i < 4; ++i) steps.push_back(step());
+    LevelHarness h(1, makeScore(120, steps));
+    h.tutorialPressDelayFrames = 1000000;  // the player only presses wrong keys here
+    h.begin();
+    while (h.model && h.tutorialStartTicks.empty()) h.frame();
+    ASSERT_TRUE(h.model);
+    std::size_t before = h.payloads.size();
+    h.model->validateKeyboardAlpha({"Q"});
+    h.model->validateKeyboardAlpha({"A", "S", "F"});
+    EXPECT_EQ(h.payloads.size(), before);
+    EXPECT_EQ(h.model->melodyVolume(), 0);
+    // The clock stands still while the tutorial waits; only the garden's orbit
+    // reports go on.
+    int gardenBefore = h.count("gardenModelUpdate");
+    for (int i = 0; i < 120; ++i) h.frame();
+    EXPECT_EQ(h.count("gardenModelUpdate") - gardenBefore, 120);
+    EXPECT_EQ(h.payloads.size() - before, 120u);
+    EXPECT_EQ(h.lastTick, h.tutorialStartTicks[0]);
+    // Any of the button's letters answers it.
+    h.model->validateKeyboardAlpha({"S", "D", "F"});
+    EXPECT_EQ(h.judgments.size(), 1u);
+    EXPECT_TRUE(h.judgments[0].second);
+    EXPECT_FALSE(h.model->isTutorialMode());
+    EXPECT_EQ(h.model->melodyVolume(), 1);
+}
+
+TEST_F(GameModelTest, ScoreActionsAreSentOnTheirTicks) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (int i = 0; i < 25; ++i) steps.push_back(step());
+    steps[0]["action"] = "TORUS:7";
+    steps[3]["action"] = "EYE:2";
+    steps[5]["action"] = "COLOR:3,BOGUS:1";
+    steps[20]["action"] = "TORUS:4";
+    LevelHarness h(3, makeScore(120, steps));
+    h.begin();
+    h.playToEnd();
+    // An action sent inside tick c comes before that tick's "metronomeUpdate".
+    std::vector<std::pair<std::string, int>> sent;
+    int tick = -10;
+    for (const auto& p : h.payloads) {
+        if (auto update = std::dynamic_pointer_cast<MetronomeUpdateVO>(p))
+            tick = update->metronomeVO->eighthNoteCount + 1;
+        if (auto vo = std::dynamic_pointer_cast<ScoreNoteActionVO>(p))
+            sent.emplace_back(vo->type + ":" + std::to_string(vo->mode), tick);
+    }
+    EXPECT_EQ(sent,
+              (std::vector<std::pair<std::string, int>>{
+                  {"eyeUpdate:2", -7}, {"torusUpdate:7", -1}, {"colorUpdate:3", 4}, {"torusUpdate:4", 19}}));
+    // Level 3 opens with two flowers and rain.
+    auto view = h.all<InitViewComponentsVO>("initViewComponents")[0];
+    EXPECT_EQ(view->flowerVOs.size(), 2u);
+    ASSERT_EQ(view->environmentVOs.size(), 1u);
+    EXPECT_EQ(view->environmentVOs[0]->noteType, "rain");
+    // Nothing judged: accuracy 0, streak 0, flow with the whole allowance.
+    auto results = resultsOf(h);
+    ASSERT_TRUE(results);
+    EXPECT_EQ(results->accuracyPercentage, 0);
+    EXPECT_EQ(results->longestStreak, 0);
+    EXPECT_DOUBLE_EQ(results->flowScore, 10);
+    for (auto& f : results->flowerData) EXPECT_EQ(f->accuracy, 0);
+}
+
+TEST_F(GameModelTest, RefusedScoreTellsThePlayerAndLeadsBackToTheLevelSelector) {
+    auto before = DatabaseManager().getUserLevelHistory().size();
+    LevelHarness h(4, makeScore(0, nlohmann::json::array()));
+    h.begin();
+    ASSERT_TRUE(h.lastAlert);
+    EXPECT_EQ(h.lastAlert->alertType, "button");
+    EXPECT_NE(h.lastAlert->message.find("Level 4"), std::string::npos);
+    EXPECT_NE(h.lastAlert->message.find("tempo"), std::string::npos);
+    EXPECT_EQ(h.count("initViewComponents"), 0);
+    // queueForStart and the answers do nothing for a refused level.
+    h.model->queueForStart();
+    h.model->startGame();
+    h.model->validateKeyboardAlpha({"D"});
+    h.model->validateKeyboardSpaceBar();
+    h.model->tutorialStart();
+    for (int i = 0; i < 30; ++i) h.frame();
+    EXPECT_EQ(h.count("alert"), 1);
+    EXPECT_FALSE(h.nextScene);
+
+    h.lastAlert->callback({});
+    ASSERT_TRUE(h.nextScene);
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSelectorController>(h.nextScene->controller));
+    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSelectorModel>(h.nextScene->model));
+    EXPECT_EQ(DatabaseManager().getUserLevelHistory().size(), before);
+}
+
+TEST_F(GameModelTest, ClosingReleasesEverythingAndStopsThePerFrameWork) {
+    int modelsBefore = OrvaneModel::liveCount();
+    std::weak_ptr<GardenModel> garden;
+    {
+        nlohmann::json steps = nlohmann::json::array();
+        for (int i = 0; i < 3; ++i) steps.push_back(step(i));
+        LevelHarness h(5, makeScore(150, steps));
+        h.begin();
+        garden = h.model->gardenModel();
+        h.playToEnd();
+        ASSERT_FALSE(h.model);
+        // The results scene keeps the flowers; the level's models are gone.
+        EXPECT_TRUE(garden.expired());
+        std::size_t payloads = h.payloads.size();
+        for (int i = 0; i < 10; ++i) h.frame();
+        EXPECT_EQ(h.payloads.size(), payloads);
+        auto results = resultsOf(h);
+        ASSERT_TRUE(results);
+        EXPECT_EQ(results->flowerData.size(), 2u);
+        EXPECT_EQ(results->accuracyPercentage, 100);
+    }
+    EXPECT_EQ(OrvaneModel::liveCount(), modelsBefore);
+}
+
+}  // namespace

@@ -1,0 +1,252 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <map>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assets/Assets.h"
+#include "framework/utils/AudioUtils.h"
+#include "game/model/GameModel.h"
+#include "game/model/Model2TestSupport.h"
+#include "game/model/noteDropModel/NoteDropModel.h"
+#include "game/model/vo/MetronomeUpdateVO.h"
+#include "game/model/vo/NoteDropModelUpdateVO.h"
+#include "game/model/vo/ResponseOutcomeVO.h"
+#include "platform/assets/AssetCatalogue.h"
+
+namespace model2test {
+
+// Loads named assets of the built asset directory into the game's asset manager.
+inline void loadAssets(const std::vector<platform::AssetEntry>& entries) {
+    static std::set<std::string> loaded;
+    std::vector<platform::AssetEntry> missing;
+    for (const auto& e : entries)
+        if (loaded.insert(e.name).second) missing.push_back(e);
+    if (missing.empty()) return;
+    Assets::MANAGER.enqueue(platform::AssetCatalogue{"test", missing});
+    Assets::MANAGER.loadQueue([](double) {});
+    while (Assets::MANAGER.step()) {
+    }
+}
+
+inline std::shared_ptr<const nlohmann::json> scoreFile(int level) {
+    std::string name = "level" + std::to_string(level) + "Score";
+    loadAssets({{name, platform::AssetKind::Object, "scores/" + name + ".json"}});
+    return Assets::MANAGER.getObject(name);
+}
+
+// How the scripted player answers a letter that is not a tutorial letter.
+enum class Answer { Perfect, Late, Wrong, Missing };
+
+// Plays one level headless, taking the parts of the root (alerts, scene
+// switch), the game controller (start, tutorial start, close on completion)
+// and the letter dropper (a tutorial letter lands t(10) of unfrozen frame time
+// after its "addNote"), with a scripted player at the keys.
+class LevelHarness {
+public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    explicit LevelHarness(int level, std::shared_ptr<const nlohmann::json> score = nullptr)
+        : native(std::make_shared<platform::NativeEventDispatcher>()),
+          model(std::make_shared<GameModel>(level, scope.stage, native)) {
+        if (score) model->setScore(std::move(score));
+        model->addEventListener("update", [this](platform::Event& e) { onUpdate(e); });
+    }
+
+    // The controller's init.
+    void begin() {
+        model->init();
+        if (model->levelData()) {
+            eighth = AudioUtils::convertEighthNoteToSeconds(model->levelData()->bpm(), 1);
+            model->queueForStart();
+        }
+    }
+
+    void frame() {
+        scope.stage->advanceTime(kFrame);
+        platform::EnterFrameEvent nativeFrame(kFrame);
+        native->invokeListeners(nativeFrame);
+        ++frames;
+        if (!model) return;
+        dropper();
+        if (!model) return;
+        player();
+    }
+
+    // Runs until the level hands over its results (or the frame budget ends).
+    void playToEnd(int maxFrames = 60 * 600) {
+        while (model && frames < maxFrames) frame();
+    }
+
+    std::vector<std::string> types() const {
+        std::vector<std::string> t;
+        for (auto& p : payloads) t.push_back(p->type);
+        return t;
+    }
+    int count(const std::string& type) const {
+        int n = 0;
+        for (auto& p : payloads) n += p->type == type;
+        return n;
+    }
+    template <class VO>
+    std::vector<std::shared_ptr<VO>> all(const std::string& type) const {
+        std::vector<std::shared_ptr<VO>> out;
+        for (auto& p : payloads)
+            if (p->type == type) out.push_back(std::dynamic_pointer_cast<VO>(p));
+        return out;
+    }
+
+    StageScope scope{512, 384};
+    std::shared_ptr<platform::NativeEventDispatcher> native;
+    // Held as the root holds the running scene's model: dropped at "nextScene".
+    std::shared_ptr<GameModel> model;
+    std::vector<std::shared_ptr<OrvaneVO>> payloads;
+    std::shared_ptr<OrvaneNextSceneVO> nextScene;
+    std::shared_ptr<OrvaneAlertVO> lastAlert;
+    bool pressStartOnAlert = true;
+
+    // The player: the plan for the non-tutorial letters, in the order they fall.
+    std::vector<Answer> plan;
+    Answer defaultAnswer = Answer::Perfect;
+    int tutorialPressDelayFrames = 20;
+
+    // What happened.
+    std::vector<NoteDropVOPtr> letters;  // every falling letter, in order of "addNote"
+    std::map<NoteDropVOPtr, int> tickOfAddNote;
+    std::vector<std::pair<NoteDropVOPtr, bool>> judgments;  // in order
+    std::vector<double> melodyVolumeAfterJudgment;
+    std::vector<int> tutorialStartTicks;
+    int lastTick = -11;
+    int frames = 0;
+    double eighth = 0;
+
+private:
+    struct Falling {
+        NoteDropVOPtr note;
+        double fallen = 0;
+        bool fresh = true;
+    };
+
+    void onUpdate(platform::Event& e) {
+        auto vo = e.dataAs<OrvaneVO>();
+        ASSERT_TRUE(vo);
+        payloads.push_back(vo);
+        const std::string& type = vo->type;
+        if (type == "alert") {
+            lastAlert = std::dynamic_pointer_cast<OrvaneAlertVO>(vo);
+            if (pressStartOnAlert && lastAlert->buttonText == "Start!") lastAlert->callback({});
+        } else if (type == "gameStart") {
+            model->startGame();
+        } else if (type == "metronomeUpdate") {
+            lastTick = std::dynamic_pointer_cast<MetronomeUpdateVO>(vo)->metronomeVO->eighthNoteCount;
+        } else if (type == "noteDropModelUpdate") {
+            auto note = std::dynamic_pointer_cast<NoteDropModelUpdateVO>(vo)->noteDropModelVO->noteDropVO;
+            letters.push_back(note);
+            tickOfAddNote[note] = lastTick + 1;
+            if (note->isTutorialNote) {
+                tutorialFalling.push_back({note});
+                tutorialNotes.push_back(note);
+            }
+        } else if (type == "queueTutorial") {
+            keyboardEnabled = false;
+            armed = true;
+        } else if (type == "tutorialComplete") {
+            frozen = false;
+        } else if (type == "correctResponse" || type == "incorrectResponse") {
+            judgments.emplace_back(std::dynamic_pointer_cast<ResponseOutcomeVO>(vo)->noteDropVO,
+                                   type == "correctResponse");
+            melodyVolumeAfterJudgment.push_back(model->melodyVolume());
+        } else if (type == "gameComplete") {
+            // The controller closes the scene at once: its close closes the model.
+            auto keep = model;
+            keep->close();
+        } else if (type == "nextScene") {
+            // The root switches scenes and lets the game scene go, inside the
+            // beat clock's frame handler.
+            nextScene = std::dynamic_pointer_cast<OrvaneNextSceneVO>(vo);
+            model.reset();
+        }
+    }
+
+    void dropper() {
+        if (frozen) {
+            if (++frozenFrames == tutorialPressDelayFrames) press(tutorialLetter->letterText);
+            return;
+        }
+        for (auto& f : tutorialFalling) {
+            if (f.fresh) {
+                f.fresh = false;
+            } else {
+                f.fallen += kFrame;
+            }
+        }
+        if (armed && !tutorialFalling.empty() && tutorialFalling.front().fallen >= 10 * eighth - 1e-9) {
+            tutorialLetter = tutorialFalling.front().note;
+            tutorialFalling.erase(tutorialFalling.begin());
+            armed = false;
+            frozen = true;
+            frozenFrames = 0;
+            keyboardEnabled = true;
+            tutorialStartTicks.push_back(lastTick);
+            model->tutorialStart();
+            tutorialLetter->isTutorialNote = false;
+        }
+    }
+
+    void player() {
+        if (!keyboardEnabled || frozen || !model->noteDropModel() || !model->noteDropModel()->active())
+            return;
+        NoteDropVOPtr front = model->noteDropModel()->activeNoteDropVO();
+        if (acted.count(front) || front == tutorialLetter) return;
+        for (auto& f : tutorialFalling)
+            if (f.note == front) return;
+        std::size_t index = 0;
+        for (auto& l : letters) {
+            if (l == front) break;
+            if (!isTutorial(l)) ++index;
+        }
+        Answer answer = index < plan.size() ? plan[index] : defaultAnswer;
+        long eighths = std::lround(front->passedTime / eighth);
+        if (answer == Answer::Perfect && eighths == 10) {
+            acted.insert(front);
+            press(front->letterText);
+        } else if (answer == Answer::Late && eighths == 11) {
+            acted.insert(front);
+            press(front->letterText);
+        } else if (answer == Answer::Wrong && eighths == 10) {
+            acted.insert(front);
+            press(front->letterText == "Q" ? "Z" : "Q");
+        }
+    }
+
+    bool isTutorial(const NoteDropVOPtr& note) const {
+        return std::find(tutorialNotes.begin(), tutorialNotes.end(), note) != tutorialNotes.end();
+    }
+
+    void press(const std::string& letter) {
+        auto keep = model;
+        keep->validateKeyboardAlpha({letter});
+    }
+
+public:
+    // Tutorial letters, remembered at "addNote" (their flag is cleared on landing).
+    std::vector<NoteDropVOPtr> tutorialNotes;
+
+private:
+    std::vector<Falling> tutorialFalling;
+    NoteDropVOPtr tutorialLetter;
+    std::set<NoteDropVOPtr> acted;
+    bool keyboardEnabled = true;
+    bool armed = false;
+    bool frozen = false;
+    int frozenFrames = 0;
+};
+
+}  // namespace model2test
