@@ -8,7 +8,7 @@ namespace assetgen {
 // Level measurements on interleaved stereo floats, used to set every generated sound to one
 // loudness and to check that nothing ships silent or clipped.
 class AudioMeasure {
-  public:
+public:
     static double peak(const std::vector<float>& stereo);
     // RMS in dBFS over the parts that sound (windows above -50 dBFS), so that a sparse melody is
     // judged by its notes rather than by its rests. -200 for silence.

@@ -17,7 +17,7 @@ struct MelodyInstrument {
 };
 
 class Instruments {
-  public:
+public:
     static std::optional<MelodyInstrument> find(std::string_view name);
     // "xylophone-3-Bb" for the xylophone's index 5: instrument, octave and pitch of the sample.
     static std::string sampleName(const MelodyInstrument& instrument, int index);

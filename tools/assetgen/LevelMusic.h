@@ -13,7 +13,7 @@ namespace assetgen {
 // is judged exactly on time during the eighth note that ends when its token touches the line, so
 // step i sounds in the middle of that eighth note. Step 0 shares step 1's window and its onset.
 class LevelMusic {
-  public:
+public:
     static constexpr double kTrackStart = 0.3;
     static constexpr double kTrackTail = 1.0;  // seconds of release after the last step
 

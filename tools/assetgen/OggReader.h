@@ -14,7 +14,7 @@ struct DecodedSound {
 };
 
 class OggReader {
-  public:
+public:
     // Throws std::runtime_error when the file cannot be opened or decoded.
     static DecodedSound read(const std::filesystem::path& path);
 };

@@ -90,7 +90,7 @@ struct StepFacts {
 };
 
 class Checker {
-  public:
+public:
     explicit Checker(int level) : level_(level) {
         for (int mode : ScoreValidator::allowedCollectionModes(level)) allowedModes_.insert(mode);
     }
@@ -116,7 +116,7 @@ class Checker {
         return errors_;
     }
 
-  private:
+private:
     void fail(const std::string& message) { errors_.push_back(message); }
     void failAt(std::size_t step, const std::string& message) {
         fail("step " + std::to_string(step) + ": " + message);

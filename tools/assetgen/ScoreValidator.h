@@ -9,7 +9,7 @@ namespace assetgen {
 // Checks a level score before it ships, so that an authoring slip fails the build instead of a
 // level: the game trusts its scores (tempo, sample indices, action values) without checking them.
 class ScoreValidator {
-  public:
+public:
     // Every problem found, each a plain sentence naming the step; empty when the score is sound.
     // `level` (1 to 8) decides which note-type collections may be chosen: only those whose
     // weather the level's screen prepares.

@@ -44,7 +44,7 @@ struct SynthScore {
 // Every call builds its own synthesizer, so calls on different threads never share state and the
 // same score always renders to the same samples.
 class SoundFontSynth {
-  public:
+public:
     // Interleaved stereo floats at kSampleRate, exactly `frames` frames long. Throws on a missing
     // or unreadable sound font.
     static std::vector<float> render(const SynthScore& score, std::size_t frames,

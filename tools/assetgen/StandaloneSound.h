@@ -8,7 +8,7 @@ namespace assetgen {
 
 // Effects and menu music: an arrangement rendered on its own grid from time 0.
 class StandaloneSound {
-  public:
+public:
     static constexpr double kLoopTailSeconds = 4.0;
 
     // A looping arrangement comes back exactly `steps` long with the release of its last notes

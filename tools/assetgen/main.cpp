@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "assetgen/GenerationStep.h"
+#include "assetgen/PictureSteps.h"
 #include "assetgen/SoundSteps.h"
 
 // Writes the game's asset directory from the authored data. New kinds of asset are added as
@@ -29,6 +30,7 @@ int main(int argc, char** argv) {
 
     std::vector<assetgen::GenerationStep> steps;
     for (assetgen::GenerationStep& step : assetgen::scoreAndSoundSteps()) steps.push_back(std::move(step));
+    for (assetgen::GenerationStep& step : assetgen::pictureSteps()) steps.push_back(std::move(step));
 
     return assetgen::runGenerationSteps(steps, context) ? 0 : 1;
 }

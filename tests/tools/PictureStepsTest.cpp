@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <pugixml.hpp>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "assetgen/AtlasBuilder.h"
+#include "assetgen/PictureSteps.h"
+#include "assetgen/pictures/AtlasRegions.h"
+#include "platform/particles/ParticleConfig.h"
+#include "platform/render/Screenshot.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using assetgen::RegionSpec;
+
+fs::path assets() {
+    const char* dir = std::getenv("BRISOLEN_ASSETS");
+    return dir ? dir : "assets";
+}
+
+std::vector<char> bytesOf(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const RegionSpec& spec(const std::vector<RegionSpec>& all, const std::string& name) {
+    for (const RegionSpec& s : all)
+        if (s.name == name) return s;
+    throw std::runtime_error("no region " + name);
+}
+
+// A region drawn at factor 1, straight RGBA.
+struct Drawn {
+    int width, height;
+    std::vector<std::uint8_t> rgba;
+    std::uint8_t alpha(int x, int y) const { return rgba[(static_cast<std::size_t>(y) * width + x) * 4 + 3]; }
+    const std::uint8_t* at(int x, int y) const {
+        return &rgba[(static_cast<std::size_t>(y) * width + x) * 4];
+    }
+};
+
+Drawn draw(const RegionSpec& s) {
+    auto r = assetgen::renderRegion(s, 1);
+    return {r.width, r.height, assetgen::unpremultiply(r.rgba)};
+}
+
+TEST(PictureStepsTest, EveryRegionIsDrawnInsideItsBox) {
+    // Drawn with a margin around the box: what would be cut off at the box's edge shows there.
+    const int margin = 12;
+    for (const RegionSpec& s : assetgen::atlasRegions()) {
+        SCOPED_TRACE(s.name);
+        assetgen::canvas::Raster raster(s.width + 2 * margin, s.height + 2 * margin);
+        assetgen::PaintContext context(raster, 1, {margin, margin});
+        s.paint(context);
+        auto rgba = raster.toRgba();
+        int outside = 0, inside = 0;
+        std::string where;
+        for (int y = 0; y < raster.height(); ++y)
+            for (int x = 0; x < raster.width(); ++x) {
+                int a = rgba[(static_cast<std::size_t>(y) * raster.width() + x) * 4 + 3];
+                bool in = x >= margin && x < margin + s.width && y >= margin && y < margin + s.height;
+                // Soft shadows may fade out a little past the edge.
+                if (!in && a > 40 && outside++ == 0)
+                    where =
+                        "first at (" + std::to_string(x - margin) + ", " + std::to_string(y - margin) + ")";
+                if (in && a > 0) ++inside;
+            }
+        EXPECT_EQ(outside, 0) << where;
+        EXPECT_GT(inside, s.width * s.height / 20) << "draws almost nothing";
+    }
+}
+
+TEST(PictureStepsTest, RegionTableHoldsEachNameOnceWithAHomeAtFactorFour) {
+    std::set<std::string> names;
+    std::set<int> atlases;
+    for (const RegionSpec& s : assetgen::atlasRegions()) {
+        EXPECT_TRUE(names.insert(s.name).second) << "twice: " << s.name;
+        EXPECT_TRUE(s.atlas4x >= 1 && s.atlas4x <= 3) << s.name;
+        atlases.insert(s.atlas4x);
+    }
+    EXPECT_EQ(atlases.size(), 3u) << "each of factor 4's atlases holds something";
+    for (const std::string& type : assetgen::tokenNoteTypes())
+        EXPECT_TRUE(names.count(type + "Token")) << type;
+}
+
+TEST(PictureStepsTest, TheHandPointsAtTheKeysOfTheKeyboardPicture) {
+    const auto all = assetgen::atlasRegions();
+    Drawn hand = draw(spec(all, "gestureHand"));
+    Drawn keyboard = draw(spec(all, "keyboard"));
+    // The fingertip: the middle of the topmost opaque row of the hand.
+    double tipX = -1, tipY = -1;
+    for (int y = 0; y < hand.height && tipX < 0; ++y) {
+        int first = -1, last = -1;
+        for (int x = 0; x < hand.width; ++x)
+            if (hand.alpha(x, y) > 128) {
+                if (first < 0) first = x;
+                last = x;
+            }
+        if (first >= 0) tipX = (first + last) / 2.0, tipY = y;
+    }
+    ASSERT_GE(tipX, 0);
+    const double tw = hand.width;
+    // The game view puts the hand's centre at these offsets from the keyboard's
+    // corner (mirrored for D and S), so the tip lands here.
+    struct Case {
+        char key;
+        double x;
+    };
+    const int y = static_cast<int>(std::lround(37 + tipY));
+    // The share of yellow pixels (red and green high, blue low) of the key under a point.
+    auto yellowShare = [&](double px) {
+        int x0 = static_cast<int>(std::lround(px)), yellow = 0, all = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx) {
+                const std::uint8_t* p = keyboard.at(x0 + dx, y + dy);
+                yellow += p[0] > 220 && p[1] > 200 && p[2] < 190;
+                ++all;
+            }
+        return static_cast<double>(yellow) / all;
+    };
+    for (Case c : {Case{'D', 20 + tw - tipX}, Case{'K', 205 + tipX}, Case{'S', -5 + tw - tipX}}) {
+        SCOPED_TRACE(std::string(1, c.key));
+        ASSERT_TRUE(c.x >= 6 && c.x < keyboard.width - 6 && y >= 6 && y < keyboard.height - 6);
+        EXPECT_GT(yellowShare(c.x), 0.4);
+    }
+    // The unmarked key beside D (F) is not yellow.
+    EXPECT_EQ(yellowShare(20 + tw - tipX + 25), 0);
+}
+
+TEST(PictureStepsTest, TheLidEndsOnTheLashCurve) {
+    // The lashes stand on a curve that bows up by a twelfth of the lid's height in the middle.
+    Drawn lid = draw(spec(assetgen::atlasRegions(), "lid"));
+    const double h = lid.height;
+    for (auto [x, edge] : {std::pair{lid.width / 2, h - h / 12}, std::pair{2, h - 0.5}}) {
+        SCOPED_TRACE(x);
+        EXPECT_GT(lid.alpha(x, static_cast<int>(edge) - 3), 240);
+        if (edge + 3 < h) {
+            EXPECT_EQ(lid.alpha(x, static_cast<int>(edge) + 3), 0);
+        }
+    }
+}
+
+TEST(PictureStepsTest, AtlasStepIsDeterministic) {
+    const auto all = assetgen::atlasRegions();
+    fs::path base = fs::temp_directory_path() / ("brisolen_atlas_" + std::to_string(::getpid()));
+    for (const char* run : {"a", "b"}) {
+        fs::create_directories(base / run);
+        assetgen::writeAtlas(assetgen::buildAtlas("Quorvale_1x_1", assetgen::regionsOfAtlas(all, 1, 1), 1),
+                             base / run);
+    }
+    for (const char* file : {"Quorvale_1x_1.png", "Quorvale_1x_1.xml"}) {
+        auto a = bytesOf(base / "a" / file), b = bytesOf(base / "b" / file);
+        EXPECT_FALSE(a.empty()) << file;
+        EXPECT_TRUE(a == b) << file << " differs between two runs";
+    }
+    fs::remove_all(base);
+}
+
+// The generated atlases as the build wrote them.
+TEST(PictureStepsTest, GeneratedAtlasesHoldEveryRegionAtItsFactor) {
+    const auto all = assetgen::atlasRegions();
+    for (int factor : {1, 2, 4}) {
+        SCOPED_TRACE(factor);
+        std::set<std::string> seen;
+        for (int n = 1; n <= assetgen::atlasCount(factor); ++n) {
+            std::string name = assetgen::atlasName(factor, n);
+            SCOPED_TRACE(name);
+            auto picture = platform::readPng((assets() / "atlases" / (name + ".png")).string());
+            ASSERT_TRUE(picture);
+            EXPECT_LE(picture->width, assetgen::kMaxAtlasSide);
+            EXPECT_LE(picture->height, assetgen::kMaxAtlasSide);
+            pugi::xml_document doc;
+            ASSERT_TRUE(doc.load_file((assets() / "atlases" / (name + ".xml")).c_str()));
+            pugi::xml_node root = doc.child("TextureAtlas");
+            EXPECT_EQ(std::string(root.attribute("imagePath").as_string()), name + ".png");
+            std::vector<assetgen::PixelRect> rects;
+            for (pugi::xml_node sub : root.children("SubTexture")) {
+                std::string region = sub.attribute("name").as_string();
+                assetgen::PixelRect r{sub.attribute("x").as_int(), sub.attribute("y").as_int(),
+                                      sub.attribute("width").as_int(), sub.attribute("height").as_int()};
+                EXPECT_TRUE(seen.insert(region).second) << "twice: " << region;
+                const RegionSpec& s = spec(all, region);
+                EXPECT_EQ(r.width, s.width * factor) << region;
+                EXPECT_EQ(r.height, s.height * factor) << region;
+                EXPECT_TRUE(r.x >= 1 && r.y >= 1 && r.x + r.width < picture->width &&
+                            r.y + r.height < picture->height)
+                    << region;
+                for (const auto& q : rects)
+                    EXPECT_TRUE(r.x >= q.x + q.width + 2 || q.x >= r.x + r.width + 2 ||
+                                r.y >= q.y + q.height + 2 || q.y >= r.y + r.height + 2)
+                        << region << " touches a neighbour";
+                rects.push_back(r);
+                // The padding ring just outside the region stays clear, so nothing bleeds in.
+                int ringAlpha = 0;
+                auto alphaAt = [&](int x, int y) {
+                    return picture->pixels[(static_cast<std::size_t>(y) * picture->width + x) * 4 + 3];
+                };
+                for (int x = r.x - 1; x <= r.x + r.width; ++x)
+                    ringAlpha =
+                        std::max({ringAlpha, int(alphaAt(x, r.y - 1)), int(alphaAt(x, r.y + r.height))});
+                for (int y = r.y - 1; y <= r.y + r.height; ++y)
+                    ringAlpha =
+                        std::max({ringAlpha, int(alphaAt(r.x - 1, y)), int(alphaAt(r.x + r.width, y))});
+                EXPECT_EQ(ringAlpha, 0) << region;
+            }
+        }
+        EXPECT_EQ(seen.size(), all.size());
+    }
+}
+
+TEST(PictureStepsTest, GeneratedParticleEffectsAndPicturesLoad) {
+    for (const std::string& name : assetgen::particleNames()) {
+        SCOPED_TRACE(name);
+        auto config = platform::ParticleConfig::load((assets() / "particles" / (name + ".xml")).string());
+        EXPECT_TRUE(config.valid);
+        EXPECT_GT(config.emissionRate(), 0);
+        auto picture = platform::readPng((assets() / "particles" / (name + ".png")).string());
+        ASSERT_TRUE(picture);
+        EXPECT_GT(*std::max_element(picture->pixels.begin(), picture->pixels.end()), 0);
+    }
+    // The tiles' burst: at most 20 stars within its 0.35 s.
+    auto burst = platform::ParticleConfig::load((assets() / "particles/coloredStars.xml").string());
+    EXPECT_LE(burst.maxParticles, 20);
+    EXPECT_GE(burst.emissionRate() * 0.35, 5);
+    for (const char* picture : {"launch.png", "loading.png"}) {
+        auto png = platform::readPng((assets() / "pictures" / picture).string());
+        ASSERT_TRUE(png) << picture;
+    }
+}
+
+}  // namespace

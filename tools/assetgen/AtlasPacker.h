@@ -1,0 +1,30 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+namespace assetgen {
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+struct PixelRect {
+    int x = 0, y = 0, width = 0, height = 0;
+};
+
+struct AtlasLayout {
+    int width = 0;  // the picture's size: powers of two, so the GPU can mipmap it
+    int height = 0;
+    std::vector<PixelRect> places;  // one per input size, in input order
+};
+
+// Packs the regions into the smallest power-of-two picture of at most maxSide
+// on each side, with `padding` transparent pixels between neighbours (and half
+// of it along the picture's edges) so that filtering never bleeds one region
+// into the next. Nothing when they cannot all fit.
+std::optional<AtlasLayout> packRegions(const std::vector<PixelSize>& sizes, int maxSide = 2048,
+                                       int padding = 2);
+
+}  // namespace assetgen

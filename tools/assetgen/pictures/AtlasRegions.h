@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assetgen/pictures/PaintContext.h"
+
+namespace assetgen {
+
+// One named picture of the atlases. Its size is in points, the same at every
+// factor (pixels = points x factor); factor 4 spreads the regions over three
+// atlases, the others hold them all in one.
+struct RegionSpec {
+    std::string name;
+    int width = 0;
+    int height = 0;
+    int atlas4x = 1;
+    std::function<void(PaintContext&)> paint;
+};
+
+// Every region the game asks for, in a fixed order.
+std::vector<RegionSpec> atlasRegions();
+
+// The painters, by the screens that show them.
+void addEyeRegions(std::vector<RegionSpec>& out);  // sclera, iris overlay, lid, moon, splash eye
+void addMenuRegions(
+    std::vector<RegionSpec>& out);  // tiles, stars, upgrade icons, share, title, keyboard, hand
+void addGameRegions(std::vector<RegionSpec>& out);  // tokens, arrow, spoke, cloud, rain drop
+
+// The falling note types that get a token picture ("<type>Token").
+const std::vector<std::string>& tokenNoteTypes();
+
+}  // namespace assetgen

@@ -1,0 +1,189 @@
+#include <cmath>
+#include <map>
+
+#include "assetgen/pictures/AtlasRegions.h"
+#include "consts/ColorConsts.h"
+
+namespace assetgen {
+
+using canvas::GradientType;
+using canvas::Matrix;
+using canvas::VectorShape;
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct TokenLook {
+    std::uint32_t light, base, dark, motif;
+};
+
+// A light-from-the-top-left radial fill for a disc of radius r at (cx, cy).
+void litDiscFill(VectorShape& s, double cx, double cy, double r, std::uint32_t light, std::uint32_t base,
+                 std::uint32_t dark) {
+    s.beginGradientFill(
+        GradientType::Radial, {light, base, dark}, {1, 1, 1}, {0, 150, 255},
+        canvas::gradientBox(2 * r * 1.15, 2 * r * 1.15, -3 * kPi / 4, cx - r * 1.15, cy - r * 1.15),
+        canvas::SpreadMethod::Pad, canvas::InterpolationMethod::Rgb, 0.45);
+}
+
+// The faint picture of what a note does, under the letter.
+void motif(VectorShape& s, const std::string& type, double cx, double cy, std::uint32_t color) {
+    s.lineStyle();
+    if (type == "seed") {
+        s.beginFill(color, 0.3);
+        s.moveTo(cx, cy - 13);
+        s.cubicCurveTo(cx + 11, cy - 4, cx + 10, cy + 12, cx, cy + 13);
+        s.cubicCurveTo(cx - 10, cy + 12, cx - 11, cy - 4, cx, cy - 13);
+        s.endFill();
+    } else if (type == "grow") {
+        s.beginFill(color, 0.3);
+        s.moveTo(cx - 12, cy + 10);
+        s.cubicCurveTo(cx - 12, cy - 8, cx + 2, cy - 14, cx + 13, cy - 12);
+        s.cubicCurveTo(cx + 14, cy + 2, cx + 2, cy + 12, cx - 12, cy + 10);
+        s.endFill();
+    } else if (type == "sun") {
+        s.beginFill(color, 0.3);
+        s.drawCircle(cx, cy, 8);
+        s.endFill();
+        s.lineStyle(2.5, color, 0.3);
+        for (int i = 0; i < 8; ++i) {
+            double a = i * kPi / 4;
+            s.moveTo(cx + 11 * std::cos(a), cy + 11 * std::sin(a));
+            s.lineTo(cx + 16 * std::cos(a), cy + 16 * std::sin(a));
+        }
+        s.lineStyle();
+    } else if (type == "rain") {
+        s.beginFill(color, 0.3);
+        s.moveTo(cx, cy - 14);
+        s.cubicCurveTo(cx + 3, cy - 6, cx + 10, cy, cx + 10, cy + 5);
+        s.cubicCurveTo(cx + 10, cy + 11, cx + 5, cy + 14, cx, cy + 14);
+        s.cubicCurveTo(cx - 5, cy + 14, cx - 10, cy + 11, cx - 10, cy + 5);
+        s.cubicCurveTo(cx - 10, cy, cx - 3, cy - 6, cx, cy - 14);
+        s.endFill();
+    } else if (type == "moon") {
+        s.beginFill(color, 0.3);
+        crescentPath(s, cx, cy, 14, 6, -5, 11.5);
+        s.endFill();
+    } else if (type == "storm") {
+        s.beginFill(color, 0.35);
+        s.moveTo(cx + 3, cy - 15);
+        s.lineTo(cx - 8, cy + 2);
+        s.lineTo(cx - 1, cy + 2);
+        s.lineTo(cx - 4, cy + 15);
+        s.lineTo(cx + 9, cy - 3);
+        s.lineTo(cx + 2, cy - 3);
+        s.lineTo(cx + 3, cy - 15);
+        s.endFill();
+    }
+}
+
+void paintToken(PaintContext& p, const std::string& type, const TokenLook& look) {
+    const double c = 33, r = 24;
+    VectorShape disc;
+    litDiscFill(disc, c, c, r, look.light, look.base, look.dark);
+    disc.lineStyle(kLineWeight, kInk);
+    disc.drawCircle(c, c, r);
+    disc.endFill();
+    p.drawWithShadow(disc, {0, 1.5, 2, 0.35});
+
+    VectorShape detail;
+    motif(detail, type, c, c, look.motif);
+    // A bright rim along the top left, as on a glazed bead.
+    detail.lineStyle(2.5, 0xFFFFFF, 0.35, false, canvas::CapsStyle::Round);
+    arcPath(detail, c, c, r - 4.5, kPi * 1.05, kPi * 1.45, true);
+    p.draw(detail);
+}
+
+void paintArrow(PaintContext& p) {
+    VectorShape s;
+    s.beginGradientFill(GradientType::Linear, {0x4F8A9A, ColorConsts::NAVY}, {1, 1}, {0, 255},
+                        canvas::gradientBox(50, 42, kPi / 2, 5, 4));
+    s.lineStyle(kLineWeight, kInk);
+    s.moveTo(6, 18);
+    s.lineTo(29, 18);
+    s.lineTo(29, 6);
+    s.lineTo(54, 25);
+    s.lineTo(29, 44);
+    s.lineTo(29, 32);
+    s.lineTo(6, 32);
+    s.lineTo(6, 18);
+    s.endFill();
+    s.lineStyle(2, 0xFFFFFF, 0.35);
+    s.moveTo(9, 21);
+    s.lineTo(30, 21);
+    p.draw(s);
+}
+
+void paintSpoke(PaintContext& p) {
+    VectorShape s;
+    s.beginFill(ColorConsts::WHITE);
+    s.drawRoundRect(0, 0, 3, 8, 3);
+    s.endFill();
+    p.draw(s);
+}
+
+void paintCloud(PaintContext& p) {
+    struct Puff {
+        double x, y, r;
+    };
+    const Puff puffs[] = {{38, 58, 24}, {68, 40, 29}, {104, 40, 25}, {128, 58, 21}, {84, 60, 24}};
+    auto fillBox = canvas::gradientBox(150, 74, kPi / 2, 5, 10);
+    VectorShape s;
+    // The outline is a wide stroke under the fills, so only the outer edge of the union shows.
+    s.lineStyle(2 * kLineWeight, kInk, 0.55);
+    for (const Puff& puff : puffs) s.drawCircle(puff.x, puff.y, puff.r);
+    s.drawRoundRect(16, 50, 128, 32, 32);
+    s.lineStyle();
+    for (const Puff& puff : puffs) {
+        s.beginGradientFill(GradientType::Linear, {0xFFFFF4, ColorConsts::WHITE, 0xC9CBB8}, {1, 1, 1},
+                            {0, 110, 255}, fillBox);
+        s.drawCircle(puff.x, puff.y, puff.r);
+        s.endFill();
+    }
+    s.beginGradientFill(GradientType::Linear, {0xFFFFF4, ColorConsts::WHITE, 0xC9CBB8}, {1, 1, 1},
+                        {0, 110, 255}, fillBox);
+    s.drawRoundRect(16, 50, 128, 32, 32);
+    s.endFill();
+    p.drawWithShadow(s, {0, 2, 3, 0.25});
+}
+
+void paintRainDrop(PaintContext& p) {
+    VectorShape s;
+    s.beginGradientFill(GradientType::Linear, {0xE6F7F8, 0x9ED3DE, 0x4F9BB0}, {0.95, 0.95, 0.95},
+                        {0, 120, 255}, canvas::gradientBox(8, 15, kPi / 2, 0, 1));
+    s.moveTo(4, 0.5);
+    s.cubicCurveTo(5, 5, 7.5, 8, 7.5, 11.5);
+    s.cubicCurveTo(7.5, 13.8, 5.9, 15.5, 4, 15.5);
+    s.cubicCurveTo(2.1, 15.5, 0.5, 13.8, 0.5, 11.5);
+    s.cubicCurveTo(0.5, 8, 3, 5, 4, 0.5);
+    s.endFill();
+    s.beginFill(0xFFFFFF, 0.7);
+    s.drawCircle(2.8, 11.5, 1);
+    s.endFill();
+    p.draw(s);
+}
+
+}  // namespace
+
+void addGameRegions(std::vector<RegionSpec>& out) {
+    const std::map<std::string, TokenLook> looks = {
+        {"seed", {0xF6D3CC, ColorConsts::PEACH, 0xB06A68, 0x7A3F3E}},
+        {"grow", {0xA8E3C3, ColorConsts::AQUA, 0x33805F, 0x1E5A40}},
+        {"sun", {ColorConsts::YELLOW, ColorConsts::ORANGE, 0xD0662A, 0xFFF6C8}},
+        {"rain", {0xAEDCE6, 0x4F9BB0, 0x2F6878, 0xE6F7F8}},
+        {"moon", {0x7FA6B0, ColorConsts::NAVY, ColorConsts::DARK, ColorConsts::YELLOW_OVERLAY}},
+        {"storm", {0xA3A394, ColorConsts::SHADOW_DARK, 0x34342E, ColorConsts::YELLOW}},
+    };
+    for (const std::string& type : tokenNoteTypes()) {
+        TokenLook look = looks.at(type);
+        out.push_back(
+            {type + "Token", 66, 66, 3, [type, look](PaintContext& p) { paintToken(p, type, look); }});
+    }
+    out.push_back({"arrow", 60, 50, 3, paintArrow});
+    out.push_back({"letterRingSpoke", 3, 8, 3, paintSpoke});
+    out.push_back({"cloud", 160, 90, 3, paintCloud});
+    out.push_back({"rainDrop", 8, 16, 3, paintRainDrop});
+}
+
+}  // namespace assetgen
