@@ -2,8 +2,8 @@
 
 #include "framework/ui/Alerter.h"
 
-// The game's alert layer: a message alert shows its text alone, with no
-// dimming and no panel, so "Loading..." sits over the black curtain.
+// The game's alert layer: a message shows as its text alone, without the
+// overlay or the panel ("Loading..." over the black curtain between scenes).
 class QuorvaleAlerter : public Alerter {
 protected:
     void showMessage() override;

@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "core/QuorvaleRoot.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextButton.h"
 #include "framework/events/OrvaneEvent.h"
 #include "framework/ui/Alerter.h"
 #include "framework/ui/Transitioner.h"

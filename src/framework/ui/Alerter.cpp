@@ -1,67 +1,81 @@
 #include "framework/ui/Alerter.h"
 
-#include "framework/ui/AlertType.h"
+#include "framework/utils/DisplayObjectUtils.h"
 #include "framework/utils/ImageUtils.h"
-#include "platform/app/Environment.h"
+#include "platform/display/Quad.h"
 #include "platform/events/Event.h"
+#include "platform/filters/DropShadowFilter.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextButton.h"
 
-Alerter::Alerter() : _eventManager(std::make_unique<EventManager>()) {
-    const double stageW = ImageUtils::appWidth();
-    const double stageH = ImageUtils::appHeight();
-    const double contentScale = platform::Environment::current().contentScaleFactor;
-
-    _overlay = platform::make<platform::Sprite>();
-    _overlay->addChild(platform::make<platform::Quad>(stageW, stageH, 0x000000));
-    _overlay->setScale(contentScale);
-    _overlay->setAlpha(_overlayAlpha);
-    _overlay->setVisible(false);
-    _overlay->setTouchable(false);
-    addChild(_overlay);
-
-    _messageBackground = platform::make<platform::Quad>(stageW / 2, stageH / 2, 0x333333);
-    _messageBackground->setVisible(false);
-    _messageBackground->setTouchable(false);
-    ImageUtils::position(_messageBackground, ImageUtils::CENTER);
-    addChild(_messageBackground);
-
-    _messageText = platform::make<platform::Label>("Alert Text");
-    _messageText->setVisible(false);
-    _messageText->setTouchable(false);
-    centerMessageText();
-    addChild(_messageText);
-
-    _button = platform::make<platform::TextButton>("alert");
-    _button->setVisible(false);
-    ImageUtils::position(_button, ImageUtils::BOTTOM_CENTER, _buttonPadding, _messageBackground.get());
-    _button->setPosition(_button->x() + _messageBackground->x(), _button->y() + _messageBackground->y());
-    addChild(_button);
-
+Alerter::Alerter() {
+    initOverlay();
+    initMessageBackground();
+    initMessageText();
+    initButton();
+    // The registry belongs to this layer, so the handler cannot outlive it.
     _eventManager->addEventListener(_button.get(), platform::EventType::TRIGGERED,
                                     [this](platform::Event&) { onButtonTriggered(); });
 }
 
-Alerter::~Alerter() = default;
-
-void Alerter::dispose() {
-    _eventManager->removeAllListeners();
-    platform::Sprite::dispose();
+void Alerter::initOverlay() {
+    const double s = std::max(1, ImageUtils::scaleFactor());
+    _overlay = platform::make<platform::Sprite>();
+    _overlay->addChild(
+        platform::make<platform::Quad>(ImageUtils::appWidth() / s, ImageUtils::appHeight() / s, 0x000000));
+    _overlay->setScaleX(s);
+    _overlay->setScaleY(s);
+    _overlay->setAlpha(_overlayAlpha);
+    _overlay->setVisible(false);
+    _overlay->setTouchable(false);
+    addChild(_overlay);
 }
 
-void Alerter::show(const std::shared_ptr<OrvaneAlertVO>& alert) {
-    if (!alert) return;
-    _orvaneAlertVO = alert;
-    if (alert->alertType == AlertType::MESSAGE) {
-        showMessage();
-    } else if (alert->alertType == AlertType::BUTTON) {
-        showButton();
+void Alerter::initMessageBackground() {
+    _messageBackground = DisplayObjectUtils::createRoundedRectangle(
+        ImageUtils::appWidth() / 2.0, ImageUtils::appHeight() / 2.0, 0x333333, 20, 20, false);
+    for (const auto& child : _messageBackground->children()) {
+        if (auto* image = dynamic_cast<platform::Image*>(child.get())) {
+            _textureDisposalQueue.push_back(image->texture());
+        }
     }
+    _messageBackground->setVisible(false);
+    _messageBackground->setTouchable(false);
+    ImageUtils::position(_messageBackground, ImageUtils::CENTER);
+    addChild(_messageBackground);
+}
+
+void Alerter::initMessageText() {
+    _messageText = platform::make<platform::Label>("Alert Text");
+    _messageText->setVisible(false);
+    _messageText->setTouchable(false);
+    addChild(_messageText);
+    centerMessageText();
+}
+
+void Alerter::initButton() {
+    _button = platform::make<platform::TextButton>("alert");
+    _button->setVisible(false);
+    _button->setFilter(std::make_shared<platform::DropShadowFilter>(3, 0.785, 0x000000, 0.35, 0, 0.5));
+    ImageUtils::position(_button, ImageUtils::BOTTOM_CENTER, _buttonPadding, _messageBackground.get());
+    _button->setPosition(_button->x() + _messageBackground->x(), _button->y() + _messageBackground->y());
+    addChild(_button);
 }
 
 void Alerter::centerMessageText() {
-    // The centre of a box of the panel's size, then moved by the panel's place.
     ImageUtils::position(_messageText, ImageUtils::CENTER, 0, _messageBackground.get());
     _messageText->setPosition(_messageText->x() + _messageBackground->x(),
                               _messageText->y() + _messageBackground->y());
+}
+
+void Alerter::show(std::shared_ptr<OrvaneAlertVO> alertVO) {
+    _orvaneAlertVO = std::move(alertVO);
+    if (!_orvaneAlertVO) return;
+    if (_orvaneAlertVO->alertType == AlertType::MESSAGE) {
+        showMessage();
+    } else if (_orvaneAlertVO->alertType == AlertType::BUTTON) {
+        showButton();
+    }
 }
 
 void Alerter::showMessage() {
@@ -77,8 +91,8 @@ void Alerter::showButton() {
     _messageBackground->setVisible(false);
     _messageText->setVisible(false);
     _button->setLabel(_orvaneAlertVO->buttonText);
-    _button->setVisible(true);
     ImageUtils::position(_button, ImageUtils::CENTER);
+    _button->setVisible(true);
 }
 
 void Alerter::hide() {
@@ -89,9 +103,8 @@ void Alerter::hide() {
 }
 
 void Alerter::onButtonTriggered() {
-    // The callback may send a notice that ends the scene; the alert it came
-    // with stays alive until it has run.
-    auto alert = _orvaneAlertVO;
-    if (alert && alert->callback) alert->callback({});
+    // Keep the payload: the callback may show another alert, which replaces it.
+    auto alertVO = _orvaneAlertVO;
+    if (alertVO && alertVO->callback) alertVO->callback({});
     hide();
 }

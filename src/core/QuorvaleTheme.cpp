@@ -1,0 +1,85 @@
+#include "core/QuorvaleTheme.h"
+
+#include "consts/ColorConsts.h"
+
+using platform::ControlKind;
+using platform::ControlLook;
+using platform::PanelLook;
+
+namespace {
+
+constexpr const char* FONT = "DejaVu Sans";
+
+ControlLook label(double size, std::uint32_t color) {
+    ControlLook look;
+    look.text = {FONT, size, color};
+    return look;
+}
+
+// A soft cream panel with a hairline in the light shadow colour, so that it
+// still reads on the cream backdrops where no drop shadow is added.
+PanelLook creamPanel(double cornerRadius) {
+    PanelLook panel;
+    panel.fill = ColorConsts::WHITE;
+    panel.downFill = ColorConsts::LIGHT;
+    panel.overFill = 0xFCFDEB;
+    panel.borderThickness = 1;
+    panel.borderColor = ColorConsts::SHADOW_LIGHT;
+    panel.cornerRadius = cornerRadius;
+    panel.arrowColor = ColorConsts::DARK;
+    return panel;
+}
+
+ControlLook button(double fontSize, double cornerRadius, double padX, double padY, double minW, double minH) {
+    ControlLook look;
+    look.text = {FONT, fontSize, ColorConsts::DARK};
+    look.downTextColor = ColorConsts::NAVY;
+    look.panel = creamPanel(cornerRadius);
+    look.paddingLeft = look.paddingRight = padX;
+    look.paddingTop = look.paddingBottom = padY;
+    look.minWidth = minW;
+    look.minHeight = minH;
+    return look;
+}
+
+ControlLook pagingButton(PanelLook::Arrow arrow, double size) {
+    ControlLook look;
+    look.text = {FONT, 12, ColorConsts::DARK};
+    PanelLook panel = creamPanel(size / 2);
+    panel.arrow = arrow;
+    look.panel = panel;
+    look.padding(4);
+    look.minWidth = size;
+    look.minHeight = size;
+    return look;
+}
+
+}  // namespace
+
+QuorvaleTheme::QuorvaleTheme() {
+    initLabels();
+    initButtons();
+}
+
+void QuorvaleTheme::initLabels() {
+    // The default label sits on dark ground: the alert text over the curtain, the card levels on coloured
+    // cards.
+    setDefaultLook(ControlKind::Label, label(18, ColorConsts::LIGHT_TEXT));
+    setLook(ControlKind::Label, "largeLabel", label(26, ColorConsts::DARK));
+    setLook(ControlKind::Label, "mediumLabel", label(16, ColorConsts::DARK));
+    setLook(ControlKind::Label, "extraSmallLabel", label(10, ColorConsts::DARK));
+    setLook(ControlKind::Label, "extraSmallLabelRed", label(10, ColorConsts::RED_TEXT));
+    setLook(ControlKind::Label, "extraLargeLabel", label(36, ColorConsts::DARK));
+    setLook(ControlKind::Label, "extraLargeLabelLightText", label(36, ColorConsts::LIGHT_TEXT));
+    setLook(ControlKind::Label, "xxLargeLabelLightLightText", label(48, ColorConsts::LIGHT_TEXT));
+}
+
+void QuorvaleTheme::initButtons() {
+    setDefaultLook(ControlKind::Button, button(18, 10, 22, 9, 90, 36));
+    setLook(ControlKind::Button, "standardButton", button(20, 12, 26, 10, 110, 40));
+    setLook(ControlKind::Button, "smallButton", button(12, 7, 10, 4, 48, 22));
+    setLook(ControlKind::Button, "customForwardButton", pagingButton(PanelLook::Arrow::Forward, 34));
+    setLook(ControlKind::Button, "customBackButton", pagingButton(PanelLook::Arrow::Back, 34));
+    setLook(ControlKind::Button, "default-forward-button", pagingButton(PanelLook::Arrow::Forward, 26));
+    setLook(ControlKind::Button, "default-back-button", pagingButton(PanelLook::Arrow::Back, 26));
+}
