@@ -9,6 +9,7 @@
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/TestSceneRoot.h"
+#include "framework/ui/Backgrounder.h"
 #include "levelSelector/LevelSelectorController.h"
 #include "levelSelector/LevelSelectorModel.h"
 #include "levelSelector/LevelSelectorView.h"
@@ -282,9 +283,9 @@ TEST_F(SplashTest, StartFadesIntoTheLevelSelectorAndLeavesNothingOfTheSplashRunn
     ASSERT_EQ(root_.sceneContainer()->numChildren(), 1);
     auto* selector = dynamic_cast<LevelSelectorView*>(root_.sceneContainer()->getChildAt(0));
     ASSERT_NE(selector, nullptr);
-    auto* backdrop = dynamic_cast<platform::Quad*>(selector->getChildAt(0));
+    auto* backdrop = dynamic_cast<Backgrounder*>(selector->getChildAt(0));
     ASSERT_NE(backdrop, nullptr);
-    EXPECT_EQ(backdrop->color(), 0x9FEECAu);
+    EXPECT_EQ(backdrop->bgColor(), 0x9FEECAu);
     EXPECT_TRUE(std::dynamic_pointer_cast<LevelSelectorModel>(root_.currentModel()));
 
     // The rings no longer ripple and every tween of the splash ended with it.

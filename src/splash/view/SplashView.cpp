@@ -4,10 +4,10 @@
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/OrvaneVO.h"
+#include "framework/ui/Backgrounder.h"
 #include "framework/utils/ImageUtils.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Button.h"
-#include "platform/display/Quad.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/ui/TextButton.h"
 #include "splash/view/SplashViewEvent.h"
@@ -48,7 +48,7 @@ void SplashView::init() {
     DatabaseManager databaseManager;
     const int numVisits = databaseManager.getNumVisits();
 
-    _backgrounder = platform::make<platform::Quad>(ImageUtils::appWidth(), ImageUtils::appHeight(), 0xFFFEF3);
+    _backgrounder = platform::make<Backgrounder>();
     addChild(_backgrounder);
 
     // Fixed colours for a player's first visits, a surprise from the third on.

@@ -10,6 +10,8 @@
 #include "platform/audio/SoundTransform.h"
 #include "rings/Wendrilla.h"
 
+class Backgrounder;
+
 namespace platform {
 class Button;
 class TextButton;
@@ -50,7 +52,7 @@ private:
     void floatEye();
     void dispatchViewUpdate(const char* type);
 
-    std::shared_ptr<platform::DisplayObject> _backgrounder;
+    std::shared_ptr<Backgrounder> _backgrounder;
     WendrillaPtr _wendrilla;
     std::shared_ptr<platform::Sprite> _eye;
     std::shared_ptr<OrvaneSprite> _title;
