@@ -4,6 +4,7 @@
 #include "consts/RatingConsts.h"
 #include "consts/SocialMediaConsts.h"
 #include "core/QuorvaleAlerter.h"
+#include "core/QuorvaleTheme.h"
 #include "framework/tests/Benchmarker.h"
 #include "framework/tests/BenchmarkerVO.h"
 #include "platform/app/Random.h"
@@ -36,7 +37,7 @@ void QuorvaleRoot::init(const OrvaneControllerPtr& controller, const OrvaneModel
 }
 
 void QuorvaleRoot::initTheme() {
-    // The game's theme arrives with the UI kit; until then the kit's defaults stand.
+    platform::Theme::setCurrent(std::make_shared<QuorvaleTheme>());
 }
 
 void QuorvaleRoot::initAlerter() {

@@ -5,8 +5,6 @@
 #include <vector>
 
 #include "core/QuorvaleRoot.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/TextButton.h"
 #include "framework/events/OrvaneEvent.h"
 #include "framework/ui/Alerter.h"
 #include "framework/ui/Transitioner.h"
@@ -15,6 +13,8 @@
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextButton.h"
 #include "support/StoreSandbox.h"
 
 namespace {

@@ -6,8 +6,11 @@
 
 #include "framework/tests/BenchmarkerEvent.h"
 #include "framework/tests/BenchmarkerVO.h"
+#include "framework/ui/Backgrounder.h"
+#include "framework/utils/DisplayObjectUtils.h"
 #include "framework/utils/ImageUtils.h"
 #include "platform/app/Environment.h"
+#include "platform/draw/VectorGraphics.h"
 #include "platform/events/Event.h"
 
 namespace {
@@ -45,35 +48,26 @@ Benchmarker::Benchmarker(int numRegressions, std::string message)
     addChild(_imageContainer);
 
     // The dark cover hides all but a trace of the images being measured.
-    _screen = platform::make<platform::Sprite>();
-    _screen->addChild(platform::make<platform::Quad>(stageW, stageH, 0x1E1E27));
+    _screen = platform::make<Backgrounder>(0x1E1E27, VignetteMode::NONE);
     _screen->setAlpha(0.95);
     _screen->setVisible(false);
     _screen->setTouchable(false);
     addChild(_screen);
+
+    _testingText =
+        platform::make<platform::TextField>(200, 65, _message, platform::TextFormat{"Nevis", 28, 0xFFFFFF});
+    _testingText->setVisible(false);
+    _testingText->setTouchable(false);
+    addChild(_testingText);
+    ImageUtils::position(_testingText);
 }
 
 platform::TexturePtr Benchmarker::makeDiscTexture() {
-    const int size = kDiscRadius * 2;
-    std::vector<std::uint8_t> pixels(static_cast<std::size_t>(size) * size * 4, 0);
-    // Coverage from 4 x 4 samples per pixel, so the rim is smooth.
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
-            int inside = 0;
-            for (int sy = 0; sy < 4; ++sy) {
-                for (int sx = 0; sx < 4; ++sx) {
-                    double dx = x + (sx + 0.5) / 4 - kDiscRadius;
-                    double dy = y + (sy + 0.5) / 4 - kDiscRadius;
-                    if (dx * dx + dy * dy <= kDiscRadius * kDiscRadius) ++inside;
-                }
-            }
-            auto v = static_cast<std::uint8_t>(std::lround(255.0 * inside / 16));
-            std::size_t i = (static_cast<std::size_t>(y) * size + x) * 4;
-            pixels[i] = pixels[i + 1] = pixels[i + 2] = pixels[i + 3] = v;  // premultiplied white
-        }
-    }
-    return platform::Texture::fromPixels(std::move(pixels), size, size,
-                                         std::max(1, ImageUtils::scaleFactor()));
+    platform::VectorShape disc;
+    disc.beginFill(0xFFFFFF);
+    disc.drawCircle(kDiscRadius, kDiscRadius, kDiscRadius);
+    disc.endFill();
+    return DisplayObjectUtils::getTextureFromVectorShape(disc);
 }
 
 void Benchmarker::test() {
@@ -83,6 +77,7 @@ void Benchmarker::test() {
         onEnterFrame(static_cast<platform::EnterFrameEvent&>(e).passedTime());
     });
     _screen->setVisible(true);
+    _testingText->setVisible(true);
     _startTime = millisecondsSinceStart();
 }
 

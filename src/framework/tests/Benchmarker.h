@@ -6,6 +6,7 @@
 
 #include "framework/core/OrvaneSprite.h"
 #include "platform/display/Quad.h"
+#include "platform/text/TextField.h"
 
 // Measures how many small images the device draws before its frame rate
 // drops. Every five frames it judges the frame rate: while it holds (or while
@@ -31,6 +32,7 @@ public:
     int lowestFrameRateThreshold() const { return _lowestFrameRateThresh; }
     const std::shared_ptr<platform::Sprite>& imageContainer() const { return _imageContainer; }
     const std::shared_ptr<platform::Sprite>& screen() const { return _screen; }
+    const std::shared_ptr<platform::TextField>& testingText() const { return _testingText; }
     const platform::TexturePtr& testTexture() const { return _testTexture; }
     const std::string& message() const { return _message; }
 
@@ -62,5 +64,6 @@ private:
     platform::TexturePtr _testTexture;
     std::shared_ptr<platform::Sprite> _imageContainer;
     std::shared_ptr<platform::Sprite> _screen;
+    std::shared_ptr<platform::TextField> _testingText;
     bool _running = false;
 };

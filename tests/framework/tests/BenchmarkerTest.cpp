@@ -6,6 +6,7 @@
 
 #include "framework/tests/Benchmarker.h"
 #include "framework/tests/BenchmarkerVO.h"
+#include "framework/ui/Backgrounder.h"
 #include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
@@ -164,15 +165,19 @@ TEST_F(BenchmarkerTest, DiscIsThirtyPixelsAtTheContentScaleUnderACoverThatTakesN
     EXPECT_EQ(disc->width(), 15);  // points at factor 2: neighbouring discs touch
     EXPECT_EQ(disc->scale(), 2);
     EXPECT_EQ(b->message(), "Calibrating...");
-    // Bottom to top: the images, then the cover.
+    // Bottom to top: the images, the cover, the caption.
     EXPECT_EQ(b->getChildIndex(b->imageContainer().get()), 0);
     EXPECT_EQ(b->getChildIndex(b->screen().get()), 1);
+    EXPECT_EQ(b->getChildIndex(b->testingText().get()), 2);
     EXPECT_FALSE(b->screen()->visible());
     EXPECT_FALSE(b->screen()->touchable());
     EXPECT_DOUBLE_EQ(b->screen()->alpha(), 0.95);
-    auto* cover = dynamic_cast<platform::Quad*>(b->screen()->getChildAt(0));
+    auto* cover = dynamic_cast<Backgrounder*>(b->screen().get());
     ASSERT_TRUE(cover);
-    EXPECT_EQ(cover->color(), 0x1E1E27u);
+    EXPECT_EQ(cover->bgColor(), 0x1E1E27u);
+    EXPECT_FALSE(b->testingText()->visible());
+    EXPECT_FALSE(b->testingText()->touchable());
+    EXPECT_EQ(b->testingText()->text(), "Calibrating...");
     // Nothing is measured before test().
     stage->addChild(b);
     for (int i = 0; i < 10; ++i) stage->advanceTime(1.0 / 60);
