@@ -233,10 +233,11 @@ TEST_F(QuorvaleLaunchTest, AtlasCatalogueOfEachFactor) {
 
 TEST_F(QuorvaleLaunchTest, FirstLaunchOnAPhoneRunsTheBenchmarkThenTheSplash) {
     useDevice("phone-960x640-android");
-    // Title, message, rate-now, not-now, never: drawn in that order.
+    // Title, message, rate-now, not-now, never: drawn in that order. Later
+    // draws (the splash's rings) take the middle value.
     std::vector<double> draws = {0.0, 0.99, 0.5, 0.25, 0.999};
     std::size_t next = 0;
-    platform::setRandomSource([&] { return draws.at(next++); });
+    platform::setRandomSource([&] { return next < draws.size() ? draws[next++] : 0.5; });
 
     launch(false);
     EXPECT_EQ(app->scaleFactor(), 2);

@@ -19,3 +19,7 @@ bool QuorvaleConsts::IS_WEB_MODE() {
     initialise();
     return *webMode();
 }
+
+void QuorvaleConsts::setWebModeForTests(std::optional<bool> value) {
+    webMode() = value;
+}

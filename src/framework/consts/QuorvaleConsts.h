@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
+
 #include "framework/consts/AppConsts.h"
 
 class QuorvaleConsts : public AppConsts {
-  public:
+public:
     // Every screen is laid out in this size.
     static constexpr int DESIGN_WIDTH = 512;
     static constexpr int DESIGN_HEIGHT = 384;
@@ -14,4 +16,7 @@ class QuorvaleConsts : public AppConsts {
     static bool IS_WEB_MODE();
     // Evaluates the flag from the current platform strings unless already done.
     static void initialise();
+    // Test hook: fixes the flag to a value, or with nullopt forgets it so that the
+    // next read evaluates it again.
+    static void setWebModeForTests(std::optional<bool> value);
 };
