@@ -12,7 +12,8 @@ namespace {
 void BM_DispatchToTenListeners(benchmark::State& state) {
     auto dispatcher = std::make_shared<platform::EventDispatcher>();
     int calls = 0;
-    for (int i = 0; i < 10; ++i) dispatcher->addEventListener("update", [&calls](platform::Event&) { ++calls; });
+    for (int i = 0; i < 10; ++i)
+        dispatcher->addEventListener("update", [&calls](platform::Event&) { ++calls; });
     platform::Event event("update", false);
     for (auto _ : state) {
         dispatcher->dispatchEvent(event);

@@ -4,7 +4,7 @@
 
 // The game's advert units.
 class AdMobConsts {
-  public:
+public:
     static constexpr const char* BANNER_1_APPLE = ServiceSettings::ADVERT_BANNER_IOS;
     static constexpr const char* BANNER_1_ANDROID = ServiceSettings::ADVERT_BANNER_ANDROID;
     static constexpr const char* INTERSTITIAL_1_APPLE = ServiceSettings::ADVERT_INTERSTITIAL_IOS;

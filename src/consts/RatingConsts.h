@@ -7,7 +7,7 @@
 // The rating prompt's application and its pools of texts; one text of each
 // pool is drawn at random for a launch.
 class RatingConsts {
-  public:
+public:
     static constexpr const char* APPLE_APP_ID = ServiceSettings::RATING_APP_ID;
 
     static constexpr std::array<const char*, 6> TITLE_ARRAY = {

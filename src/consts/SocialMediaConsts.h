@@ -5,7 +5,7 @@
 #include "consts/ServiceSettings.h"
 
 class SocialMediaConsts {
-  public:
+public:
     static constexpr const char* FACEBOOK_APP_ID = ServiceSettings::SOCIAL_APP_ID;
     static constexpr const char* FACEBOOK_PAGE_ID = "addLater";
     static constexpr const char* TWITTER_ID = "addLater";

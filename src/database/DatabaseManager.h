@@ -11,7 +11,7 @@
 // the one record object, so a change through one is seen at once through all.
 // Accessors are cheap, hold nothing else and send no events.
 class DatabaseManager : public platform::EventDispatcher {
-  public:
+public:
     DatabaseManager();
 
     void updateNumVisits(int value) { _data->updateNumVisits(value); }
@@ -48,6 +48,6 @@ class DatabaseManager : public platform::EventDispatcher {
     bool levelExists(int level) const;
     int getStoredLevelIndex(int level) const;
 
-  private:
+private:
     std::shared_ptr<UserGameData> _data;
 };

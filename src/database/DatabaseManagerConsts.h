@@ -1,7 +1,7 @@
 #pragma once
 
 class DatabaseManagerConsts {
-  public:
+public:
     // The local store that holds the player record.
     static constexpr const char* USER_GAME_DATA = "userGameDataVO";
 };

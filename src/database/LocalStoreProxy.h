@@ -10,17 +10,17 @@
 // Opens a named local store whose one property holds one typed data object,
 // creating and writing a default object when there is none.
 class LocalStoreProxy : public platform::EventDispatcher {
-  public:
+public:
     LocalStoreProxy(const std::string& name, const platform::StoredClass& dataVOClass);
 
-  protected:
+protected:
     std::shared_ptr<platform::Storable> dataVO() const;
     // Writes the store to disk now.
     void flush();
     // Drops the data object and removes the store from disk.
     void clear();
 
-  private:
+private:
     static constexpr const char* DATA_VO = "dataVO";
     void open();
 

@@ -11,7 +11,7 @@
 // the store through at once. List reads return a new list holding the record's
 // own entries; an update takes the given list over as the record's list.
 class UserGameData : public LocalStoreProxy {
-  public:
+public:
     UserGameData(const std::string& name, const platform::StoredClass& dataClass);
 
     void updateNumVisits(int value);
@@ -33,6 +33,6 @@ class UserGameData : public LocalStoreProxy {
     // stored record; the fresh record is not written.
     void clear();
 
-  private:
+private:
     std::shared_ptr<UserGameDataVO> _record;
 };

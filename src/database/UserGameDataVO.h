@@ -11,7 +11,7 @@
 // Everything the game remembers about the player. Constructing one registers
 // every class the record can hold, so a stored record comes back fully typed.
 class UserGameDataVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.database::UserGameDataVO";
     UserGameDataVO();
     void persist(platform::StoredFields& fields) override;

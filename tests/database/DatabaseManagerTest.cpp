@@ -9,7 +9,7 @@
 namespace {
 
 class DatabaseManagerTest : public StoreSandbox {
-  protected:
+protected:
     std::filesystem::path recordPath() const { return dataDir() / "userGameDataVO.json"; }
     // A new run: the next accessor reads the record from disk.
     static void restart() { platform::LocalStore::forgetOpenStores(); }

@@ -22,7 +22,7 @@ constexpr std::uint32_t kBackground = 0x4080C0;
 const Rgba kBackgroundPixel{64, 128, 192, 255};
 
 class PainterTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
 
     void render(Stage& stage, int viewport = kSize) { painter.renderFrame(stage, viewport, viewport); }

@@ -32,7 +32,7 @@ using Lines = std::vector<std::string>;
 const std::string GATE_LINE = "Interstitial has not been dismissed. Interstitial Load Status: false";
 
 class AdMobServiceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::AdvertExtension::setInstance(fake);
         AdMobService::resetForTests();
@@ -179,7 +179,7 @@ TEST_F(AdMobServiceTest, TheMachinesOwnStandInReportsNotSupported) {
 }
 
 class RatingServiceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::RatingExtension::setInstance(fake);
         RatingService::resetForTests();
@@ -251,7 +251,7 @@ TEST(RatingConstsTest, PoolsHoldDistinctTexts) {
 }
 
 class SocialMediaServiceTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         platform::SharingExtension::setInstance(fake);
         SocialMediaService::resetForTests();

@@ -14,7 +14,7 @@
 // Gives each test its own data directory and a fresh run of the store: nothing
 // opened by an earlier test is seen, and a failing writer never leaks out.
 class StoreSandbox : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         const char* old = std::getenv("XDG_DATA_HOME");
         hadOld_ = old != nullptr;
@@ -58,7 +58,7 @@ class StoreSandbox : public ::testing::Test {
         return found;
     }
 
-  private:
+private:
     std::filesystem::path root_;
     std::string old_;
     bool hadOld_ = false;

@@ -10,7 +10,7 @@
 // to "update" on its view and its model, and calls both directly. Controllers
 // are owned by std::shared_ptr (the root holds the running one).
 class OrvaneController : public std::enable_shared_from_this<OrvaneController> {
-  public:
+public:
     OrvaneController();
     virtual ~OrvaneController();
     OrvaneController(const OrvaneController&) = delete;
@@ -25,7 +25,7 @@ class OrvaneController : public std::enable_shared_from_this<OrvaneController> {
 
     static int liveCount();
 
-  protected:
+protected:
     std::unique_ptr<EventManager> _eventManager;
 };
 

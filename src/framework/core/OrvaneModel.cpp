@@ -8,15 +8,25 @@ namespace {
 int g_liveModels = 0;
 }
 
-void throwAbstractMethod() { throw std::logic_error("This is an abstract method.  Override in the sublcass"); }
+void throwAbstractMethod() {
+    throw std::logic_error("This is an abstract method.  Override in the sublcass");
+}
 
-OrvaneModel::OrvaneModel() : _eventManager(std::make_unique<EventManager>()) { ++g_liveModels; }
+OrvaneModel::OrvaneModel() : _eventManager(std::make_unique<EventManager>()) {
+    ++g_liveModels;
+}
 
-OrvaneModel::~OrvaneModel() { --g_liveModels; }
+OrvaneModel::~OrvaneModel() {
+    --g_liveModels;
+}
 
-int OrvaneModel::liveCount() { return g_liveModels; }
+int OrvaneModel::liveCount() {
+    return g_liveModels;
+}
 
-void OrvaneModel::init() { throwAbstractMethod(); }
+void OrvaneModel::init() {
+    throwAbstractMethod();
+}
 
 void OrvaneModel::dispatchUpdate(std::shared_ptr<OrvaneVO> payload) {
     dispatchEventWith(OrvaneEvent::UPDATE, true, std::move(payload));
@@ -39,6 +49,10 @@ void OrvaneModel::transitionOut() {
     dispatchUpdate(vo);
 }
 
-void OrvaneModel::onTransitionOutComplete() { dispatchUpdate(std::make_shared<OrvaneVO>(OrvaneEvent::CLOSE)); }
+void OrvaneModel::onTransitionOutComplete() {
+    dispatchUpdate(std::make_shared<OrvaneVO>(OrvaneEvent::CLOSE));
+}
 
-void OrvaneModel::close() { _eventManager->removeAllListeners(); }
+void OrvaneModel::close() {
+    _eventManager->removeAllListeners();
+}

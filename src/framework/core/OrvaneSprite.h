@@ -11,7 +11,7 @@
 // listener registry, a queue of the textures it made for itself, and the
 // multi-resolution scale of the run.
 class OrvaneSprite : public platform::Sprite {
-  public:
+public:
     OrvaneSprite();
     ~OrvaneSprite() override;
 
@@ -23,14 +23,14 @@ class OrvaneSprite : public platform::Sprite {
     // texture released with its parents. Safe to repeat.
     void dispose() override;
 
-  protected:
+protected:
     std::unique_ptr<EventManager> _eventManager;
     // Textures this sprite made itself (baked drawings, rendered sprites); never
     // the asset manager's atlas regions.
     std::vector<platform::TexturePtr> _textureDisposalQueue;
     double _multiResolutionScale;
 
-  private:
+private:
     bool frameworkDisposed_ = false;
 };
 

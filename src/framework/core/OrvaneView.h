@@ -7,7 +7,7 @@
 // The base of the scene views. A view builds its display objects in init and
 // announces what the player did with bubbling "update" events to its controller.
 class OrvaneView : public OrvaneSprite {
-  public:
+public:
     OrvaneView();
     ~OrvaneView() override;
 

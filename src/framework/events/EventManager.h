@@ -16,7 +16,7 @@
 // owns (one on the stack, say) is recorded by address and must outlive its
 // records.
 class EventManager {
-  public:
+public:
     EventManager() = default;
     ~EventManager();
     EventManager(const EventManager&) = delete;
@@ -43,7 +43,7 @@ class EventManager {
     std::size_t recordCount() const;
     std::size_t nativeRecordCount() const;
 
-  private:
+private:
     struct Record {
         const platform::EventDispatcher* identity;
         std::weak_ptr<platform::EventDispatcher> dispatcher;

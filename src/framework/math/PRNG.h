@@ -6,7 +6,7 @@
 // The note-type chooser seeds it per level so that a level's letters come out
 // the same on every play. `seed` is the whole state; owners may overwrite it.
 class PRNG {
-  public:
+public:
     static constexpr std::uint32_t MODULUS = 2147483647u;
     static constexpr std::uint32_t MULTIPLIER = 16807u;
 
@@ -20,7 +20,7 @@ class PRNG {
     std::uint32_t nextIntRange(double min, double max);
     double nextDoubleRange(double min, double max) { return min + (max - min) * nextDouble(); }
 
-  private:
+private:
     std::uint32_t gen() {
         seed = static_cast<std::uint32_t>((static_cast<std::uint64_t>(seed) * MULTIPLIER) % MODULUS);
         return seed;

@@ -5,7 +5,7 @@
 // Platform tests on the runtime's operating-system and manufacturer strings
 // (plain, case-sensitive substring tests).
 class AppUtils {
-  public:
+public:
     // Windows, macOS and Linux desktops; a phone's or tablet's string does not count
     // (Android's strings mention Linux, so those are excluded).
     static bool isDesktop();

@@ -3,7 +3,7 @@
 #include <vector>
 
 class ArrayUtils {
-  public:
+public:
     // A new list with the same elements in the same order (shared pointers stay
     // the same objects).
     template <class T, class Alloc>

@@ -5,7 +5,7 @@
 
 // Musical timing. The game's unit of musical time is the eighth note: 30 / bpm seconds.
 class AudioUtils {
-  public:
+public:
     static constexpr int SAMPLE_RATE = 44100;
     static constexpr int BUFFER_SIZE = 8192;
     static constexpr int SECONDS_IN_MINUTE = 60;

@@ -7,7 +7,7 @@
 // derives from it. Made with ClassRef::of<T>(); a null ClassRef* stands for a
 // missing class.
 class ClassRef {
-  public:
+public:
     template <class T>
     static const ClassRef* of() {
         static const ClassRef ref{typeid(T), &throwPointer<T>, &catchesPointer<T>};
@@ -18,7 +18,7 @@ class ClassRef {
     // True when `other` is this class or derives from it (through public bases).
     bool isBaseOf(const ClassRef& other) const { return catches_(other.throw_); }
 
-  private:
+private:
     using Thrower = void (*)();
     using Catcher = bool (*)(Thrower);
     ClassRef(const std::type_info& t, Thrower th, Catcher c) : type_(&t), throw_(th), catches_(c) {}
@@ -46,7 +46,7 @@ class ClassRef {
 };
 
 class ClassUtils {
-  public:
+public:
     // False when either class is missing; true when a is b or derives from it.
     static bool extendsClass(const ClassRef* a, const ClassRef* b) { return a && b && b->isBaseOf(*a); }
 

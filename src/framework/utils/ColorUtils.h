@@ -8,7 +8,7 @@
 // Arithmetic on packed colours (0xRRGGBB, or 0xAARRGGBB where said) and the
 // colour-matrix filters for brightness, contrast and saturation.
 class ColorUtils {
-  public:
+public:
     struct RGB {
         int r = 0;
         int g = 0;

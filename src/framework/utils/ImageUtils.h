@@ -9,7 +9,7 @@
 // stage size and the multi-resolution scale against the 512 by 384 design size.
 // Without a stage (tools, some tests) the design size stands in for it.
 class ImageUtils {
-  public:
+public:
     static constexpr const char* TOP_LEFT = "TopLeft";
     static constexpr const char* TOP_CENTER = "TopCenter";
     static constexpr const char* TOP_RIGHT = "TopRight";

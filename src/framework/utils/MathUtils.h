@@ -3,7 +3,7 @@
 #include "platform/display/Geometry.h"
 
 class MathUtils {
-  public:
+public:
     static constexpr double RADIAN_CIRCLE = 6.283185307179586;
 
     // A NaN input passes through unchanged.

@@ -16,7 +16,7 @@
 //         .field("beat", &ScoreNoteVO::beat).field("samples", &ScoreNoteVO::samples);
 template <class VO>
 class FieldTable {
-  public:
+public:
     using Setter = std::function<void(VO&, const nlohmann::json&)>;
 
     template <class T>
@@ -63,12 +63,12 @@ class FieldTable {
         }
     }
 
-  private:
+private:
     std::map<std::string, Setter> setters_;
 };
 
 class ObjectUtils {
-  public:
+public:
     // Copies every key of `source` that `vo` declares onto it; other keys are
     // skipped. A value that cannot be converted to its field's type leaves the
     // field as it was, after a log line.

@@ -6,7 +6,7 @@
 #include <string_view>
 
 class StringUtils {
-  public:
+public:
     // The letters in keyboard-row order.
     static constexpr std::array<std::string_view, 26> KEYBOARD_LETTERS = {
         "Q", "W", "E", "R", "T", "Y", "U", "I", "O", "P", "A", "S", "D",

@@ -4,7 +4,7 @@
 #include "platform/events/EventDispatcher.h"
 
 class TouchUtils {
-  public:
+public:
     // The touched object itself or its nearest ancestor that is a T (or derives
     // from it), or null after a log line. The event's dispatch keeps the path
     // alive, so the result is good for the rest of the handler.
@@ -18,6 +18,6 @@ class TouchUtils {
         return nullptr;
     }
 
-  private:
+private:
     static void logNotFound();
 };

@@ -6,7 +6,7 @@
 
 // One opened level in the player record.
 class LevelHistoryVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.levelSelector.model::LevelHistoryVO";
     void persist(platform::StoredFields& fields) override;
 

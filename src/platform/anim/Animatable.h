@@ -12,7 +12,7 @@ class DisplayObject;
 
 // Anything the frame scheduler advances once a frame.
 class Animatable {
-  public:
+public:
     virtual ~Animatable() = default;
     virtual void advanceTime(double passedTime) = 0;
     // A scheduler drops an object after the advance in which it reports completion.
@@ -33,7 +33,7 @@ using ArgsCallback = std::function<void(const std::vector<std::any>&)>;
 // A step run by a tween or a delayed call: either a plain function or a
 // function with the arguments it is to be called with.
 class AnimCallback {
-  public:
+public:
     AnimCallback() = default;
     template <class F>
     requires std::invocable<F&> &&(!std::same_as<std::decay_t<F>, AnimCallback>)AnimCallback(F f)
@@ -46,7 +46,7 @@ class AnimCallback {
     }
     explicit operator bool() const { return static_cast<bool>(fn_); }
 
-  private:
+private:
     std::function<void()> fn_;
 };
 

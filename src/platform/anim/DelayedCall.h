@@ -10,7 +10,7 @@ namespace platform {
 // Runs a step after a delay, once or repeatedly. With a target it belongs to
 // that object: when the object is disposed or gone the call is dropped unrun.
 class DelayedCall : public Animatable {
-  public:
+public:
     DelayedCall(AnimCallback call, double delay, TweenTarget target = {});
 
     // 1 (the default) runs once, 0 runs forever, n runs n times, delay apart.
@@ -24,7 +24,7 @@ class DelayedCall : public Animatable {
     const void* animationTarget() const override { return target_.key(); }
     void cancel() { finished_ = true; }
 
-  private:
+private:
     AnimCallback call_;
     double delay_;
     TweenTarget target_;

@@ -13,7 +13,7 @@ namespace platform {
 using EaseFunction = std::function<double(double)>;
 
 class Ease {
-  public:
+public:
     static double linear(double t);
     static double quadIn(double t);
     static double quadOut(double t);

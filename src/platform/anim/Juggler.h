@@ -21,7 +21,7 @@ namespace platform {
 // not advanced again. Completed objects are dropped. Disposing a display object
 // drops, without their callbacks, every entry whose target it is.
 class Juggler : public Animatable {
-  public:
+public:
     static Juggler& main();
 
     Juggler();
@@ -59,7 +59,7 @@ class Juggler : public Animatable {
     int addTicker(std::function<void(double)> ticker);
     void removeTicker(int id);
 
-  private:
+private:
     void compact();
     template <class Pred>
     void dropIf(Pred pred);

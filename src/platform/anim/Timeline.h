@@ -32,7 +32,7 @@ struct TimelineVars {
 //   ...
 //   tl->kill();  // the hand keeps the scale it has
 class Timeline : public Animatable {
-  public:
+public:
     static std::shared_ptr<Timeline> make(TimelineVars vars = {});
     explicit Timeline(TimelineVars vars);
 
@@ -52,7 +52,7 @@ class Timeline : public Animatable {
     void advanceTime(double passedTime) override;
     bool isComplete() const override { return finished_; }
 
-  private:
+private:
     struct Entry {
         TweenPtr tween;
         double start;

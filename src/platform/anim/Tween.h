@@ -17,7 +17,7 @@ namespace platform {
 // by a shared_ptr) is watched through a weak reference: once it is gone or
 // disposed, whatever targets it ends without calling back.
 class TweenTarget {
-  public:
+public:
     TweenTarget() = default;
     template <class T>
     TweenTarget(const std::shared_ptr<T>& object) {  // NOLINT: implicit on purpose
@@ -48,7 +48,7 @@ class TweenTarget {
         return display_ == nullptr || !display_->isDisposed();
     }
 
-  private:
+private:
     const void* key_ = nullptr;
     DisplayObject* display_ = nullptr;
     std::weak_ptr<const void> guard_;
@@ -98,7 +98,7 @@ struct TweenProp {
 // with its own defaults. Start values are read when the tween starts, after
 // its delay. A tween of length 0 completes the first time it is advanced.
 class Tween : public Animatable {
-  public:
+public:
     Tween(TweenTarget target, double duration, EaseFunction ease = Ease::linear);
     ~Tween() override;
     Tween(const Tween&) = delete;
@@ -145,7 +145,7 @@ class Tween : public Animatable {
     // the timeline drives its tweens this way.
     void renderAt(double time);
 
-  private:
+private:
     friend class TweenKit;
     friend class Timeline;
 

@@ -40,7 +40,7 @@ struct TweenVars {
 //                                                       [p](double v) { p->setBend(v); }, target)},
 //                           .overwrite = false});
 class TweenKit {
-  public:
+public:
     static TweenPtr to(TweenTarget target, double duration, TweenVars vars);
     // The properties go from the given values to the ones they have now; the
     // given values are written at once.
@@ -59,7 +59,7 @@ class TweenKit {
     static int numTweens();
     static void killAll();
 
-  private:
+private:
     friend class Tween;
     friend class Timeline;
     static void registerTween(Tween* tween);

@@ -33,7 +33,7 @@ class TextureAtlas;
 // Loading runs in slices, a few files each frame (a frame hook), so a loader
 // bar can move; step() runs one slice for callers without frames.
 class AssetManager {
-  public:
+public:
     using ProgressCallback = std::function<void(double)>;
     static constexpr int kDefaultFilesPerStep = 2;
 
@@ -91,7 +91,7 @@ class AssetManager {
     // Releases everything loaded (atlases disposed) and empties the queue.
     void purge();
 
-  private:
+private:
     void loadEntry(const AssetEntry& entry);
     void finishAtlas(const std::string& pictureName);
     void reportUnpaired();

@@ -11,7 +11,7 @@ namespace platform {
 // A libvorbisfile decoder over Ogg data held in memory (the caller keeps the
 // bytes alive for the stream's life).
 class OggStream {
-  public:
+public:
     OggStream(const std::uint8_t* data, std::size_t size);
     ~OggStream();
     OggStream(const OggStream&) = delete;
@@ -30,7 +30,7 @@ class OggStream {
     // frames read; 0 at the end.
     int readStereo(float* out, int frames);
 
-  private:
+private:
     struct Memory {
         const std::uint8_t* data;
         std::size_t size;

@@ -16,7 +16,7 @@ class SoundChannel;
 // Vorbis data in memory and every channel streams its own decoder over it, so
 // a level's tracks cost their compressed size and start exactly where asked.
 class Sound : public std::enable_shared_from_this<Sound> {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
     // Sounds longer than this stream (in Auto mode).
     static constexpr double kStreamAboveSeconds = 5.0;
@@ -44,7 +44,7 @@ class Sound : public std::enable_shared_from_this<Sound> {
     const std::vector<float>& pcm() const { return pcm_; }
     const std::vector<std::uint8_t>& oggData() const { return ogg_; }
 
-  private:
+private:
     Sound() = default;
 
     std::vector<float> pcm_;         // decoded, interleaved stereo

@@ -19,7 +19,7 @@ class Sound;
 // `loops` more times, each repeat again from the start offset: loops = 0 plays
 // once, 99999 plays on for as long as anyone listens.
 class SoundChannel {
-  public:
+public:
     // An idle channel that plays nothing: a placeholder for a track that has
     // not started yet.
     SoundChannel();
@@ -39,7 +39,7 @@ class SoundChannel {
 
     const std::shared_ptr<const Sound>& sound() const { return sound_; }
 
-  private:
+private:
     friend class SoundMixer;
     SoundChannel(std::shared_ptr<const Sound> sound, std::int64_t startFrame, int loops,
                  SoundTransform transform);

@@ -22,7 +22,7 @@ class SoundChannel;
 // so channels still advance and report true positions. Other instances are
 // pulled by hand (tests, tools) with mix().
 class SoundMixer {
-  public:
+public:
     static constexpr int kSampleRate = 44100;
     static constexpr int kBufferFrames = 1024;
     static constexpr int kSpectrumWindow = 512;  // samples per side analysed
@@ -61,7 +61,7 @@ class SoundMixer {
     int activeChannelCount() const;
     void stopAll();
 
-  private:
+private:
     static void deviceCallback(void* user, std::uint8_t* stream, int len);
 
     mutable std::mutex mutex_;

@@ -14,13 +14,20 @@ BlendMode blendModeFromName(const std::string& name) {
 
 const char* blendModeName(BlendMode mode) {
     switch (mode) {
-        case BlendMode::Auto: return "auto";
-        case BlendMode::Normal: return "normal";
-        case BlendMode::Add: return "add";
-        case BlendMode::Multiply: return "multiply";
-        case BlendMode::Screen: return "screen";
-        case BlendMode::Erase: return "erase";
-        case BlendMode::None: return "none";
+        case BlendMode::Auto:
+            return "auto";
+        case BlendMode::Normal:
+            return "normal";
+        case BlendMode::Add:
+            return "add";
+        case BlendMode::Multiply:
+            return "multiply";
+        case BlendMode::Screen:
+            return "screen";
+        case BlendMode::Erase:
+            return "erase";
+        case BlendMode::None:
+            return "none";
     }
     return "normal";
 }

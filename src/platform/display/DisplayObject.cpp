@@ -18,11 +18,17 @@ std::map<int, DisplayObject::DisposeObserver>& disposeObservers() {
 }
 }  // namespace
 
-DisplayObject::DisplayObject() { ++g_liveDisplayObjects; }
+DisplayObject::DisplayObject() {
+    ++g_liveDisplayObjects;
+}
 
-DisplayObject::~DisplayObject() { --g_liveDisplayObjects; }
+DisplayObject::~DisplayObject() {
+    --g_liveDisplayObjects;
+}
 
-int DisplayObject::liveCount() { return g_liveDisplayObjects; }
+int DisplayObject::liveCount() {
+    return g_liveDisplayObjects;
+}
 
 void DisplayObject::setRotation(double radians) {
     constexpr double pi = std::numbers::pi;
@@ -31,8 +37,12 @@ void DisplayObject::setRotation(double radians) {
     rotation_ = radians;
 }
 
-double DisplayObject::width() const { return bounds().width; }
-double DisplayObject::height() const { return bounds().height; }
+double DisplayObject::width() const {
+    return bounds().width;
+}
+double DisplayObject::height() const {
+    return bounds().height;
+}
 
 void DisplayObject::setWidth(double w) {
     // Scale so the bounds in the parent's space get the new width; an object of
@@ -54,7 +64,9 @@ void DisplayObject::setHeight(double h) {
     if (actual != 0) scaleY_ *= h / actual;
 }
 
-Rectangle DisplayObject::bounds() const { return getBounds(parent_); }
+Rectangle DisplayObject::bounds() const {
+    return getBounds(parent_);
+}
 
 Stage* DisplayObject::stage() const {
     const DisplayObject* top = this;
@@ -106,7 +118,9 @@ Matrix DisplayObject::getTransformationMatrix(const DisplayObject* targetSpace) 
     return toBase.concat(targetToBase.inverted());
 }
 
-Point DisplayObject::localToGlobal(const Point& p) const { return getTransformationMatrix(nullptr).transform(p); }
+Point DisplayObject::localToGlobal(const Point& p) const {
+    return getTransformationMatrix(nullptr).transform(p);
+}
 
 Point DisplayObject::globalToLocal(const Point& p) const {
     return getTransformationMatrix(nullptr).inverted().transform(p);
@@ -134,14 +148,20 @@ int DisplayObject::addDisposeObserver(DisposeObserver observer) {
     return nextId;
 }
 
-void DisplayObject::removeDisposeObserver(int id) { disposeObservers().erase(id); }
+void DisplayObject::removeDisposeObserver(int id) {
+    disposeObservers().erase(id);
+}
 
 std::shared_ptr<DisplayObject> DisplayObject::sharedFromThis() {
     return std::static_pointer_cast<DisplayObject>(weak_from_this().lock());
 }
 
-std::weak_ptr<DisplayObject> DisplayObject::weakFromThis() { return sharedFromThis(); }
+std::weak_ptr<DisplayObject> DisplayObject::weakFromThis() {
+    return sharedFromThis();
+}
 
-EventDispatcher* DisplayObject::bubbleParent() const { return parent_; }
+EventDispatcher* DisplayObject::bubbleParent() const {
+    return parent_;
+}
 
 }  // namespace platform

@@ -22,7 +22,9 @@ struct Rectangle {
     double right() const { return x + width; }
     double bottom() const { return y + height; }
     bool isEmpty() const { return width <= 0 || height <= 0; }
-    bool contains(double px, double py) const { return px >= x && py >= y && px < x + width && py < y + height; }
+    bool contains(double px, double py) const {
+        return px >= x && py >= y && px < x + width && py < y + height;
+    }
     Rectangle intersection(const Rectangle& o) const {
         double l = std::max(x, o.x), t = std::max(y, o.y);
         double r = std::min(right(), o.right()), b = std::min(bottom(), o.bottom());

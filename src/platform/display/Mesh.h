@@ -17,7 +17,7 @@ namespace platform {
 //   auto strip = make<Mesh>(v, std::vector<std::uint16_t>{0, 1, 2, 1, 3, 2}, texture);
 //   strip->setVertexPosition(3, 40, 12);
 class Mesh : public DisplayObject {
-  public:
+public:
     Mesh() = default;
     Mesh(std::vector<Vertex> vertices, std::vector<std::uint16_t> indices, TexturePtr texture = nullptr);
 
@@ -46,11 +46,11 @@ class Mesh : public DisplayObject {
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
 
-  protected:
+protected:
     std::vector<Vertex> vertices_;
     std::vector<std::uint16_t> indices_;
 
-  private:
+private:
     TexturePtr texture_;
     bool smoothing_ = true;
 };

@@ -34,17 +34,19 @@ DisplayObject* Quad::hitTest(const Point& local) {
 
 void Quad::render(Painter& painter) {
     float w = static_cast<float>(quadWidth_), h = static_cast<float>(quadHeight_);
-    std::array<Vertex, 4> v = {coloured(0, 0, 0, 0, colors_[0], alphas_[0]),
-                               coloured(w, 0, 1, 0, colors_[1], alphas_[1]),
-                               coloured(0, h, 0, 1, colors_[2], alphas_[2]),
-                               coloured(w, h, 1, 1, colors_[3], alphas_[3])};
+    std::array<Vertex, 4> v = {
+        coloured(0, 0, 0, 0, colors_[0], alphas_[0]), coloured(w, 0, 1, 0, colors_[1], alphas_[1]),
+        coloured(0, h, 0, 1, colors_[2], alphas_[2]), coloured(w, h, 1, 1, colors_[3], alphas_[3])};
     painter.batchQuad(v, nullptr, true);
 }
 
 Image::Image(TexturePtr texture)
-    : Quad(texture ? texture->width() : 0, texture ? texture->height() : 0, 0xFFFFFF), texture_(std::move(texture)) {}
+    : Quad(texture ? texture->width() : 0, texture ? texture->height() : 0, 0xFFFFFF),
+      texture_(std::move(texture)) {}
 
-void Image::setTexture(TexturePtr t) { texture_ = std::move(t); }
+void Image::setTexture(TexturePtr t) {
+    texture_ = std::move(t);
+}
 
 void Image::readjustSize() {
     if (!texture_) return;
@@ -52,7 +54,9 @@ void Image::readjustSize() {
     quadHeight_ = texture_->height();
 }
 
-Rectangle Image::getBounds(const DisplayObject* targetSpace) const { return Quad::getBounds(targetSpace); }
+Rectangle Image::getBounds(const DisplayObject* targetSpace) const {
+    return Quad::getBounds(targetSpace);
+}
 
 void Image::render(Painter& painter) {
     if (!texture_ || texture_->isDisposed()) return;

@@ -23,7 +23,7 @@ namespace platform {
 // Touches use the 2D part of the transform only (the depth turns are ignored);
 // filters on objects inside a 3D sprite are not applied.
 class Sprite3D : public Sprite {
-  public:
+public:
     Sprite3D() { is3D_ = true; }
 
     double z() const { return z_; }
@@ -51,7 +51,7 @@ class Sprite3D : public Sprite {
     // Where a point of `object`'s space shows, in its topmost ancestor's space.
     static Point project(const DisplayObject& object, double x, double y);
 
-  private:
+private:
     double z_ = 0, pivotZ_ = 0, scaleZ_ = 1, rotationX_ = 0, rotationY_ = 0;
 };
 

@@ -2,14 +2,17 @@
 
 namespace platform {
 
-Stage::Stage(double width, double height, std::uint32_t color) : width_(width), height_(height), color_(color) {}
+Stage::Stage(double width, double height, std::uint32_t color)
+    : width_(width), height_(height), color_(color) {}
 
 void Stage::advanceTime(double passedTime) {
     EnterFrameEvent event(passedTime);
     broadcastEvent(event);
 }
 
-void Stage::broadcastKeyEvent(KeyboardEvent& event) { broadcastEvent(event); }
+void Stage::broadcastKeyEvent(KeyboardEvent& event) {
+    broadcastEvent(event);
+}
 
 DisplayObject* Stage::hitTest(const Point& local) {
     if (!visible() || !touchable()) return nullptr;

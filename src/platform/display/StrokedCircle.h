@@ -15,7 +15,7 @@ namespace platform {
 //   auto ring = make<StrokedCircle>(120.0, 18.0, 0x176A78);
 //   ring->setScale(1.01);
 class StrokedCircle : public Mesh {
-  public:
+public:
     StrokedCircle(double radius, double strokeWidth, std::uint32_t color = 0xFFFFFF, double alpha = 1.0);
 
     double radius() const { return radius_; }
@@ -33,7 +33,7 @@ class StrokedCircle : public Mesh {
     // quarter of a pixel of a true circle at 4 pixels per point.
     int segments() const { return segments_; }
 
-  private:
+private:
     void rebuild();
     double radius_, strokeWidth_;
     std::uint32_t color_;

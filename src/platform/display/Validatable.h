@@ -6,7 +6,7 @@ namespace platform {
 // buttons) implement this, so that code that measures them can bring them up to
 // date first.
 class Validatable {
-  public:
+public:
     virtual ~Validatable() = default;
     virtual void validate() = 0;
 };

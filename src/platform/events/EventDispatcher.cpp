@@ -120,7 +120,8 @@ void EventDispatcher::dispatchEvent(Event& event) {
     }
 }
 
-void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles, std::shared_ptr<Payload> data) {
+void EventDispatcher::dispatchEventWith(const std::string& type, bool bubbles,
+                                        std::shared_ptr<Payload> data) {
     Event event(type, bubbles, std::move(data));
     dispatchEvent(event);
 }

@@ -12,7 +12,7 @@ namespace platform {
 // runs as a shader; vector drawings apply it to their pixels before they are
 // baked into textures.
 class ColorMatrixFilter : public FragmentFilter {
-  public:
+public:
     explicit ColorMatrixFilter(ColorMatrix matrix = ColorMatrix::identity()) : matrix_(matrix) {}
 
     const ColorMatrix& matrix() const { return matrix_; }
@@ -40,7 +40,7 @@ class ColorMatrixFilter : public FragmentFilter {
         matrix_.applyToPremultipliedRGBA(pixels, pixelCount);
     }
 
-  private:
+private:
     ColorMatrixFilter& then(const ColorMatrix& next) {
         matrix_.concat(next);
         return *this;

@@ -14,7 +14,7 @@ namespace platform {
 //
 //   button->setFilter(std::make_shared<DropShadowFilter>(3, 0.785, 0x000000, 0.35, 0, 0.5));
 class DropShadowFilter : public FragmentFilter {
-  public:
+public:
     explicit DropShadowFilter(double distance = 4, double angle = 0.785, std::uint32_t color = 0x000000,
                               double alpha = 0.5, double blur = 1, double resolution = 1)
         : distance(distance), angle(angle), color(color), alpha(alpha), blur(blur), resolution(resolution) {}

@@ -21,7 +21,7 @@ enum class BannerPosition { Top, Bottom };
 // the stand-in of machines without one: it reports "not supported" and does
 // nothing. The device's own extension, or a test's double, replaces it.
 class AdvertExtension : public EventDispatcher {
-  public:
+public:
     virtual bool isSupported() const { return false; }
     virtual void init(const std::string& androidBannerID, const std::string& iosBannerID);
     // The test-device identifiers of the device the game runs on.

@@ -24,7 +24,7 @@ struct RatingPromptSettings {
 // The phone's native rating-prompt extension, which keeps its own counters and
 // alone decides when to ask. This base is the stand-in: not supported, does nothing.
 class RatingExtension : public EventDispatcher {
-  public:
+public:
     virtual bool isSupported() const { return false; }
     virtual void configure(const RatingPromptSettings& settings);
     virtual void applicationLaunched() {}

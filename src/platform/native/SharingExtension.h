@@ -47,7 +47,7 @@ struct SharePicture {
 // Twitter and e-mail. This base is the stand-in: nothing is supported or
 // available, and every request does nothing.
 class SharingExtension : public EventDispatcher {
-  public:
+public:
     virtual bool isSupported() const { return false; }
     // Makes the device's extension instance ready for use.
     virtual void prepare() {}

@@ -28,7 +28,7 @@ namespace platform {
 // are skipped rather than saved up. Particles live in the system's own space
 // around (emitterX, emitterY). Emission and motion use only passed time.
 class ParticleSystem : public DisplayObject, public Animatable {
-  public:
+public:
     static constexpr double kForever = std::numeric_limits<double>::infinity();
 
     // maxCapacity < 0 takes the definition's maxParticles.
@@ -80,7 +80,7 @@ class ParticleSystem : public DisplayObject, public Animatable {
     };
     const std::vector<Particle>& particles() const { return particles_; }
 
-  private:
+private:
     double spread(const ParticleConfig::Range& r);  // value +- variance
     void spawn();
     void move(Particle& p, double dt) const;

@@ -12,7 +12,7 @@ namespace platform {
 // An SDL window with a GLES 2.0 context. Under SDL_VIDEODRIVER=offscreen it is
 // an EGL surface on llvmpipe, which is how tests and headless runs draw.
 class GLContext {
-  public:
+public:
     struct Options {
         std::string title = "Brisolen";
         int width = 1024;  // drawable size in pixels
@@ -36,7 +36,7 @@ class GLContext {
     std::vector<std::uint8_t> readPixels(int x, int y, int w, int h) const;
     std::vector<std::uint8_t> readPixels() const { return readPixels(0, 0, width_, height_); }
 
-  private:
+private:
     GLContext() = default;
     SDL_Window* window_ = nullptr;
     void* context_ = nullptr;

@@ -40,7 +40,7 @@ struct Vertex {
 // (renderFrame does the three.) Offscreen: pushRenderTarget(target), clear(),
 // drawObject(...), popRenderTarget(); this also works outside a frame.
 class Painter {
-  public:
+public:
     struct State {
         Matrix modelview;  // local space -> stage space (the render target's space inside a target)
         double alpha = 1;
@@ -118,7 +118,7 @@ class Painter {
 
     struct Impl;
 
-  private:
+private:
     struct Target {
         unsigned framebuffer = 0;
         int viewportWidth = 1, viewportHeight = 1;

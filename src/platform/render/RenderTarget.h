@@ -14,7 +14,7 @@ namespace platform {
 // draws into targets without flipping y. Draw into it with
 // Painter::pushRenderTarget / popRenderTarget.
 class RenderTarget : public Texture {
-  public:
+public:
     // width and height in points; scale is pixels per point. The pixel size is
     // rounded up to whole pixels (at least one).
     static std::shared_ptr<RenderTarget> create(double width, double height, double scale = 1.0);
@@ -26,12 +26,12 @@ class RenderTarget : public Texture {
     // The target's pixels as premultiplied RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels();
 
-  protected:
+protected:
     RenderTarget() = default;
     // Sizes a new target as create() does (for subclasses).
     void initTarget(double width, double height, double scale);
 
-  private:
+private:
     unsigned fbo_ = 0;
     bool failed_ = false;
 };

@@ -20,7 +20,7 @@ class DisplayObject;
 //   canvas->draw(*hole, nullptr, 1.0, BlendMode::Erase);   // cuts the hole's shape out
 //   stage->addChild(make<Image>(canvas));
 class RenderTexture : public RenderTarget {
-  public:
+public:
     // width and height in points; scale in pixels per point, 0 for the
     // environment's content scale factor.
     static std::shared_ptr<RenderTexture> create(double width, double height, double scale = 0);
@@ -37,7 +37,7 @@ class RenderTexture : public RenderTarget {
     // Fills the whole texture with one straight colour (transparent by default).
     void clear(std::uint32_t rgb = 0, double alpha = 0);
 
-  protected:
+protected:
     RenderTexture() = default;
 };
 

@@ -10,7 +10,7 @@ namespace platform {
 // sampler uTexture. Filters bring their own fragment shader on top of
 // standardVertexShader().
 class ShaderProgram {
-  public:
+public:
     enum Attribute : unsigned { Position = 0, TexCoords = 1, Color = 2 };
 
     // Compiles and links (needs a current GL context). On failure the program
@@ -33,7 +33,7 @@ class ShaderProgram {
     static std::string colorFragmentShader();
     static std::string textureFragmentShader();
 
-  private:
+private:
     unsigned program_ = 0;
     int mvpLocation_ = -1;
     int textureLocation_ = -1;

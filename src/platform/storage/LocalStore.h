@@ -19,7 +19,7 @@ namespace platform {
 // (or moved aside) is left alone and the store keeps to memory for the run, so a
 // player's file is never overwritten without being kept.
 class LocalStore {
-  public:
+public:
     static std::shared_ptr<LocalStore> open(const std::string& name);
 
     // $XDG_DATA_HOME/brisolen, or ~/.local/share/brisolen; read at each open.
@@ -53,7 +53,7 @@ class LocalStore {
     // False when the file could not be read nor moved aside: the store then never writes.
     bool writable() const { return writable_; }
 
-  private:
+private:
     explicit LocalStore(std::string name, std::filesystem::path path);
     void load();
 

@@ -14,7 +14,7 @@ class StoredFields;
 // registered (StoredClassRegistry) under a fixed name before it is written or
 // read back.
 class Storable {
-  public:
+public:
     virtual ~Storable() = default;
     // Names every stored field. The same walk serves writing and reading, so a
     // field cannot be written under one key and read under another.
@@ -23,7 +23,7 @@ class Storable {
 
 // A stored document that cannot be turned back into typed objects.
 class StoreFormatError : public std::runtime_error {
-  public:
+public:
     using std::runtime_error::runtime_error;
 };
 
@@ -31,7 +31,7 @@ class StoreFormatError : public std::runtime_error {
 // document keeps the value the constructor gave it; a field of the wrong kind
 // makes the whole document unreadable.
 class StoredFields {
-  public:
+public:
     virtual ~StoredFields() = default;
     virtual bool reading() const = 0;
 
@@ -70,13 +70,13 @@ class StoredFields {
         for (const auto& item : items) list.push_back(as<T>(item, key));
     }
 
-  protected:
+protected:
     virtual void writeObject(const char* key, const std::shared_ptr<Storable>& value) = 0;
     virtual bool readObject(const char* key, std::shared_ptr<Storable>& value) = 0;
     virtual void writeList(const char* key, const std::vector<std::shared_ptr<Storable>>& items) = 0;
     virtual bool readList(const char* key, std::vector<std::shared_ptr<Storable>>& items) = 0;
 
-  private:
+private:
     template <class T>
     static std::shared_ptr<T> as(const std::shared_ptr<Storable>& object, const char* key) {
         if (!object) return nullptr;

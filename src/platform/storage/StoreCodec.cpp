@@ -70,7 +70,7 @@ void appendNumber(std::string& out, N value) {
 // Walks the objects twice: once to count how often each is reached (so only
 // shared ones get an id), then to write them.
 class JsonWriter final : public StoredFields {
-  public:
+public:
     explicit JsonWriter(std::string& out) : out_(out) {}
     bool reading() const override { return false; }
 
@@ -116,7 +116,7 @@ class JsonWriter final : public StoredFields {
         out_ += ']';
     }
 
-  protected:
+protected:
     void writeObject(const char* key, const std::shared_ptr<Storable>& value) override {
         if (!counting_) appendKey(key);
         writeValue(value);
@@ -135,7 +135,7 @@ class JsonWriter final : public StoredFields {
     }
     bool readList(const char*, std::vector<std::shared_ptr<Storable>>&) override { return false; }
 
-  private:
+private:
     void appendKey(const char* key) {
         out_ += ',';
         appendString(out_, key);
@@ -208,7 +208,7 @@ struct Tree {
 };
 
 class Parser {
-  public:
+public:
     Parser(std::string_view text, Tree& tree) : s_(text), tree_(tree) {}
 
     void parse() {
@@ -218,7 +218,7 @@ class Parser {
         if (pos_ != s_.size()) fail("text after the document");
     }
 
-  private:
+private:
     static constexpr int MAX_DEPTH = 256;
 
     [[noreturn]] void fail(const char* what) const {
@@ -439,7 +439,7 @@ class Parser {
 };
 
 class JsonReader final : public StoredFields {
-  public:
+public:
     explicit JsonReader(const Tree& tree) : tree_(tree) {}
     bool reading() const override { return true; }
 
@@ -483,7 +483,7 @@ class JsonReader final : public StoredFields {
         value = std::move(out);
     }
 
-  protected:
+protected:
     void writeObject(const char*, const std::shared_ptr<Storable>&) override {}
     bool readObject(const char* key, std::shared_ptr<Storable>& value) override {
         const Node* v = find(key);
@@ -502,7 +502,7 @@ class JsonReader final : public StoredFields {
         return true;
     }
 
-  private:
+private:
     // Fields are read in the order they were written, so the search starts just
     // after the last field found.
     const Node* find(std::string_view key) {

@@ -16,7 +16,7 @@ using StoreProperties = std::map<std::string, std::shared_ptr<Storable>>;
 // first time with an "$id" and as {"$ref": id} afterwards, so shared entries
 // (and cycles) come back as one object.
 class StoreCodec {
-  public:
+public:
     // Throws StoreFormatError when an object's class is not registered.
     static std::string encode(const StoreProperties& properties);
     // Throws StoreFormatError for anything that is not a document encode() could

@@ -9,7 +9,7 @@ namespace platform {
 
 // Puts a store's bytes on disk. Replaceable so tests can make writes fail.
 class StoreFileWriter {
-  public:
+public:
     virtual ~StoreFileWriter() = default;
     // Returns the reason when the file could not be written; the file that was
     // there before must then be left as it was.
@@ -21,7 +21,7 @@ class StoreFileWriter {
 // target and syncs the directory, so a crash at any moment leaves either the
 // old or the new file, never a mix.
 class AtomicFileWriter : public StoreFileWriter {
-  public:
+public:
     std::optional<std::string> write(const std::filesystem::path& target, const std::string& bytes) override;
     static std::filesystem::path temporaryPath(const std::filesystem::path& target);
 };

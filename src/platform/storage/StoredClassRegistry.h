@@ -26,7 +26,7 @@ struct StoredClass {
 // Registering a class again under its own name does nothing; giving a name to
 // a second class is a programming error (std::logic_error).
 class StoredClassRegistry {
-  public:
+public:
     static void add(const StoredClass& storedClass);
     template <class T>
     static void registerClass(std::string name) {

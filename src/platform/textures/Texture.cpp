@@ -11,7 +11,9 @@ int g_liveTextures = 0;
 const std::vector<std::uint8_t> kNoPixels;
 }  // namespace
 
-Texture::Texture() { ++g_liveTextures; }
+Texture::Texture() {
+    ++g_liveTextures;
+}
 
 Texture::~Texture() {
     --g_liveTextures;
@@ -23,7 +25,9 @@ Texture::~Texture() {
     }
 }
 
-int Texture::liveCount() { return g_liveTextures; }
+int Texture::liveCount() {
+    return g_liveTextures;
+}
 
 void Texture::initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps) {
     pixels_ = std::move(pixels);
@@ -34,7 +38,8 @@ void Texture::initRoot(std::vector<std::uint8_t> pixels, int w, int h, double sc
     region_ = {0, 0, w / scale_, h / scale_};
 }
 
-std::shared_ptr<Texture> Texture::fromPixels(const std::uint8_t* rgba, int w, int h, double scale, bool mipmaps) {
+std::shared_ptr<Texture> Texture::fromPixels(const std::uint8_t* rgba, int w, int h, double scale,
+                                             bool mipmaps) {
     std::vector<std::uint8_t> copy;
     if (rgba != nullptr && w > 0 && h > 0) copy.assign(rgba, rgba + static_cast<std::size_t>(w) * h * 4);
     return fromPixels(std::move(copy), w, h, scale, mipmaps);
@@ -43,7 +48,8 @@ std::shared_ptr<Texture> Texture::fromPixels(const std::uint8_t* rgba, int w, in
 std::shared_ptr<Texture> Texture::fromPixels(std::vector<std::uint8_t> rgba, int w, int h, double scale,
                                              bool mipmaps) {
     std::shared_ptr<Texture> t(new Texture());
-    if (rgba.size() < static_cast<std::size_t>(w) * h * 4) rgba.resize(static_cast<std::size_t>(w) * h * 4, 0);
+    if (rgba.size() < static_cast<std::size_t>(w) * h * 4)
+        rgba.resize(static_cast<std::size_t>(w) * h * 4, 0);
     t->initRoot(std::move(rgba), w, h, scale, mipmaps);
     return t;
 }
@@ -61,12 +67,24 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
     return t;
 }
 
-double Texture::width() const { return frame_ ? frame_->width : region_.width; }
-double Texture::height() const { return frame_ ? frame_->height : region_.height; }
-double Texture::scale() const { return scale_; }
-int Texture::nativeWidth() const { return pixelWidth_; }
-int Texture::nativeHeight() const { return pixelHeight_; }
-bool Texture::mipmaps() const { return mipmaps_; }
+double Texture::width() const {
+    return frame_ ? frame_->width : region_.width;
+}
+double Texture::height() const {
+    return frame_ ? frame_->height : region_.height;
+}
+double Texture::scale() const {
+    return scale_;
+}
+int Texture::nativeWidth() const {
+    return pixelWidth_;
+}
+int Texture::nativeHeight() const {
+    return pixelHeight_;
+}
+bool Texture::mipmaps() const {
+    return mipmaps_;
+}
 
 const Texture* Texture::root() const {
     const Texture* t = this;

@@ -22,7 +22,8 @@ public:
                                                int pixelHeight, double scale = 1.0, bool mipmaps = false);
     // region is in the parent's points; frame (optional) gives the untrimmed
     // size and the region's offset inside it (x, y are usually <= 0).
-    static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent, const Rectangle& region,
+    static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent,
+                                               const Rectangle& region,
                                                std::optional<Rectangle> frame = std::nullopt);
 
     virtual ~Texture();
@@ -33,7 +34,7 @@ public:
     double width() const;
     double height() const;
     double scale() const;
-    int nativeWidth() const;   // pixels of this texture (the region's, for a region)
+    int nativeWidth() const;  // pixels of this texture (the region's, for a region)
     int nativeHeight() const;
     const std::optional<Rectangle>& frame() const { return frame_; }
     const std::shared_ptr<Texture>& parent() const { return parent_; }

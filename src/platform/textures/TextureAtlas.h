@@ -18,7 +18,7 @@ namespace platform {
 // with every value in pixels of the picture; the picture's scale turns them
 // into points.
 class TextureAtlas {
-  public:
+public:
     // The root texture comes from the caller (already at its scale).
     // Null, with the reason in error, when the description cannot be read.
     static std::shared_ptr<TextureAtlas> fromXml(TexturePtr texture, const std::string& xml,
@@ -47,7 +47,7 @@ class TextureAtlas {
     // Releases the regions and the picture. Safe to repeat.
     void dispose();
 
-  private:
+private:
     TextureAtlas() = default;
 
     TexturePtr texture_;

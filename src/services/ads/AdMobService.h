@@ -9,7 +9,7 @@
 // Full-screen interstitial adverts (and banners) through the advert extension.
 // One instance per process, from getInstance().
 class AdMobService {
-  public:
+public:
     // Only getInstance() may construct; any other construction throws
     // std::logic_error("Singleton class.  Use getInstance()").
     AdMobService();
@@ -36,7 +36,7 @@ class AdMobService {
     bool isInitialised() const { return _initialised; }
     bool isOkayToLoad() const { return _isOkayToLoad; }
 
-  private:
+private:
     void onAdReceived();
     void onAdDismissed();
     void onAdFailed();

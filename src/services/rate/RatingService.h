@@ -5,7 +5,7 @@
 // Sets up the rating prompt; the rating extension decides by its own counters
 // when to ask. One instance per process, from getInstance().
 class RatingService {
-  public:
+public:
     // Only getInstance() may construct; any other construction throws
     // std::logic_error("Singleton class.  Use getInstance() method").
     RatingService();

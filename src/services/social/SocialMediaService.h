@@ -11,7 +11,7 @@
 // extension. Outcomes of the dialogs are only logged. One instance per process,
 // from getInstance().
 class SocialMediaService {
-  public:
+public:
     // Only getInstance() may construct; any other construction throws
     // std::logic_error("Singleton class. Use getInstance() method").
     SocialMediaService();
@@ -57,7 +57,7 @@ class SocialMediaService {
     const std::string& facebookPageID() const { return _facebookPageID; }
     const std::string& twitterID() const { return _twitterID; }
 
-  private:
+private:
     void listen(const char* type, std::function<void(platform::Event&)> handler);
     void shareSheet(const std::string& subject, const std::string& message, bool isHTML,
                     const platform::SharePicture* picture, double popoverX, double popoverY);

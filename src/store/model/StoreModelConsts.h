@@ -1,7 +1,7 @@
 #pragma once
 
 class StoreModelConsts {
-  public:
+public:
     // Every upgrade kind runs from level 1 to this level.
     static constexpr int UPGRADE_LIMIT = 5;
 };

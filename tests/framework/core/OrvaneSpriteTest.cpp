@@ -11,7 +11,7 @@ namespace {
 
 // Exposes the protected parts a subclass works with.
 class TestSprite : public OrvaneSprite {
-  public:
+public:
     void queueTexture(const platform::TexturePtr& t) { _textureDisposalQueue.push_back(t); }
     void listenTo(platform::EventDispatcher* d) {
         _eventManager->addEventListener(d, "ping", [this](platform::Event&) { ++pings; });

@@ -3,11 +3,11 @@
 #include <functional>
 #include <stdexcept>
 
-#include "framework/core/TestSceneRoot.h"
 #include "framework/core/OrvaneController.h"
 #include "framework/core/OrvaneModel.h"
 #include "framework/core/OrvaneSprite.h"
 #include "framework/core/OrvaneView.h"
+#include "framework/core/TestSceneRoot.h"
 #include "framework/events/OrvaneEvent.h"
 #include "platform/display/Quad.h"
 
@@ -17,7 +17,7 @@ class TestSceneModel;
 using SceneFactory = std::function<std::pair<OrvaneControllerPtr, OrvaneModelPtr>()>;
 
 class TestSceneModel : public OrvaneModel {
-  public:
+public:
     TestSceneModel(std::string name, Journal& journal, SceneFactory next)
         : name_(std::move(name)), journal_(journal), next_(std::move(next)) {}
     void init() override {
@@ -44,14 +44,14 @@ class TestSceneModel : public OrvaneModel {
         dispatchUpdate(vo);
     }
 
-  private:
+private:
     std::string name_;
     Journal& journal_;
     SceneFactory next_;
 };
 
 class TestSceneView : public OrvaneView {
-  public:
+public:
     TestSceneView(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
     void init() override {
         journal_.push_back(name_ + ".view.init");
@@ -69,13 +69,13 @@ class TestSceneView : public OrvaneView {
     }
     std::shared_ptr<OrvaneSprite> button;
 
-  private:
+private:
     std::string name_;
     Journal& journal_;
 };
 
 class TestSceneController : public OrvaneController {
-  public:
+public:
     TestSceneController(std::string name, Journal& journal) : name_(std::move(name)), journal_(journal) {}
     void init(OrvaneView* rootView, const std::shared_ptr<OrvaneModel>& model) override {
         view_ = platform::make<TestSceneView>(name_, journal_);
@@ -90,7 +90,7 @@ class TestSceneController : public OrvaneController {
     }
     const std::shared_ptr<TestSceneView>& view() const { return view_; }
 
-  private:
+private:
     void onModelUpdate(platform::Event& e) {
         auto type = e.dataAs<OrvaneVO>()->type;
         journal_.push_back(name_ + ".ctrl:" + type);
@@ -116,7 +116,7 @@ std::pair<OrvaneControllerPtr, OrvaneModelPtr> makeScene(const std::string& name
 }
 
 class SceneFrameworkTest : public testing::Test {
-  protected:
+protected:
     void SetUp() override {
         models_ = OrvaneModel::liveCount();
         views_ = OrvaneView::liveCount();

@@ -17,7 +17,7 @@ using Journal = std::vector<std::string>;
 
 // A curtain that completes every fade at once.
 class TestCurtain {
-  public:
+public:
     explicit TestCurtain(Journal& journal) : journal_(journal) {}
     void transitionIn(const OrvaneCallback& callback, const std::string& mode, double time,
                       const std::vector<std::any>& args) {
@@ -28,7 +28,7 @@ class TestCurtain {
         fade("out", callback, mode, time, args);
     }
 
-  private:
+private:
     void fade(const std::string& kind, const OrvaneCallback& callback, const std::string& mode, double time,
               const std::vector<std::any>& args) {
         journal_.push_back("curtain:" + kind + " " + mode + " " + std::to_string(time).substr(0, 3) +
@@ -41,7 +41,7 @@ class TestCurtain {
 // The scene-switching half of the game root: a scene container, the root's own
 // registry, and the routing of the four payload types it answers.
 class TestSceneRoot {
-  public:
+public:
     explicit TestSceneRoot(Journal& journal)
         : journal_(journal), curtain_(journal), sceneContainer_(platform::make<OrvaneView>()) {}
 
@@ -58,7 +58,7 @@ class TestSceneRoot {
     const OrvaneModelPtr& currentModel() const { return currentModel_; }
     const std::vector<std::shared_ptr<OrvaneAlertVO>>& alertsShown() const { return alerts_; }
 
-  private:
+private:
     void onModelUpdate(platform::Event& e) {
         auto vo = e.dataAs<OrvaneVO>();
         if (!vo) return;

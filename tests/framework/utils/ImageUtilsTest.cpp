@@ -10,7 +10,7 @@ namespace {
 
 // Puts a stage of the given logical size into the environment for one test.
 class StageFixture : public testing::Test {
-  protected:
+protected:
     void useStage(double w, double h, double contentScale = 1) {
         stage_ = platform::make<platform::Stage>(w, h);
         platform::Environment::current().stage = stage_;
@@ -25,7 +25,7 @@ class StageFixture : public testing::Test {
 
 // A control that only knows its size after its layout pass.
 class LazyControl : public platform::Quad, public platform::Validatable {
-  public:
+public:
     LazyControl() : Quad(1, 1) {}
     void validate() override {
         ++validations;

@@ -30,7 +30,7 @@
 namespace modeltest {
 
 class LevelDriver {
-  public:
+public:
     std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(512, 384);
     std::shared_ptr<LevelData> levelData;
     std::shared_ptr<Metronome> metronome;
@@ -79,7 +79,7 @@ class LevelDriver {
         return frames;
     }
 
-  private:
+private:
     void note(const std::string& what) {
         if (record) log.push_back(std::to_string(tick) + ":" + what);
     }

@@ -297,7 +297,7 @@ std::vector<Case> cases() {
 }
 
 class TweenSemantics : public ::testing::TestWithParam<Case> {
-  protected:
+protected:
     void SetUp() override {
         TweenKit::killAll();
         Juggler::main().purge();

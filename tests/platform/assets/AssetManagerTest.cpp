@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "platform/app/NativeStage.h"
@@ -40,7 +40,7 @@ std::vector<double> loadByFrames(AssetManager& manager) {
 }  // namespace
 
 class AssetManagerTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::getenv("BRISOLEN_FIXTURES")) GTEST_SKIP() << "BRISOLEN_FIXTURES not set";
         manager.setRoot(fixtureRoot());

@@ -61,7 +61,7 @@ void registerTestClasses() {
 }
 
 class LocalStoreTest : public StoreSandbox {
-  protected:
+protected:
     void SetUp() override {
         StoreSandbox::SetUp();
         registerTestClasses();

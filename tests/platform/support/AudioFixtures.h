@@ -23,12 +23,12 @@ double toneAmplitude(const std::vector<float>& interleaved, int side, double hz,
 // A fresh directory of its own under the system temp dir, removed on destruction,
 // so parallel test runs never share a file.
 class TempDir {
-  public:
+public:
     TempDir();
     ~TempDir();
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 

@@ -21,7 +21,7 @@ platform::TextureAtlasPtr load(const std::string& name, double scale, std::strin
 }  // namespace
 
 class TextureAtlasTest : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         if (!std::getenv("BRISOLEN_FIXTURES")) GTEST_SKIP() << "BRISOLEN_FIXTURES not set";
     }

@@ -15,7 +15,7 @@ class NoteActionVO;
 // levels it was made with and the actions caught while it grew. Stored whole in
 // the player's inventory.
 class FlowerVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.gardenModel::FlowerVO";
     void persist(platform::StoredFields& fields) override;
 

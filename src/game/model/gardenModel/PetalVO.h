@@ -6,7 +6,7 @@
 
 // One petal description, shared by every petal of a flower.
 class PetalVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.gardenModel::PetalVO";
     PetalVO();
     void persist(platform::StoredFields& fields) override;

@@ -4,7 +4,7 @@
 
 // A flower's pistil part (style, ovary, stigma). No flower fills it yet.
 class PistilVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.gardenModel::PistilVO";
     PistilVO();
     void persist(platform::StoredFields& fields) override;

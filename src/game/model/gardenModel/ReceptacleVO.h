@@ -4,7 +4,7 @@
 
 // A flower's centre disc.
 class ReceptacleVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.gardenModel::ReceptacleVO";
     ReceptacleVO();
     void persist(platform::StoredFields& fields) override;

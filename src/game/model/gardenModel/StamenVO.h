@@ -4,7 +4,7 @@
 
 // A flower's stamen part. No flower fills it yet; it is kept so stored flowers have the slot.
 class StamenVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.gardenModel::StamenVO";
     void persist(platform::StoredFields& fields) override;
 

@@ -5,7 +5,7 @@
 
 // The note-type names and their classes.
 class NoteType {
-  public:
+public:
     static constexpr const char* NONE = "none";
     static constexpr const char* SEED = "seed";
     static constexpr const char* GROW = "grow";

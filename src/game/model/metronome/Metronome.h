@@ -14,7 +14,7 @@ class Event;
 // the first steps of the score are read and their letters start to fall).
 // Each tick is a bubbling "update" carrying a new MetronomeVO.
 class Metronome : public OrvaneModel {
-  public:
+public:
     // `stage` sends the frame events (a platform::Stage, or anything that sends
     // platform::EnterFrameEvent "enterFrame"); left empty, the clock uses the
     // runtime's stage when it starts.
@@ -32,7 +32,7 @@ class Metronome : public OrvaneModel {
     double timePassed() const { return _timePassed; }
     bool running() const;
 
-  private:
+private:
     void subscribe();
     void onEnterFrame(platform::Event& event);
 

@@ -3,6 +3,6 @@
 #include "framework/events/OrvaneEvent.h"
 
 class MetronomeEvent : public OrvaneEvent {
-  public:
+public:
     static constexpr const char* UPDATE = "update";
 };

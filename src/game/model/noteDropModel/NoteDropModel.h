@@ -17,7 +17,7 @@
 // letter was queued), "removeNote" (a letter's window passed; its outcome is
 // set), "newWord" and "wordComplete".
 class NoteDropModel : public OrvaneModel {
-  public:
+public:
     static constexpr const char* WORD_MODE = "wordMode";
     static constexpr const char* MAPPED_LETTER_MODE = "mappedLetterMode";
 
@@ -38,7 +38,7 @@ class NoteDropModel : public OrvaneModel {
     const std::string& letterMode() const { return _letterMode; }
     const std::vector<std::string>& currentWord() const { return _currentWord; }
 
-  private:
+private:
     bool assignLetter(NoteDropVO& note);
     void beginWord();
     void send(const std::string& type, NoteDropVOPtr note = nullptr);

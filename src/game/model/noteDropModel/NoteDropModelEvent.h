@@ -3,7 +3,7 @@
 #include "framework/events/OrvaneEvent.h"
 
 class NoteDropModelEvent : public OrvaneEvent {
-  public:
+public:
     static constexpr const char* UPDATE = "update";
     static constexpr const char* ADD_NOTE = "addNote";
     static constexpr const char* REMOVE_NOTE = "removeNote";

@@ -3,7 +3,7 @@
 #include "game/model/noteTypeActions/NoteActionVO.h"
 
 class GrowVO : public NoteActionVO {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::GrowVO";
     GrowVO();
 };

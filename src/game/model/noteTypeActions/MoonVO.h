@@ -6,7 +6,7 @@
 
 // The moon's weather at one upgrade level; the particle fields name the embedded effect ("stars").
 class MoonVO : public NoteActionVO {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::MoonVO";
     void persist(platform::StoredFields& fields) override;
 

@@ -10,7 +10,7 @@
 // What a judged note did. Sent in play (type "action") and appended to the
 // lifecycle of every flower of the level, so also stored with the flowers.
 class NoteActionVO : public OrvaneVO, public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::NoteActionVO";
     NoteActionVO();
     void persist(platform::StoredFields& fields) override;

@@ -3,7 +3,7 @@
 #include "game/model/noteTypeActions/NoteActionVO.h"
 
 class RainVO : public NoteActionVO {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::RainVO";
     void persist(platform::StoredFields& fields) override;
 

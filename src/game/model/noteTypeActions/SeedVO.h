@@ -6,7 +6,7 @@
 #include "game/model/noteTypeActions/NoteActionVO.h"
 
 class SeedVO : public NoteActionVO {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::SeedVO";
     void persist(platform::StoredFields& fields) override;
 

@@ -8,7 +8,7 @@
 // The sun's weather at one upgrade level. The particle fields name the embedded
 // particle effect (definition and picture share the name, e.g. "sunSparks").
 class SunVO : public NoteActionVO {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.game.model.noteTypeActions::SunVO";
     void persist(platform::StoredFields& fields) override;
 

@@ -10,7 +10,7 @@
 // Every change goes out as a bubbling "update" carrying a new
 // ProgressionTrackerVO whose progressType names the kind.
 class ProgressionTracker : public OrvaneModel {
-  public:
+public:
     static constexpr int NUM_STREAK_LEVELS = 10;
     static constexpr int STREAK_LEVEL_THRESH = 10;
     static constexpr int NUM_COHERENCE_LEVELS = 10;
@@ -32,7 +32,7 @@ class ProgressionTracker : public OrvaneModel {
     int bpm() const { return _bpm; }
     const std::vector<int>& coherenceHistory() const { return _coherenceHistoryVect; }
 
-  private:
+private:
     void report(const char* progressType);
 
     double _coherenceThreshSeconds;

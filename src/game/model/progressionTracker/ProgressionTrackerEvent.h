@@ -3,7 +3,7 @@
 #include "framework/events/OrvaneEvent.h"
 
 class ProgressionTrackerEvent : public OrvaneEvent {
-  public:
+public:
     static constexpr const char* UPDATE = "update";
     static constexpr const char* STREAK_LEVEL_CHANGE = "streakLevelChange";
     static constexpr const char* COHERENCE_LEVEL_CHANGE = "coherenceLevelChange";

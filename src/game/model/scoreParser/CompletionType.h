@@ -1,7 +1,7 @@
 #pragma once
 
 class CompletionType {
-  public:
+public:
     static constexpr const char* SEQUENCE = "Sequence";
     static constexpr const char* DURATION = "Duration";
 };

@@ -16,7 +16,7 @@
 // answered correctly; a "Duration" collection draws by percentage from a seeded
 // generator, so every level plays the same types for the same answers.
 class NoteTypeEvaluator {
-  public:
+public:
     static constexpr int DEFAULT_MODE = 0;
     static constexpr std::uint32_t SEED = 54321;
 
@@ -33,7 +33,7 @@ class NoteTypeEvaluator {
     const std::vector<std::string>& durationTable() const { return _durationNoteTypeVect; }
     const NoteTypeCollectionVO& currentCollection() const { return _currentNoteTypeCollectionVO; }
 
-  private:
+private:
     void loadSet();
     void buildDurationTable();
 

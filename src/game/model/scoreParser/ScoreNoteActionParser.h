@@ -8,7 +8,7 @@
 // every comma, key and value at every colon. Nothing is trimmed, so a blank
 // beside a separator belongs to the key or value.
 class ScoreNoteActionParser {
-  public:
+public:
     // Every item's key, in order, repeats and empty items included.
     static std::vector<std::string> getActions(const std::string& action);
     // The value text of the first item whose key is exactly `actionType`;

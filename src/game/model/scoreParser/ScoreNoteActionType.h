@@ -4,7 +4,7 @@
 
 // The keys a score step's action string may carry.
 class ScoreNoteActionType {
-  public:
+public:
     static constexpr const char* NOTE_TYPE_COLLECTION = "NOTE_TYPE_COLLECTION";
     static constexpr const char* TUTORIAL = "TUTORIAL";
     static constexpr const char* EYE = "EYE";

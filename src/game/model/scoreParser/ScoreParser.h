@@ -15,7 +15,7 @@
 // after the last step one untyped payload per tick until the twelfth, which is
 // "scoreComplete".
 class ScoreParser : public OrvaneModel {
-  public:
+public:
     static constexpr int POST_ROLL_THRESH = 12;
 
     // `score` is LevelData::musicalScore(), already checked by LevelData::load.
@@ -27,7 +27,7 @@ class ScoreParser : public OrvaneModel {
     NoteTypeEvaluator& noteTypeEvaluator() { return _noteTypeEvaluator; }
     std::size_t stepsRemaining() const { return _steps.size(); }
 
-  private:
+private:
     std::deque<ScoreNoteVOPtr> _steps;
     NoteTypeEvaluator _noteTypeEvaluator;
     int _postRollCount = 0;

@@ -3,7 +3,7 @@
 #include "framework/events/OrvaneEvent.h"
 
 class ScoreParserEvent : public OrvaneEvent {
-  public:
+public:
     // The stepper's own event type, spelled as the game model listens for it.
     static constexpr const char* UPDATE = "udpate";
     static constexpr const char* NEW_NOTE = "newNote";

@@ -7,7 +7,7 @@
 // The two fields the score stepper copies from a step object (through
 // ObjectUtils::serializeValueObject); a step that lacks either keeps the default.
 class BeatActionVO {
-  public:
+public:
     // The action string, or null for none.
     nlohmann::json action = nullptr;
     nlohmann::json activeSamples = nlohmann::json::array();

@@ -4,7 +4,7 @@
 
 // One tick of the beat clock.
 class MetronomeVO : public OrvaneVO {
-  public:
+public:
     MetronomeVO() = default;
     MetronomeVO(int count, double tempo) : eighthNoteCount(count), bpm(tempo) {}
     // Negative during the count-in; tick 0 is the one on which the music starts.

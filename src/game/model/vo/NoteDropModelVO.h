@@ -7,7 +7,7 @@
 #include "game/model/vo/NoteDropVO.h"
 
 class NoteDropModelVO : public OrvaneVO {
-  public:
+public:
     NoteDropModelVO() = default;
     explicit NoteDropModelVO(std::string t) : OrvaneVO(std::move(t)) {}
     NoteDropVOPtr noteDropVO;

@@ -8,7 +8,7 @@
 // One falling letter. Shared (by pointer) between the falling-note model, the
 // game model, the controller and the letter dropper; invader notes extend it.
 class NoteDropVO {
-  public:
+public:
     NoteDropVO(double targetTimeToDestination, double activeWindow);
     virtual ~NoteDropVO() = default;
 
@@ -29,7 +29,7 @@ class NoteDropVO {
     bool interactable() const;
     double responseTimeAccuracy() const;
 
-  protected:
+protected:
     double _activeWindow;
 };
 

@@ -6,13 +6,13 @@
 // One entry of a note-type collection; the percentage is read only by
 // "Duration" collections.
 class NoteTypeVO {
-  public:
+public:
     std::string noteType;
     int distributionPercentage = 0;
 };
 
 class NoteTypeCollectionVO {
-  public:
+public:
     std::string completionType;
     std::vector<NoteTypeVO> noteTypes;
 };

@@ -10,7 +10,7 @@
 // One step of a level's score as the gameplay model handles it. Shared by the
 // score stepper, the falling letter made from it and the tutorial queue.
 class ScoreNoteVO : public OrvaneVO {
-  public:
+public:
     bool isNote = false;
     int targetBeat = 0;
     // The step's sample objects as parsed ({"name": ..., "index": 0..23}).

@@ -5,7 +5,7 @@
 
 // The score stepper's payload; a post-roll tick sends one without a type.
 class ScoreParserVO : public OrvaneVO {
-  public:
+public:
     ScoreParserVO() = default;
     ScoreParserVO(std::string t, ScoreNoteVOPtr note)
         : OrvaneVO(std::move(t)), scoreNoteVO(std::move(note)) {}

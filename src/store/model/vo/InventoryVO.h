@@ -7,7 +7,7 @@
 
 // One flower the player owns.
 class InventoryVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.store.model.vo::InventoryVO";
     void persist(platform::StoredFields& fields) override;
 

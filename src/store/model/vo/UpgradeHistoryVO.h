@@ -7,7 +7,7 @@
 
 // One upgrade kind the player has bought, with its level.
 class UpgradeHistoryVO : public platform::Storable {
-  public:
+public:
     static constexpr const char* CLASS_NAME = "com.quorvale.store.model.vo::UpgradeHistoryVO";
     void persist(platform::StoredFields& fields) override;
 
