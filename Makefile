@@ -1,5 +1,7 @@
 # The two commands that do everything on a fresh machine: `make play` and `make test`.
 PRESET ?= dev
+# The game is played from the optimised build (the one `make test` builds too).
+PLAY_PRESET ?= ci
 JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build play test test-asan bench format clean
@@ -13,8 +15,9 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
-play: build
-	./build/$(PRESET)/brisolen $(ARGS)
+play:
+	@$(MAKE) --no-print-directory build PRESET=$(PLAY_PRESET)
+	./build/$(PLAY_PRESET)/brisolen $(ARGS)
 
 test:
 	@$(MAKE) --no-print-directory build PRESET=ci
