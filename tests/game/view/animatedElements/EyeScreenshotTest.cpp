@@ -43,6 +43,18 @@ std::vector<std::uint8_t> renderStage(platform::Stage& stage, const std::string&
     return px;
 }
 
+// A close-up of part of a render, to look at the iris's fibres.
+void writeCrop(const std::vector<std::uint8_t>& px, int x0, int y0, int w, int h, const std::string& file) {
+    const int stride = EyeScreenshotTest::W * EyeScreenshotTest::S * 4;
+    std::vector<std::uint8_t> crop;
+    crop.reserve(static_cast<std::size_t>(w) * h * 4);
+    for (int y = y0; y < y0 + h; ++y) {
+        auto row = px.begin() + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x0) * 4;
+        crop.insert(crop.end(), row, row + static_cast<std::ptrdiff_t>(w) * 4);
+    }
+    EXPECT_TRUE(platform::writePng((outputDir() / file).string(), crop.data(), w, h));
+}
+
 TEST_F(EyeScreenshotTest, EyeUnderOpenAndBlinkingLids) {
     ASSERT_NE(gltest::context(), nullptr);
     stage_->addChild(platform::make<platform::Quad>(W, H, kBackdrop));
@@ -53,6 +65,7 @@ TEST_F(EyeScreenshotTest, EyeUnderOpenAndBlinkingLids) {
     run(3);
 
     auto open = renderStage(*stage_, "eye-open.png");
+    writeCrop(open, W * S / 2 - 200, H * S / 2 - 200, 400, 400, "eye-open-iris.png");
     auto pixel = [&](const std::vector<std::uint8_t>& px, double xPt, double yPt) {
         return gltest::at(px, W * S, static_cast<int>(xPt * S), static_cast<int>(yPt * S));
     };
