@@ -2,15 +2,20 @@
 
 #include <cmath>
 #include <deque>
+#include <filesystem>
 #include <numbers>
 
 #include "game/view/animatedElements/HalfToneTorus.h"
+#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Screenshot.h"
 #include "platform/textures/Texture.h"
 
 using platform::Juggler;
@@ -478,4 +483,49 @@ TEST_F(HalfToneTorusTest, ATorusDroppedWithoutDisposalLeavesNoCallThatReachesIt)
     }
     run(6);
     EXPECT_EQ(Juggler::main().numObjects(), 0);
+}
+
+// The game's largest torus (benchmark 750) around the eye's place, one inner ring
+// splashed with colour; written to test-output/half-tone-torus.png to be looked at.
+TEST_F(HalfToneTorusTest, TheTorusDrawsWhiteRingsOfDotsAroundTheStageCentre) {
+    ASSERT_NE(gltest::context(), nullptr);
+    constexpr int FACTOR = 2;
+    platform::Environment::current().contentScaleFactor = FACTOR;
+    auto torus = HalfToneTorus::createForRatio(172, HalfToneTorus::renderingRatio(750));
+    torus->setPosition(256, 192);
+    stage_->addChild(torus);
+    script({0.3});
+    run(3.5, 0.5);
+    torus->setMode(3);
+    script({0.5});
+    torus->processFrequency(1);
+
+    auto target = platform::RenderTarget::create(512, 384, FACTOR);
+    {
+        platform::Painter painter;
+        painter.pushRenderTarget(*target);
+        painter.clear(0x000000, 1);
+        painter.drawObject(*torus);
+        painter.popRenderTarget();
+    }
+    auto px = target->readPixels();
+    std::error_code ec;
+    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "test-output";
+    std::filesystem::create_directories(dir, ec);
+    EXPECT_TRUE(
+        platform::writePng((dir / "half-tone-torus.png").string(), px.data(), 512 * FACTOR, 384 * FACTOR));
+
+    auto pixel = [&](double x, double y) {
+        return gltest::at(px, 512 * FACTOR, static_cast<int>(x * FACTOR), static_cast<int>(y * FACTOR));
+    };
+    // The eye's place stays empty; dot 0 of rings 0 and 5 lies right of the centre, 16 apart per ring.
+    EXPECT_TRUE(gltest::near(pixel(256, 192), {0, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(pixel(256 + 172, 192), {255, 255, 255, 255}));
+    EXPECT_TRUE(gltest::near(pixel(256 + 172 + 8, 192), {0, 0, 0, 255}));
+    EXPECT_TRUE(gltest::near(pixel(256 + 172 + 5 * 16 - 5, 192), {255, 255, 255, 255})) << "the widest dots";
+    // Ring int(0.5 x 6) = 3 took the random colour int(0xFFFFFF x 0.3).
+    const auto c = static_cast<std::uint32_t>(0xFFFFFF * 0.3);
+    EXPECT_TRUE(gltest::near(pixel(256 - (172 + 3 * 16), 192),
+                             {int(channel(c, 16)), int(channel(c, 8)), int(channel(c, 0)), 255}));
+    torus->dispose();
 }
