@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "framework/core/OrvaneSprite.h"
+#include "framework/ui/Backgrounder.h"
+
+// A full-stage plane of flat colour that recolours the backdrop beneath it by
+// blending with it. It sits at the bottom of the animated layer, so the blend
+// reaches the backdrop alone and leaves everything drawn above it untouched.
+class ColorInverter : public OrvaneSprite {
+public:
+    static constexpr std::uint32_t BLACK_MULTIPLY = 0x000000;
+    static constexpr std::uint32_t ORANGE_ADD = 0x833627;
+    static constexpr std::uint32_t DEEP_BLUE_MULTIPLY = 0x003340;
+
+    ColorInverter();
+
+    // 0 hides the plane; 1 blackens, 2 warms and 3 deepens the backdrop to blue.
+    // Other modes only make the plane visible and keep its last look.
+    void changeMode(int mode);
+
+protected:
+    std::shared_ptr<Backgrounder> _plane;
+};
