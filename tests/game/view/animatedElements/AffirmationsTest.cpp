@@ -6,6 +6,9 @@
 
 #include "core/QuorvaleTheme.h"
 #include "framework/utils/ImageUtils.h"
+#include "game/model/progressionTracker/ProgressionTracker.h"
+#include "game/model/progressionTracker/ProgressionTrackerEvent.h"
+#include "game/model/vo/ProgressionTrackerVO.h"
 #include "game/view/animatedElements/Affirmations.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
@@ -190,6 +193,30 @@ TEST_F(AffirmationsTest, DisposedMidAnimationCallsNothingBack) {
     advance(1.5);
     EXPECT_EQ(platform::TweenKit::numTweens(), 0);
     affirmations = platform::make<Affirmations>();
+}
+
+// Driven by the real progression tracker's announcements, as the game wires it.
+TEST_F(AffirmationsTest, FollowsTheTrackersCoherenceAnnouncements) {
+    auto tracker = std::make_shared<ProgressionTracker>(120);
+    std::vector<std::string> shown;
+    tracker->addEventListener("update", [&](platform::Event& e) {
+        auto vo = e.dataAs<ProgressionTrackerVO>();
+        if (vo->progressType != ProgressionTrackerEvent::COHERENCE_LEVEL_CHANGE) return;
+        affirmations->setCoherence(vo->coherenceLevel);
+        const auto& label = affirmations->label();
+        shown.push_back(label->visible() ? (label->filter() ? "!" : "") + label->text() : "");
+    });
+    auto block = [&](double accuracySeconds) {
+        for (int i = 0; i < ProgressionTracker::COHERENCE_LEVELS_THRESH; ++i)
+            tracker->response(true, accuracySeconds);
+        advance(1.1);
+    };
+    tracker->start();
+    block(0);    // 2
+    block(1.0);  // back to 1
+    for (int level = 2; level <= 10; ++level) block(0);
+    EXPECT_EQ(shown, (std::vector<std::string>{"", "+1 FLOW", "!-1 FLOW :(", "", "", "+1 FLOW", "", "+1 FLOW",
+                                               "", "+1 FLOW", "", "Perfect Flow!"}));
 }
 
 }  // namespace

@@ -5,6 +5,9 @@
 #include <vector>
 
 #include "framework/utils/ImageUtils.h"
+#include "game/model/Model2TestSupport.h"
+#include "game/model/invaderModel/InvaderModel.h"
+#include "game/model/invaderModel/InvaderModelVO.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/view/animatedElements/invaders/Bird.h"
 #include "game/view/animatedElements/invaders/InvadersManager.h"
@@ -208,6 +211,79 @@ TEST_F(InvadersManagerTest, DisposingTheLayerMidFlightLeavesNoCallbackBehind) {
     advance(2.0);
     EXPECT_EQ(platform::TweenKit::numTweens(), 0);
     manager = platform::make<InvadersManager>();
+}
+
+// Wired as the game controller wires it, with the real invader model and a
+// stage of another size than the design one: frames go to the stage and the
+// frame scheduler together.
+TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerStage) {
+    platform::Juggler::main().purge();
+    platform::TweenKit::killAll();
+    model2test::StageScope scope{640, 480};
+    model2test::ScriptedRandom random({0.0, 0.5, 0.5}, 0.5);
+    auto manager = platform::make<InvadersManager>();
+    scope.stage->addChild(manager);
+    auto model = std::make_shared<InvaderModel>(120, scope.stage);
+    auto flower = std::make_shared<FlowerVO>();
+    flower->speedMultiplier = 0.5;
+    flower->orbitWidth = flower->orbitHeight = 200;
+    model->activeFlowers({flower});
+    model->activeFlowerCoordinates({OrbitCoordinateVO{}});
+    std::vector<std::string> notices;
+    model->addEventListener("update", [&](platform::Event& e) {
+        auto vo = e.dataAs<InvaderModelVO>();
+        notices.push_back(vo->type);
+        if (vo->type == InvaderModelEvent::NEW_INVADER) manager->createInvaders(vo->invaderVect);
+        if (vo->type == InvaderModelEvent::INVADER_SUCCEEDS) manager->removeInvaders(vo->invaderVect[0]);
+    });
+    auto frame = [&](double dt) {
+        scope.stage->advanceTime(dt);
+        platform::Juggler::main().advanceTime(dt);
+    };
+
+    auto note = [](const char* kind) {
+        auto n = std::make_shared<ScoreNoteVO>();
+        n->noteType = kind;
+        return n;
+    };
+    model->newNote(note(NoteType::BEE));
+    EXPECT_EQ(manager->activeLayer()->numChildren(), 0);
+    model->newNote(note(NoteType::BIRD));
+    ASSERT_EQ(manager->activeLayer()->numChildren(), 1);
+    auto* group = dynamic_cast<platform::DisplayObjectContainer*>(manager->activeLayer()->getChildAt(0));
+    ASSERT_NE(group, nullptr);
+    auto bird = std::dynamic_pointer_cast<Bird>(group->childAt(0));
+    ASSERT_NE(bird, nullptr);
+    const auto vo = bird->birdVO();
+    EXPECT_DOUBLE_EQ(bird->body()->x(), vo->startX);
+    EXPECT_DOUBLE_EQ(bird->body()->y(), vo->startY);
+
+    double t = 0;
+    while (t + 1e-9 < vo->targetTime) {
+        frame(1.0 / 60);
+        t += 1.0 / 60;
+    }
+    EXPECT_NEAR(bird->body()->x(), vo->targetX, 1e-6);
+    EXPECT_NEAR(bird->body()->y(), vo->targetY, 1e-6);
+
+    for (int i = 0; i < 120 && notices.back() != InvaderModelEvent::INVADER_SUCCEEDS; ++i) frame(1.0 / 60);
+    ASSERT_EQ(notices.back(), InvaderModelEvent::INVADER_SUCCEEDS);
+    EXPECT_EQ(manager->activeLayer()->numChildren(), 0);
+    EXPECT_EQ(manager->leavingLayer()->numChildren(), 1);
+    // The notice came within a frame whose scheduler tick already moved the bird.
+    for (int i = 0; i < 12; ++i) frame(1.0 / 60);
+    EXPECT_LT(bird->body()->y(), vo->targetY - 100);
+    EXPECT_NE(bird->parent(), nullptr);
+    frame(1.0 / 60);
+    frame(1.0 / 60 + 1e-3);
+    EXPECT_NEAR(bird->body()->y(), -480 - 100, 1e-6);
+    EXPECT_EQ(bird->parent(), nullptr);
+    EXPECT_EQ(manager->leavingLayer()->numChildren(), 0);
+
+    model->close();
+    manager->dispose();
+    platform::Juggler::main().purge();
+    platform::TweenKit::killAll();
 }
 
 }  // namespace
