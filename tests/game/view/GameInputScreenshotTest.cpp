@@ -108,3 +108,47 @@ TEST_F(GameInputScreenshotTest, TokensGuidesAndKeyboardOnDesktopAndPhone) {
     auto disc = pixel(522 + 512 - 30 - 60, 384 - 30 - 110);
     EXPECT_TRUE(gltest::near(disc, {0xF7, 0xF8, 0xDB, 255}, 6)) << disc;
 }
+
+TEST_F(GameInputScreenshotTest, EndingsMidWayOnTimeLateAndWrong) {
+    ASSERT_NE(gltest::context(), nullptr);
+    auto screen = platform::make<platform::Sprite>();
+    screen->addChild(platform::make<platform::Quad>(512, 384, BACKDROP));
+    auto dropper = platform::make<LetterDropper>();
+    ImageUtils::position(dropper, ImageUtils::TOP_CENTER);
+    screen->addChild(dropper);
+    stage_->addChild(screen);
+    auto onTime = note("S", NoteType::SEED, true), late = note("K", NoteType::GROW, true),
+         wrong = note("D", NoteType::SUN, true);
+    for (const auto& vo : {onTime, late, wrong}) dropper->addNote(vo);
+    for (int i = 0; i < 151; ++i) frame(1.0 / 60);
+    onTime->correctResponse = true;
+    onTime->passedTime = onTime->targetTime;
+    late->correctResponse = true;
+    late->passedTime = late->targetTime + 0.3;
+    wrong->passedTime = wrong->targetTime;
+    for (const auto& vo : {onTime, late, wrong}) dropper->removeNote(vo);
+    for (int i = 0; i < 9; ++i) frame(1.0 / 60);
+
+    auto target = platform::RenderTarget::create(512, 384, 1);
+    {
+        platform::Painter painter;
+        painter.pushRenderTarget(*target);
+        painter.clear(0xFFFFFF, 1);
+        painter.drawObject(*stage_);
+        painter.popRenderTarget();
+    }
+    auto px = target->readPixels();
+    EXPECT_TRUE(platform::writePng((outputDir() / "game-token-endings.png").string(), px.data(), 512, 384));
+    // The guides are fading out (their lanes are free), but their rings still
+    // show the timing: yellow on time (centre lane), dull red late (left lane).
+    // Over the navy backdrop a white ring would be bluer than it is green.
+    auto ringPixel = [&](int lane) {
+        auto* circle = dropper->guide(lane)->collectionCircle();
+        auto p = circle->localToGlobal({1.5, circle->pivotY()});
+        return gltest::at(px, 512, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const auto yellow = ringPixel(1), red = ringPixel(0);
+    EXPECT_LT(yellow.b, yellow.g - 20) << yellow;
+    EXPECT_GT(yellow.r, red.r + 30) << yellow << red;
+    EXPECT_GT(yellow.g, red.g + 40) << yellow << red;
+}
