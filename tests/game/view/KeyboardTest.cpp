@@ -260,3 +260,28 @@ TEST_F(KeyboardTest, DisabledItSendsNothingAndEnablingTwiceSendsOnce) {
         view_->removeFromParent(true);
     }
 }
+
+TEST_F(KeyboardTest, AScreenTornDownByTheAnswerItSendsIsSafe) {
+    for (const auto& device : {DESKTOP, PHONE}) {
+        SCOPED_TRACE(device.name);
+        useDevice(device);
+        sent_.clear();
+        auto keyboard = makeKeyboard();
+        std::weak_ptr<Keyboard> weak = keyboard;
+        const auto centre =
+            keyboard->leftButton() ? centreOf(*keyboard->leftButton()->circle()) : platform::Point{0, 0};
+        keyboard.reset();
+        // The level ends inside the answer's handling: the whole screen goes.
+        view_->addEventListener("update", [this](platform::Event&) { view_->removeFromParent(true); });
+        if (device.desktop) {
+            press('A');
+        } else {
+            touch(centre.x, centre.y);
+        }
+        EXPECT_EQ(sent_.size(), 1u);
+        view_.reset();
+        EXPECT_TRUE(weak.expired());
+        press('A');
+        EXPECT_EQ(sent_.size(), 1u);
+    }
+}

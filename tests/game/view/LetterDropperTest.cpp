@@ -434,3 +434,18 @@ TEST_F(LetterDropperTest, UnknownNotesAreIgnoredAndDisposalLeavesNothingBehind) 
     EXPECT_EQ(platform::DisplayObject::liveCount(), objectsBefore);
     EXPECT_EQ(platform::Texture::liveCount(), texturesBefore);
 }
+
+TEST_F(LetterDropperTest, AScreenTornDownInsideTheTutorialNoticeStopsTheFramePass) {
+    auto dropper = makeDropper();
+    auto tutorial = note("D"), other = note("F");
+    tutorial->isTutorialNote = true;
+    dropper->queueTutorial();
+    dropper->addNote(tutorial);
+    dropper->addNote(other);  // overlapping: left lane, handled after the tutorial letter in the same pass
+    dropper->parent()->addEventListener("update",
+                                        [&](platform::Event&) { stage_->removeChildren(0, -1, true); });
+    runFor(2.6);
+    EXPECT_EQ(sent_, std::vector<std::string>{"tutorialStart"});
+    EXPECT_TRUE(dropper->isDisposed());
+    EXPECT_EQ(dropper->tokenOf(other), nullptr);
+}
