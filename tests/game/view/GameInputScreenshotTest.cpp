@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+
+#include "framework/utils/ImageUtils.h"
+#include "game/model/levelData/NoteType.h"
+#include "game/view/ViewTestSupport.h"
+#include "game/view/keyboard/Keyboard.h"
+#include "game/view/letterDropper/LetterDropper.h"
+#include "platform/GLTestSupport.h"
+#include "platform/display/Quad.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Screenshot.h"
+
+using viewtest::DESKTOP;
+using viewtest::PHONE;
+
+namespace {
+
+constexpr int PAGE_W = 1034, PAGE_H = 384;
+constexpr std::uint32_t BACKDROP = 0x356878;
+
+std::filesystem::path outputDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+NoteDropVOPtr note(const std::string& letter, const char* type, bool right) {
+    auto vo = std::make_shared<NoteDropVO>(2.5, 0.5);
+    vo->scoreNoteVO = std::make_shared<ScoreNoteVO>();
+    vo->scoreNoteVO->noteType = type;
+    vo->letterText = letter;
+    vo->bpm = 120;
+    vo->arrowDirectionRight = right;
+    return vo;
+}
+
+class GameInputScreenshotTest : public viewtest::GameViewTest {
+protected:
+    // One 512 x 384 game screen: three tokens on their way down, the last just
+    // landed, over a plain backdrop, with the device's keyboard on top.
+    std::shared_ptr<platform::Sprite> screen(const viewtest::Device& device, double x) {
+        useDevice(device);
+        auto screen = platform::make<platform::Sprite>();
+        screen->addChild(platform::make<platform::Quad>(512, 384, BACKDROP));
+        auto dropper = platform::make<LetterDropper>();
+        ImageUtils::position(dropper, ImageUtils::TOP_CENTER);
+        screen->addChild(dropper);
+        auto keyboard = platform::make<Keyboard>();
+        if (keyboard->keyboardDesktop()) keyboard->keyboardDesktop()->setAlpha(1);
+        screen->addChild(keyboard);
+        screen->setX(x);
+        stage_->addChild(screen);
+        dropper->addNote(note("S", NoteType::SEED, false));
+        dropper->addNote(note("K", NoteType::SUN, true));
+        dropper->addNote(note("D", NoteType::RAIN, false));
+        frame(0.9);
+        dropper->addNote(note("J", NoteType::MOON, true));
+        frame(0.6);
+        dropper->addNote(note("L", NoteType::STORM, true));
+        frame(0.3);
+        return screen;
+    }
+};
+
+}  // namespace
+
+TEST_F(GameInputScreenshotTest, TokensGuidesAndKeyboardOnDesktopAndPhone) {
+    ASSERT_NE(gltest::context(), nullptr);
+    auto desktop = screen(DESKTOP, 0);
+    auto phone = screen(PHONE, 522);
+    for (int i = 0; i < 20; ++i) frame(1.0 / 60);  // guides faded in
+
+    auto target = platform::RenderTarget::create(PAGE_W, PAGE_H, 1);
+    {
+        platform::Painter painter;
+        painter.pushRenderTarget(*target);
+        painter.clear(0xFFFFFF, 1);
+        painter.drawObject(*stage_);
+        painter.popRenderTarget();
+    }
+    auto px = target->readPixels();
+    ASSERT_EQ(px.size(), static_cast<std::size_t>(PAGE_W) * PAGE_H * 4);
+    EXPECT_TRUE(platform::writePng((outputDir() / "game-input.png").string(), px.data(), PAGE_W, PAGE_H));
+
+    auto pixel = [&](double x, double y) {
+        return gltest::at(px, PAGE_W, static_cast<int>(x), static_cast<int>(y));
+    };
+    const gltest::Rgba backdrop{0x35, 0x68, 0x78, 255};
+    // A corner of the stage is the plain backdrop.
+    EXPECT_TRUE(gltest::near(pixel(5, 5), backdrop));
+    // On the desktop every token has landed on the centre line: the pale rain
+    // token in the right lane. The phone's seed token is still on its way down
+    // the middle lane, 2.13 s into its 2.5 s fall.
+    const double w = Assets::MANAGER.getTexture("seedToken")->width();
+    // (Sampled beside the letter or arrow, inside the ring.)
+    EXPECT_FALSE(gltest::near(pixel(256 + w + 10 + 20, 192), backdrop, 40));
+    EXPECT_FALSE(gltest::near(pixel(522 + 256 + 20, -50 + 242 * 2.1333 / 2.5), backdrop, 40));
+    EXPECT_TRUE(gltest::near(pixel(522 + 256, 300), backdrop));
+    // The desktop's keyboard picture stands above the bottom edge; the phone's
+    // right button is a pale disc in its corner.
+    EXPECT_FALSE(gltest::near(pixel(256, 384 - 20 - 20), backdrop, 10));
+    auto disc = pixel(522 + 512 - 30 - 60, 384 - 30 - 110);
+    EXPECT_TRUE(gltest::near(disc, {0xF7, 0xF8, 0xDB, 255}, 6)) << disc;
+}
+
+TEST_F(GameInputScreenshotTest, EndingsMidWayOnTimeLateAndWrong) {
+    ASSERT_NE(gltest::context(), nullptr);
+    auto screen = platform::make<platform::Sprite>();
+    screen->addChild(platform::make<platform::Quad>(512, 384, BACKDROP));
+    auto dropper = platform::make<LetterDropper>();
+    ImageUtils::position(dropper, ImageUtils::TOP_CENTER);
+    screen->addChild(dropper);
+    stage_->addChild(screen);
+    auto onTime = note("S", NoteType::SEED, true), late = note("K", NoteType::GROW, true),
+         wrong = note("D", NoteType::SUN, true);
+    for (const auto& vo : {onTime, late, wrong}) dropper->addNote(vo);
+    for (int i = 0; i < 151; ++i) frame(1.0 / 60);
+    onTime->correctResponse = true;
+    onTime->passedTime = onTime->targetTime;
+    late->correctResponse = true;
+    late->passedTime = late->targetTime + 0.3;
+    wrong->passedTime = wrong->targetTime;
+    for (const auto& vo : {onTime, late, wrong}) dropper->removeNote(vo);
+    for (int i = 0; i < 9; ++i) frame(1.0 / 60);
+
+    auto target = platform::RenderTarget::create(512, 384, 1);
+    {
+        platform::Painter painter;
+        painter.pushRenderTarget(*target);
+        painter.clear(0xFFFFFF, 1);
+        painter.drawObject(*stage_);
+        painter.popRenderTarget();
+    }
+    auto px = target->readPixels();
+    EXPECT_TRUE(platform::writePng((outputDir() / "game-token-endings.png").string(), px.data(), 512, 384));
+    // The guides are fading out (their lanes are free), but their rings still
+    // show the timing: yellow on time (centre lane), dull red late (left lane).
+    // Over the navy backdrop a white ring would be bluer than it is green.
+    auto ringPixel = [&](int lane) {
+        auto* circle = dropper->guide(lane)->collectionCircle();
+        auto p = circle->localToGlobal({1.5, circle->pivotY()});
+        return gltest::at(px, 512, static_cast<int>(p.x), static_cast<int>(p.y));
+    };
+    const auto yellow = ringPixel(1), red = ringPixel(0);
+    EXPECT_LT(yellow.b, yellow.g - 20) << yellow;
+    EXPECT_GT(yellow.r, red.r + 30) << yellow << red;
+    EXPECT_GT(yellow.g, red.g + 40) << yellow << red;
+}
