@@ -29,6 +29,10 @@ TEST_F(PlayerRecordCrashTest, AKilledWriterLeavesTheLastOrThePreviousUpdate) {
         if (child == 0) {
             close(fds[0]);
             DatabaseManager db;
+            // Ready: the kill's random moment is counted from here, so a slow start
+            // (a loaded machine, the sanitizers) cannot make every kill land early.
+            int ready = -1;
+            if (write(fds[1], &ready, sizeof ready) != sizeof ready) _exit(1);
             for (int n = stored + 1;; ++n) {
                 // Inventory entries make each write large enough to be caught half-way.
                 auto inventory = db.getUserInventory();
@@ -44,6 +48,9 @@ TEST_F(PlayerRecordCrashTest, AKilledWriterLeavesTheLastOrThePreviousUpdate) {
             }
         }
         close(fds[1]);
+        int ready = 0;
+        ASSERT_EQ(read(fds[0], &ready, sizeof ready), static_cast<ssize_t>(sizeof ready));
+        ASSERT_EQ(ready, -1);
         usleep(std::uniform_int_distribution<useconds_t>(0, 20000)(random));
         kill(child, SIGKILL);
         int status = 0;
