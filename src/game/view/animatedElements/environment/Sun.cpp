@@ -1,0 +1,129 @@
+#include "game/view/animatedElements/environment/Sun.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "framework/utils/DisplayObjectUtils.h"
+#include "framework/utils/ImageUtils.h"
+#include "game/view/animatedElements/environment/EnvironmentUtils.h"
+#include "platform/anim/Ease.h"
+#include "platform/anim/TweenKit.h"
+#include "platform/display/Quad.h"
+
+namespace {
+
+// The texture of the one image a baked sprite holds.
+platform::TexturePtr bakedTexture(const platform::Sprite& sprite) {
+    if (sprite.numChildren() == 0) return nullptr;
+    auto* image = dynamic_cast<platform::Image*>(sprite.getChildAt(0));
+    return image ? image->texture() : nullptr;
+}
+
+std::uint32_t colorAt(const std::vector<int>& colors, std::size_t i) {
+    if (colors.empty()) return 0xFFFFFF;
+    return static_cast<std::uint32_t>(colors[i < colors.size() ? i : colors.size() - 1]);
+}
+
+}  // namespace
+
+Sun::Sun(std::shared_ptr<SunVO> vo) : _vo(vo ? std::move(vo) : std::make_shared<SunVO>()) {
+    using platform::TweenKit;
+    const SunVO& v = *_vo;
+    const double s = ImageUtils::scaleFactor();
+    const auto queue = [this](const std::shared_ptr<platform::Sprite>& baked) {
+        if (auto texture = bakedTexture(*baked)) _textureDisposalQueue.push_back(texture);
+    };
+
+    auto orbShape = DisplayObjectUtils::createVectorEllipse(
+        0, 0, v.radius / SCALE_DOWN, v.radius / SCALE_DOWN, colorAt(v.colorsArray, 0), 3,
+        DisplayObjectUtils::NaN, DisplayObjectUtils::NaN, colorAt(v.colorsArray, 0));
+    _orb = DisplayObjectUtils::getSpriteFromVectorShape(*orbShape, false);
+    _orb->setPivotX(_orb->width() / 2);
+    _orb->setPivotY(_orb->height() / 2);
+    _orb->setScaleX(SCALE_DOWN);
+    _orb->setScaleY(SCALE_DOWN);
+    _orb->setX(v.startX);
+    _orb->setY(v.startY);
+    _orb->setAlpha(0);
+    queue(_orb);
+
+    _beams = std::make_shared<platform::Sprite>();
+    const int numBeams = v.numBeams;
+    if (numBeams > 0) {
+        const double length = static_cast<int>(ImageUtils::appWidth() * s / SCALE_DOWN);
+        const double base = static_cast<int>(ImageUtils::appHeight() * s / (numBeams / 6.5) / SCALE_DOWN);
+        for (int i = 0; i < numBeams; ++i) {
+            auto shape = DisplayObjectUtils::createVectorPolygon(
+                3, length, base, std::numbers::pi / 2, static_cast<std::uint32_t>(v.lineColor),
+                v.lineThickness / SCALE_DOWN, false, colorAt(v.colorsArray, i % 2 == 0 ? 0 : 1), false);
+            auto beam = DisplayObjectUtils::getSpriteFromVectorShape(*shape, false);
+            beam->setPivotY(beam->height() / 2);
+            beam->setRotation(i * 2 * std::numbers::pi / numBeams);
+            queue(beam);
+            _beams->addChild(beam);
+        }
+    }
+    _beams->setX(v.endX);
+    _beams->setY(v.endY);
+    _beams->setAlpha(0);
+    _beams->setScaleX(SCALE_DOWN);
+    _beams->setScaleY(SCALE_DOWN);
+    addChild(_beams);
+
+    _sparks =
+        EnvironmentUtils::createParticleSystem(v.pexParticleClass, v.pngParticleClass, v.psMaxNumParticles);
+    addChild(_sparks);
+    ImageUtils::position(_sparks, ImageUtils::CENTER);
+
+    addChild(_orb);
+
+    _vignette = std::make_shared<Backgrounder>(0x000000, VignetteMode::BRIGHT);
+    _vignette->setAlpha(0);
+    _vignette->setBlendMode(platform::BlendMode::Add);
+    addChild(_vignette);
+
+    _ringBlast = EnvironmentUtils::createParticleSystem(v.pexParticleClass2, v.pngParticleClass2, 3);
+    _ringBlast->setScaleX(1.25);
+    _ringBlast->setScaleY(1.25);
+    _ringBlast->setAlpha(0.5);
+    addChild(_ringBlast);
+    ImageUtils::position(_ringBlast, ImageUtils::CENTER);
+}
+
+void Sun::animate(const NoteActionVO&) {
+    using platform::TweenKit;
+    using platform::TweenProp;
+    const SunVO& v = *_vo;
+    // The tweens' targets are children of this sun: disposing it drops them
+    // unplayed, so their callbacks may hold `this`.
+    TweenKit::to(_orb, v.tweenTimeIn,
+                 {.props = {TweenProp::x(v.endX), TweenProp::y(v.endY)},
+                  .ease = &platform::Ease::expoOut,
+                  .onComplete = [this] { sunset(); }});
+    TweenKit::to(
+        _beams, v.tweenTimeIn,
+        {.props = {TweenProp::alpha(1), TweenProp::rotation(std::numbers::pi / 2)}, .delay = v.tweenTimeOut});
+    TweenKit::to(_vignette, v.tweenTimeIn, {.props = {TweenProp::alpha(v.vignetteAlpha)}});
+    _orb->setAlpha(1);
+    _sparks->start(v.tweenTimeIn);
+    _ringBlast->start(v.tweenTimeIn / 2 * v.powerUpLevel);
+}
+
+void Sun::sunset() {
+    using platform::TweenKit;
+    using platform::TweenProp;
+    const SunVO& v = *_vo;
+    TweenKit::to(_orb, v.tweenTimeOut, {.props = {TweenProp::alpha(0)}, .delay = 0.15, .onComplete = [this] {
+                                            _orb->setX(_vo->startX);
+                                            _orb->setY(_vo->startY);
+                                            _beams->setRotation(_beams->rotation() - std::numbers::pi / 2);
+                                        }});
+    TweenKit::to(_beams, v.tweenTimeOut, {.props = {TweenProp::alpha(0)}});
+    TweenKit::to(_vignette, v.tweenTimeOut, {.props = {TweenProp::alpha(0)}});
+}
+
+void Sun::dispose() {
+    EnvironmentUtils::releaseParticleSystem(_sparks);
+    EnvironmentUtils::releaseParticleSystem(_ringBlast);
+    OrvaneSprite::dispose();
+}

@@ -1,0 +1,96 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+
+#include "game/view/animatedElements/environment/EnvironmentManger.h"
+#include "game/view/animatedElements/environment/Moon.h"
+#include "game/view/animatedElements/environment/Rain.h"
+#include "game/view/animatedElements/environment/Storm.h"
+#include "game/view/animatedElements/environment/Sun.h"
+#include "game/view/environment/WeatherTestSupport.h"
+#include "platform/GLTestSupport.h"
+#include "platform/display/Quad.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/Screenshot.h"
+
+using weathertest::WeatherScope;
+
+namespace {
+
+constexpr int W = 512, H = 384;
+
+std::filesystem::path outputDir() {
+    std::error_code ec;
+    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
+    std::filesystem::create_directories(dir, ec);
+    return dir;
+}
+
+// The stage drawn over a mid-grey ground, written as weather-<name>.png.
+std::vector<std::uint8_t> shoot(platform::Stage& stage, const std::string& name) {
+    auto target = platform::RenderTarget::create(W, H, 1);
+    {
+        platform::Painter painter;
+        painter.pushRenderTarget(*target);
+        painter.clear(0x808080, 1);
+        painter.drawObject(stage);
+        painter.popRenderTarget();
+    }
+    auto px = target->readPixels();
+    EXPECT_TRUE(platform::writePng((outputDir() / ("weather-" + name + ".png")).string(), px.data(), W, H));
+    return px;
+}
+
+}  // namespace
+
+// Each weather half-way through its play, over a grey ground, with the
+// ground itself shot before the play for comparison.
+TEST(WeatherScreenshotTest, EachWeatherShowsMidPlayAndNothingBeforeIt) {
+    ASSERT_NE(gltest::context(), nullptr);
+    struct Case {
+        const char* name;
+        std::shared_ptr<NoteActionVO> vo;
+        double when;
+        std::function<void(const std::vector<std::uint8_t>&)> check;
+    };
+    auto grey = [](const std::vector<std::uint8_t>& px, int x, int y) { return gltest::at(px, W, x, y); };
+    const Case cases[] = {
+        {"sun", SunVO::build(5), 0.9,
+         [&](const std::vector<std::uint8_t>& px) {
+             // The red orb at the centre; the bright vignette lightens the corner.
+             auto centre = grey(px, W / 2, H / 2);
+             EXPECT_GT(centre.r, centre.b + 60) << centre;
+             EXPECT_GT(grey(px, 2, 2).r, 0x80 + 30);
+         }},
+        {"rain", RainVO::build(5), 1.8,
+         [&](const std::vector<std::uint8_t>& px) {
+             // The dark veil: corners well below the grey.
+             EXPECT_LT(grey(px, 2, 2).r, 0x80 - 40);
+         }},
+        {"moon", MoonVO::build(5), 1.0,
+         [&](const std::vector<std::uint8_t>& px) {
+             // The moon covers the centre; the veil darkens the corners.
+             EXPECT_FALSE(gltest::near(grey(px, W / 2, H / 2), {0x80, 0x80, 0x80, 255}, 10));
+             EXPECT_LT(grey(px, 2, 2).r, 0x80 - 40);
+         }},
+        {"storm", StormVO::build(1), 0.9,
+         [&](const std::vector<std::uint8_t>& px) { EXPECT_LT(grey(px, 2, 2).r, 0x80 - 20); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WeatherScope scope;
+        auto manager = std::make_shared<EnvironmentManger>();
+        scope.stage->addChild(manager);
+        manager->initEnvironments({c.vo});
+        auto before = shoot(*scope.stage, std::string(c.name) + "-idle");
+        EXPECT_TRUE(gltest::near(grey(before, 2, 2), {0x80, 0x80, 0x80, 255}));
+        EXPECT_TRUE(gltest::near(grey(before, W / 2, H / 2), {0x80, 0x80, 0x80, 255}));
+        manager->animateEnvironment(*c.vo);
+        scope.run(c.when);
+        c.check(shoot(*scope.stage, c.name));
+        manager->dispose();
+    }
+}
