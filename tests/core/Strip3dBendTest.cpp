@@ -5,6 +5,7 @@
 
 #include "core/Strip3dBend.h"
 #include "platform/GLTestSupport.h"
+#include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/VectorGraphics.h"
@@ -109,6 +110,7 @@ TEST(Strip3dBendTest, HorizontalStripsChainEdgeToEdge) {
 }
 
 TEST(Strip3dBendTest, VerticalStripsTurnAboutYAndAnOffsetReversesTheCurl) {
+    platform::Perspective::setCurrent(platform::Perspective::forStage(512, 384));
     auto picture = box(40, 20);
     Strip3dBend bend(*picture, 4, 0, 0.5);
     EXPECT_EQ(bend.segmentsW(), 4u);

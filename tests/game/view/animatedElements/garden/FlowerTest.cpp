@@ -10,6 +10,7 @@
 #include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
+#include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/Raster.h"
@@ -63,7 +64,11 @@ int rowsOf(const Flower& flower) {
 
 class FlowerTest : public ::testing::Test {
 protected:
-    void SetUp() override { DatabaseManager().updateBenchmark(5000); }
+    void SetUp() override {
+        DatabaseManager().updateBenchmark(5000);
+        // Measured sizes go through the last drawn stage's perspective: fix it to the game's.
+        platform::Perspective::setCurrent(platform::Perspective::forStage(512, 384));
+    }
     void TearDown() override {
         platform::TweenKit::killAll();
         DatabaseManager().updateBenchmark(0);

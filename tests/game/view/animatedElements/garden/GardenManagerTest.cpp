@@ -9,6 +9,7 @@
 #include "game/view/animatedElements/garden/GardenManager.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
+#include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
 
 namespace {
@@ -40,7 +41,10 @@ FlowerVOPtr orbitingFlower(int orbitWidth, int orbitHeight, int rainLevel = 3) {
 
 class GardenManagerTest : public ::testing::Test {
 protected:
-    void SetUp() override { DatabaseManager().updateBenchmark(0); }
+    void SetUp() override {
+        DatabaseManager().updateBenchmark(0);
+        platform::Perspective::setCurrent(platform::Perspective::forStage(512, 384));
+    }
     void TearDown() override { platform::TweenKit::killAll(); }
 };
 
