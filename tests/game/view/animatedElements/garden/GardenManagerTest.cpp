@@ -1,16 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "database/DatabaseManager.h"
 #include "framework/utils/ImageUtils.h"
 #include "game/view/animatedElements/garden/GardenManager.h"
+#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/Screenshot.h"
 
 namespace {
 
@@ -138,4 +143,41 @@ TEST_F(GardenManagerTest, DisposeFlowersReleasesTheFlowersAndTheRingsGoWithTheGa
     EXPECT_FALSE(ringTexture->isDisposed());
     garden->dispose();
     EXPECT_TRUE(ringTexture->isDisposed());
+}
+
+TEST_F(GardenManagerTest, AShownRingDrawsItsEllipseWithTheFlowerOnIt) {
+    ASSERT_NE(gltest::context(), nullptr);
+    const int w = ImageUtils::appWidth(), h = ImageUtils::appHeight();
+    auto garden = platform::make<GardenManager>();
+    garden->initFlowers({orbitingFlower(300, 200), orbitingFlower(160, 120)});
+    garden->showNextFlower();
+    std::vector<OrbitCoordinateVO> coordinates(2);
+    coordinates[0] = {300, 100, 0, 0, 0};  // the flower on the ring's right end
+    garden->updateOrbits(coordinates);
+    garden->grow(0.1, 0.25);
+    platform::Juggler::main().advanceTime(0.3);
+
+    auto canvas = platform::RenderTexture::create(w, h, 1);
+    canvas->clear(0x000000, 1);
+    canvas->draw(*garden);
+    const auto pixels = canvas->readPixels();
+    if (const char* dir = std::getenv("BRISOLEN_SHOT_DIR"))
+        platform::writePng(std::string(dir) + "/garden.png", pixels.data(), w, h);
+    const OrbitRing* ring = garden->ringAt(0);
+    // The ring's left end, where its stroke is, shows the ring colour; its middle stays empty.
+    auto at = [&](double x, double y) {
+        return gltest::at(pixels, w, static_cast<int>(x), static_cast<int>(y));
+    };
+    const double midY = ring->y() + 100;
+    int ringPixels = 0;
+    for (int dx = 0; dx < 6; ++dx)
+        if (gltest::near(at(ring->x() + dx, midY), {0x14, 0x26, 0x3B, 255}, 12)) ++ringPixels;
+    EXPECT_GT(ringPixels, 0);
+    EXPECT_TRUE(gltest::near(at(ring->x() + 150, midY), {0, 0, 0, 255}, 4));
+    // The flower's receptacle sits on the ring's right end; the hidden ring draws nothing.
+    const auto flower = at(ring->x() + 300, midY);
+    EXPECT_GT(flower.r + flower.g + flower.b, 40) << flower;
+    canvas->dispose();
+    garden->disposeFlowers();
+    garden->dispose();
 }
