@@ -1,0 +1,106 @@
+#include "game/view/animatedElements/garden/Flower.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "framework/utils/ImageUtils.h"
+#include "framework/utils/MathUtils.h"
+#include "platform/events/Event.h"
+
+Flower::Flower(FlowerVOPtr flowerVO) : flowerVO_(std::move(flowerVO)) {
+    petalContainer_ = platform::make<platform::Sprite3D>();
+    addChild(petalContainer_);
+    makePetalRow(0);
+    receptacle_ = platform::make<Receptacle>(flowerVO_ ? flowerVO_->receptacleVO : nullptr);
+    addChild(receptacle_);
+    ImageUtils::centerRegistrationPoint(receptacle_);
+}
+
+Flower::~Flower() {
+    eventManager_.removeAllListeners();
+}
+
+int Flower::numPetals() const {
+    return petalContainer_->numChildren();
+}
+
+Petal* Flower::petalAt(int index) const {
+    return dynamic_cast<Petal*>(petalContainer_->getChildAt(index));
+}
+
+void Flower::makePetalRow(double angleOffset) {
+    const int count = flowerVO_ ? flowerVO_->numPetals : 0;
+    const double radius = flowerVO_ && flowerVO_->receptacleVO ? flowerVO_->receptacleVO->radius / 2.0 : 0;
+    ++petalRowCount_;
+    if (count <= 0) return;
+    const double step = 2 * std::numbers::pi / count;
+    for (int i = 0; i < count; ++i) {
+        auto petal = platform::make<Petal>(flowerVO_);
+        const double angle = step * i + angleOffset;
+        petal->setX(std::cos(angle) * radius);
+        petal->setY(std::sin(angle) * radius);
+        petal->setRotation(angle);
+        petal->setPivotX(petal->pivotX() + radius);
+        petal->setPivotY(petal->pivotY() - radius);
+        petal->setName(std::to_string(petalRowCount_));
+        petalContainer_->addChild(petal);
+    }
+}
+
+void Flower::grow(double bendAmount, double tweenTime) {
+    const int n = numPetals();
+    int rows = petalRowCount_;
+    const int rainLevel = flowerVO_ ? flowerVO_->rainLevel : 0;
+    for (int i = 0; i < n; ++i) {
+        Petal* petal = petalAt(i);
+        if (!petal) continue;
+        if (petal->petal3D()->bend() > 0) petal->bend(bendAmount / 5, tweenTime);
+        if (petal->name() != std::to_string(rows)) continue;
+        const double limit = 0.6 - rows / 10.0;
+        if (petal->petal3D()->scaleX() < limit) {
+            petal->grow(bendAmount, tweenTime);
+        } else if (rows < rainLevel && rows < kMaxRows) {
+            makePetalRow(MathUtils::getRandomNumberInRange(0, 2 * std::numbers::pi));
+            rows = petalRowCount_;
+        }
+    }
+}
+
+void Flower::showFinal() {
+    for (int i = 0; i < numPetals(); ++i)
+        if (Petal* petal = petalAt(i)) petal->showFinal();
+}
+
+void Flower::revert() {
+    for (int i = 0; i < numPetals(); ++i)
+        if (Petal* petal = petalAt(i)) petal->revert();
+}
+
+double Flower::finalWidth() {
+    showFinal();
+    const double w = width();
+    revert();
+    return w;
+}
+
+void Flower::replay() {
+    eventManager_.addEventListener(this, platform::EventType::ENTER_FRAME,
+                                   [this](platform::Event& event) {
+                                       if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&event))
+                                           onReplayFrame(frame->passedTime());
+                                   },
+                                   {this, "replay"});
+}
+
+void Flower::onReplayFrame(double passedTime) {
+    timeSinceReplay_ += passedTime;
+    if (timeSinceReplay_ > kReplayDelay) grow(kReplayBendAmount, kReplayTweenTime);
+}
+
+void Flower::disposeTextures() {
+    if (receptacle_) receptacle_->disposeTextures();
+    for (int i = 0; i < numPetals(); ++i)
+        if (Petal* petal = petalAt(i)) petal->disposeTextures();
+    eventManager_.removeAllListeners();
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/events/EventManager.h"
+#include "game/model/gardenModel/FlowerVO.h"
+#include "game/view/animatedElements/garden/Petal.h"
+#include "game/view/animatedElements/garden/Receptacle.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Sprite3D.h"
+
+// A drawn flower: up to three rows of curled petals around a receptacle. It
+// grows a step at a time (rows open, petals uncurl and widen), can jump to its
+// final or start pose, and can replay its whole growth one step per frame.
+//
+//   auto flower = platform::make<Flower>(flowerVO);
+//   flower->setScale(tileSize / flower->finalWidth());
+//   flower->replay();
+//   ...
+//   flower->disposeTextures();
+class Flower : public platform::Sprite {
+public:
+    static constexpr int kMaxRows = 3;
+    static constexpr double kReplayTweenTime = 0.01;
+    // The replay waits this long before its first step.
+    static constexpr double kReplayDelay = 0.1;
+    static constexpr double kReplayBendAmount = 0.1;
+
+    explicit Flower(FlowerVOPtr flowerVO);
+    ~Flower() override;
+
+    void grow(double bendAmount, double tweenTime);
+    void showFinal();
+    void revert();
+    // The width of the final pose; leaves the flower in the start pose.
+    double finalWidth();
+    void replay();
+    void disposeTextures();
+
+    int petalRowCount() const { return petalRowCount_; }
+    const std::shared_ptr<platform::Sprite3D>& petalContainer() const { return petalContainer_; }
+    const std::shared_ptr<Receptacle>& receptacle() const { return receptacle_; }
+    const FlowerVOPtr& flowerVO() const { return flowerVO_; }
+    // The petal at a place in the petal container, oldest first.
+    Petal* petalAt(int index) const;
+    int numPetals() const;
+
+private:
+    void makePetalRow(double angleOffset);
+    void onReplayFrame(double passedTime);
+
+    FlowerVOPtr flowerVO_;
+    std::shared_ptr<platform::Sprite3D> petalContainer_;
+    std::shared_ptr<Receptacle> receptacle_;
+    int petalRowCount_ = 0;
+    double timeSinceReplay_ = 0;
+    EventManager eventManager_;
+};

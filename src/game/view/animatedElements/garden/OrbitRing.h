@@ -1,0 +1,32 @@
+#pragma once
+
+#include <memory>
+
+#include "framework/core/OrvaneSprite.h"
+#include "game/model/gardenModel/FlowerVO.h"
+#include "game/model/gardenModel/OrbitCoordinateVO.h"
+#include "game/view/animatedElements/garden/Flower.h"
+
+// A thin elliptical ring that carries one flower along its path. The ring
+// picture is baked once and only turned; its box starts at the ring's origin,
+// the frame in which the garden model gives the flower's place.
+class OrbitRing : public OrvaneSprite {
+public:
+    static constexpr std::uint32_t kLineColor = 0x14263B;
+
+    OrbitRing(int width, int height, int lineThickness, int lineThicknessVariationPercentage,
+              double lineThicknessVariationOffsetRads);
+
+    void addFlower(FlowerVOPtr flowerVO);
+    void updateOrbit(const OrbitCoordinateVO& coordinate);
+
+    const std::shared_ptr<Flower>& flower() const { return flower_; }
+    const std::shared_ptr<platform::Sprite>& ring() const { return ring_; }
+
+private:
+    int width_, height_;
+    int lineThickness_, lineThicknessVariationPercentage_;
+    double lineThicknessVariationOffsetRads_;
+    std::shared_ptr<platform::Sprite> ring_;
+    std::shared_ptr<Flower> flower_;
+};
