@@ -186,7 +186,9 @@ TEST(RainTest, CloudsWaitOffBothEdgesAtTheirLevelsScale) {
             EXPECT_EQ(cloud->rainDropsPerSec(), vo->rainDropsPerSec);
             EXPECT_GE(cloud->scaleX(), 1.0);
             EXPECT_LT(cloud->scaleX(), 1 + 0.5 * vo->cloudScaleMultiplier);
-            const bool isLeft = cloud->x() + cloud->width() <= 0;
+            // The waiting x is truncated towards zero, so a left cloud's edge may
+            // reach up to a fraction of a point onto the stage.
+            const bool isLeft = cloud->x() + cloud->width() < 1;
             EXPECT_TRUE(isLeft || cloud->x() >= 512) << "cloud " << i << " at " << cloud->x();
             EXPECT_EQ(isLeft, i < c.left);
             left += isLeft;
