@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <memory>
+#include <random>
 #include <string>
 
 #include "database/DatabaseManager.h"
@@ -10,6 +11,7 @@
 #include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
+#include "platform/app/Random.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -65,11 +67,15 @@ int rowsOf(const Flower& flower) {
 class FlowerTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        // Flower shapes are random: a seeded source makes every measurement repeatable.
+        auto engine = std::make_shared<std::mt19937>(1234);
+        platform::setRandomSource([engine] { return std::uniform_real_distribution<double>(0, 1)(*engine); });
         DatabaseManager().updateBenchmark(5000);
         // Measured sizes go through the last drawn stage's perspective: fix it to the game's.
         platform::Perspective::setCurrent(platform::Perspective::forStage(512, 384));
     }
     void TearDown() override {
+        platform::setRandomSource({});
         platform::TweenKit::killAll();
         DatabaseManager().updateBenchmark(0);
     }
