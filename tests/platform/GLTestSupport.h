@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
+#include "platform/render/Painter.h"
 #include "platform/textures/Texture.h"
 
 namespace gltest {
@@ -67,5 +69,19 @@ inline platform::TexturePtr solidTexture(int w, int h, Rgba premultiplied, doubl
     }
     return platform::Texture::fromPixels(std::move(px), w, h, scale);
 }
+
+// The background the pixel tests draw over, and its read-back value.
+constexpr std::uint32_t kBackground = 0x4080C0;
+const Rgba kBackgroundPixel{64, 128, 192, 255};
+
+// A test with the shared context and a painter that draws a stage into it.
+class PainterFixture : public ::testing::Test {
+protected:
+    void SetUp() override { ASSERT_NE(context(), nullptr); }
+    void render(platform::Stage& stage, int viewport = kSize) {
+        painter.renderFrame(stage, viewport, viewport);
+    }
+    platform::Painter painter;
+};
 
 }  // namespace gltest

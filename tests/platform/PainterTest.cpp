@@ -18,17 +18,10 @@ using gltest::Rgba;
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0x4080C0;
-const Rgba kBackgroundPixel{64, 128, 192, 255};
+using gltest::kBackground;
+using gltest::kBackgroundPixel;
 
-class PainterTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
-
-    void render(Stage& stage, int viewport = kSize) { painter.renderFrame(stage, viewport, viewport); }
-
-    Painter painter;
-};
+class PainterTest : public gltest::PainterFixture {};
 
 // An image of `texture` stretched to w x h points at (x, y).
 std::shared_ptr<Image> imageAt(const TexturePtr& texture, double x, double y, double w, double h) {

@@ -19,15 +19,10 @@ using gltest::Rgba;
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0x4080C0;
-const Rgba kBackgroundPixel{64, 128, 192, 255};
+using gltest::kBackground;
+using gltest::kBackgroundPixel;
 
-class FilterTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
-    void render(Stage& stage) { painter.renderFrame(stage, kSize, kSize); }
-    Painter painter;
-};
+class FilterTest : public gltest::PainterFixture {};
 
 std::shared_ptr<ColorMatrixFilter> filterOf(const ColorMatrix& m) {
     return std::make_shared<ColorMatrixFilter>(m);

@@ -16,15 +16,10 @@ using gltest::Rgba;
 
 namespace {
 
-constexpr std::uint32_t kBackground = 0x4080C0;
-const Rgba kBackgroundPixel{64, 128, 192, 255};
+using gltest::kBackground;
+using gltest::kBackgroundPixel;
 
-class MeshTest : public ::testing::Test {
-protected:
-    void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
-    void render(Stage& stage) { painter.renderFrame(stage, kSize, kSize); }
-    Painter painter;
-};
+class MeshTest : public gltest::PainterFixture {};
 
 Vertex vertex(float x, float y, float u, float v, std::uint32_t rgb = 0xFFFFFF, float a = 1) {
     Vertex vx;
