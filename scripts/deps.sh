@@ -2,7 +2,7 @@
 # Installs the Debian packages the build needs; does nothing when all are present.
 set -euo pipefail
 PACKAGES=(
-  build-essential cmake pkg-config git
+  build-essential cmake pkg-config git ccache
   libsdl2-dev libsdl2-ttf-dev
   libgles-dev libegl-dev libgl1-mesa-dri
   libcairo2-dev fonts-dejavu-core

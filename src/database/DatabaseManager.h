@@ -6,6 +6,7 @@
 
 #include "database/UserGameData.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/storage/LocalStore.h"
 
 // A class's own accessor to the player record. Every accessor of a run works on
 // the one record object, so a change through one is seen at once through all.
@@ -36,6 +37,16 @@ public:
     }
     std::vector<InventoryVOPtr> getUserInventory() const { return _data->getUserInventory(); }
     void clearUserData() { _data->clear(); }
+
+    // Runs `updates` (calls of the update operations above, on any accessor) as
+    // one write of the record: each update changes the record at once, but the
+    // file is written once, after the last of them, so a kill leaves the record
+    // with all of them or with none. Used for a level's result and for a trade.
+    template <typename F>
+    void updateTogether(F&& updates) {
+        platform::StoreBatch batch(_data->store());
+        updates();
+    }
 
     // Lookups walk the list from the front and stop at the first match; kinds
     // compare exactly (case-sensitive).

@@ -17,6 +17,8 @@ protected:
     std::shared_ptr<platform::Storable> dataVO() const;
     // Writes the store to disk now.
     void flush();
+    // The store itself, shared by every proxy of its name (null if none opened).
+    const std::shared_ptr<platform::LocalStore>& store() const { return _store; }
     // Drops the data object and removes the store from disk.
     void clear();
 

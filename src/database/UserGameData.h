@@ -29,6 +29,8 @@ public:
     void updateUserInventory(std::vector<InventoryVOPtr> list);
     std::vector<InventoryVOPtr> getUserInventory() const;
 
+    using LocalStoreProxy::store;
+
     // Replaces this accessor's record by a fresh default one and removes the
     // stored record; the fresh record is not written.
     void clear();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <iostream>
 #include <memory>
 
 #include "framework/core/OrvaneModel.h"
@@ -10,7 +11,14 @@ class ResultsModel : public OrvaneModel {
 public:
     explicit ResultsModel(LevelResultsVOPtr levelResultsVO) : _levelResultsVO(std::move(levelResultsVO)) {}
 
-    void init() override { transitionIn(); }
+    void init() override {
+        // One line the scripted runs read: what the level's results were.
+        if (_levelResultsVO)
+            std::cout << "Results: level " << _levelResultsVO->level << " accuracy "
+                      << _levelResultsVO->accuracyPercentage << " streak " << _levelResultsVO->longestStreak
+                      << " flow " << _levelResultsVO->flowScore << std::endl;
+        transitionIn();
+    }
     const LevelResultsVOPtr& levelResultsVO() const { return _levelResultsVO; }
 
 private:

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "database/DatabaseManager.h"
 #include "database/DatabaseManagerConsts.h"
@@ -202,6 +203,52 @@ TEST_F(DatabaseManagerTest, AFailedWriteKeepsTheOldFileAndThePlayGoesOn) {
     EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
     EXPECT_EQ(db.getUserCurrency(), 75);
     EXPECT_EQ(readFile(recordPath()), before);
+}
+
+// Counts the writes that reach the disk and keeps the last bytes written.
+struct CountingWriter : platform::StoreFileWriter {
+    std::optional<std::string> write(const std::filesystem::path& target, const std::string& bytes) override {
+        ++writes;
+        return platform::AtomicFileWriter().write(target, bytes);
+    }
+    int writes = 0;
+};
+
+TEST_F(DatabaseManagerTest, UpdatesMadeTogetherAreOneWriteOfTheRecord) {
+    DatabaseManager db;
+    DatabaseManager other;
+    auto writer = std::make_shared<CountingWriter>();
+    platform::LocalStore::setFileWriter(writer);
+
+    db.updateTogether([&] {
+        db.updateUserCurrency(300);
+        // Another accessor of the same record joins the same write; a nested
+        // batch writes nothing of its own.
+        other.updateTogether([&] { other.updateUserLevelHistory({level(1)}); });
+        other.updateLevelUnlock(true);
+        EXPECT_EQ(writer->writes, 0);
+        EXPECT_EQ(db.getUserCurrency(), 300);
+    });
+    EXPECT_EQ(writer->writes, 1);
+    db.updateTogether([] {});
+    EXPECT_EQ(writer->writes, 1) << "a batch with no update writes nothing";
+
+    // A batch left by an exception still writes what was changed.
+    EXPECT_THROW(db.updateTogether([&] {
+        db.updateNumVisits(9);
+        throw std::runtime_error("interrupted");
+    }),
+                 std::runtime_error);
+    EXPECT_EQ(writer->writes, 2);
+    db.updateBenchmark(700);
+    EXPECT_EQ(writer->writes, 3) << "updates outside a batch write at once again";
+
+    restart();
+    DatabaseManager nextRun;
+    EXPECT_EQ(nextRun.getUserCurrency(), 300);
+    EXPECT_EQ(nextRun.getUserLevelHistory().size(), 1u);
+    EXPECT_TRUE(nextRun.getLevelUnlock());
+    EXPECT_EQ(nextRun.getNumVisits(), 9);
 }
 
 }  // namespace

@@ -142,6 +142,10 @@ void LocalStore::set(const std::string& property, std::shared_ptr<Storable> valu
 
 bool LocalStore::flush() {
     if (!writable_) return false;
+    if (batchDepth_ > 0) {
+        batchDirty_ = true;
+        return true;
+    }
     std::string bytes;
     try {
         bytes = StoreCodec::encode(properties_);
@@ -154,6 +158,12 @@ bool LocalStore::flush() {
         return false;
     }
     return true;
+}
+
+bool LocalStore::endBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0 || !batchDirty_) return true;
+    batchDirty_ = false;
+    return flush();
 }
 
 void LocalStore::clear() {

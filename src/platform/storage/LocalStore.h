@@ -43,6 +43,14 @@ public:
     // it was and the store in memory carries on; returns whether the write was made.
     bool flush();
 
+    // Holds back the writes of flush() until the matching endBatch(), which then
+    // writes once if anything was flushed inside: several updates become one write,
+    // so a kill leaves all of them on disk or none. Batches nest; only the
+    // outermost end writes.
+    void beginBatch() { ++batchDepth_; }
+    bool endBatch();
+    bool inBatch() const { return batchDepth_ > 0; }
+
     // Empties the store and removes its file.
     void clear();
 
@@ -61,6 +69,24 @@ private:
     std::filesystem::path path_;
     StoreProperties properties_;
     bool writable_ = true;
+    int batchDepth_ = 0;
+    bool batchDirty_ = false;
+};
+
+// Runs a scope as one batch of the store, ended however the scope is left.
+class StoreBatch {
+public:
+    explicit StoreBatch(std::shared_ptr<LocalStore> store) : store_(std::move(store)) {
+        if (store_) store_->beginBatch();
+    }
+    ~StoreBatch() {
+        if (store_) store_->endBatch();
+    }
+    StoreBatch(const StoreBatch&) = delete;
+    StoreBatch& operator=(const StoreBatch&) = delete;
+
+private:
+    std::shared_ptr<LocalStore> store_;
 };
 
 }  // namespace platform
