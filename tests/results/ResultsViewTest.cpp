@@ -453,6 +453,21 @@ TEST_F(ResultsViewTest, NextPressedAtOnceClosesCleanlyAndASecondPressStartsNothi
     EXPECT_EQ(OrvaneModel::liveCount(), modelsBefore + 1);
 }
 
+TEST_F(ResultsViewTest, FlowersReleasedBeforeTheirFadeEndsNeverReplay) {
+    // The controller releases the flowers before the view goes; their fades
+    // may still be due to end and start the replay.
+    seedRecord(3);
+    startResults(results(3, 91, 27, 7));
+    view_->disposeFlowers();
+    view_->disposeFlowers();
+    run(2);
+    for (Flower* flower : view_->flowers()) {
+        EXPECT_TRUE(flower->isReleased());
+        EXPECT_EQ(flower->petalRowCount(), 1);
+        EXPECT_DOUBLE_EQ(flower->petalAt(0)->petal3D()->scaleX(), 0.1);
+    }
+}
+
 TEST_F(ResultsViewTest, ScreenshotsOfOneAndTwoFlowersWhileTheStarsFillAndWhenAllIsGrown) {
     for (const Screen& screen : {DESKTOP, PHONE}) {
         for (int level : {1, 3}) {
