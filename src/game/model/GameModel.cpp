@@ -39,8 +39,8 @@
 #include "levelSelector/LevelSelectorController.h"
 #include "levelSelector/LevelSelectorModel.h"
 #include "platform/events/Event.h"
-#include "results/ResultsController.h"
-#include "results/ResultsModel.h"
+#include "results/controller/ResultsController.h"
+#include "results/model/ResultsModel.h"
 
 namespace {
 constexpr double kTrackStartMs = 300;

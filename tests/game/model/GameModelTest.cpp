@@ -12,8 +12,8 @@
 #include "game/model/vo/ScoreNoteActionVO.h"
 #include "levelSelector/LevelSelectorController.h"
 #include "levelSelector/LevelSelectorModel.h"
-#include "results/ResultsController.h"
-#include "results/ResultsModel.h"
+#include "results/controller/ResultsController.h"
+#include "results/model/ResultsModel.h"
 
 using model2test::Answer;
 using model2test::LevelHarness;
