@@ -1,9 +1,4 @@
 #pragma once
 
-#include "framework/core/OrvaneModel.h"
-
-// The level selector scene's model. It has no screen yet.
-class LevelSelectorModel : public OrvaneModel {
-public:
-    void init() override { transitionIn(); }
-};
+// The model's home is levelSelector/model; this path stays for older includes.
+#include "levelSelector/model/LevelSelectorModel.h"
