@@ -279,6 +279,11 @@ TEST_F(GameModelTest, ScoreActionsAreSentOnTheirTicks) {
 }
 
 TEST_F(GameModelTest, RefusedScoreTellsThePlayerAndLeadsBackToTheLevelSelector) {
+    // A player who has level 1 open, so that the level selector built below opens nothing.
+    auto opened = std::make_shared<LevelHistoryVO>();
+    opened->level = 1;
+    opened->isLocked = false;
+    DatabaseManager().updateUserLevelHistory({opened});
     auto before = DatabaseManager().getUserLevelHistory().size();
     LevelHarness h(4, makeScore(0, nlohmann::json::array()));
     h.begin();
