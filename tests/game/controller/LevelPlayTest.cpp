@@ -19,7 +19,7 @@ constexpr bool kSanitized = false;
 // every letter at its moment, and the results the model gives for that play.
 scripted::Run playLevel(const Device& device, int level, const scripted::Schedule& schedule) {
     const auto dir = scripted::freshDir("level" + std::to_string(level));
-    scripted::seedRecord(dir);
+    scripted::seedRecord(dir, level);
     scripted::Route route;
     const int first = scripted::firstPlayFrame(route);
     auto actions = scripted::enterLevel(device, level, route);
