@@ -40,10 +40,12 @@
 namespace storetest {
 
 // A flower as the garden model would describe it, different for each index:
-// 3 to 8 petals of 44 to 99 points, colours round the wheel.
+// 3 to 8 petals of 44 to 99 points, colours round the wheel. Level 0 gives
+// each flower other upgrade levels, as an inventory gathered over time has.
 inline FlowerVOPtr makeFlower(int index, int level = 1, int accuracy = 80) {
     auto flower = std::make_shared<FlowerVO>();
     flower->numPetals = 3 + index % 6;
+    if (level == 0) level = 1 + (index + 2) % 5;
     flower->seedLevel = flower->sunLevel = flower->rainLevel = flower->moonLevel = level;
     flower->accuracy = accuracy;
     flower->orbitWidth = flower->orbitHeight = 192;
