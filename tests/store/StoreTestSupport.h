@@ -83,8 +83,16 @@ struct Upgrade {
 // protocol. Everything global is put back afterwards.
 class StoreFixture : public StoreSandbox {
 protected:
+    // A child process that the kill test starts works on the parent's record.
+    static const char* killChildPipe() { return std::getenv("BRISOLEN_STORE_KILL_CHILD"); }
+
     void SetUp() override {
-        StoreSandbox::SetUp();
+        if (killChildPipe()) {
+            if (const char* data = std::getenv("BRISOLEN_STORE_KILL_DATA")) setenv("XDG_DATA_HOME", data, 1);
+            platform::LocalStore::forgetOpenStores();
+        } else {
+            StoreSandbox::SetUp();
+        }
         ASSERT_NE(gltest::context(), nullptr);
         if (!std::filesystem::exists(Assets::MANAGER.root() / "atlases"))
             GTEST_SKIP() << "no generated assets in " << Assets::MANAGER.root();
@@ -110,7 +118,7 @@ protected:
         platform::Theme::setCurrent(savedTheme_);
         QuorvaleConsts::setWebModeForTests(std::nullopt);
         platform::Environment::current() = saved_;
-        StoreSandbox::TearDown();
+        if (!killChildPipe()) StoreSandbox::TearDown();
     }
 
     // The logical stage and scale factor the game picks for the device: the
