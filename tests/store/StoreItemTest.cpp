@@ -8,6 +8,7 @@
 #include "framework/ui/gallery/StoreItem.h"
 #include "framework/ui/gallery/StoreItemGallery.h"
 #include "platform/display/Quad.h"
+#include "platform/filters/DropShadowFilter.h"
 #include "platform/ui/Label.h"
 #include "store/StoreTestSupport.h"
 #include "store/view/QuorvaleStoreItem.h"
@@ -74,6 +75,7 @@ TEST_F(StoreItemTest, ACardShowsItsLevelPriceAndLock) {
         EXPECT_EQ(card->priceLabel()->styleName(), "mediumLabel");
         EXPECT_EQ(card->buyButton()->styleName(), "smallButton");
         EXPECT_EQ(card->buyButton()->label(), "Upgrade");
+        EXPECT_TRUE(std::dynamic_pointer_cast<platform::DropShadowFilter>(card->buyButton()->filter()));
         EXPECT_FALSE(card->levelLabel()->visible());
         // Centred in the background's box, the paddings unscaled.
         EXPECT_DOUBLE_EQ(card->priceLabel()->y(), 82);

@@ -114,6 +114,19 @@ TEST_F(StoreViewTest, SellingTheLastFlowerEmptiesTheSellerAndUnlocksWhatItPaysFo
     EXPECT_EQ(DatabaseManager().getUpgradeItemLevel("Seed"), 2);
 }
 
+TEST_F(StoreViewTest, SellWithNoFlowerShownSellsNothing) {
+    seed(0, 10);
+    openStore();
+    EXPECT_TRUE(seller().sellButton()->visible()) << "Sell shows from the start";
+    const Stored before = readBack();
+    journal_.clear();
+    sell();
+    sell();
+    EXPECT_TRUE(journal_.empty()) << "no trade, no refresh";
+    EXPECT_EQ(readBack(), before);
+    EXPECT_EQ(seller().priceLabel()->text(), "$0");
+}
+
 TEST_F(StoreViewTest, APurchaseChangesOnlyTheCardsAndTheTotal) {
     seed(3, 700);
     openStore();
@@ -187,6 +200,7 @@ TEST_F(StoreViewTest, PlayFadesIntoTheLevelSelectorAndTheStoreLeavesNothingBehin
     const int viewsBefore = OrvaneView::liveCount();
     const int modelsBefore = OrvaneModel::liveCount();
     const int texturesBefore = platform::Texture::liveCount();
+    const int objectsBefore = platform::DisplayObject::liveCount();
     openStore();
     run(0.3);  // a sale while the reveal still waits
     sell();
@@ -211,6 +225,7 @@ TEST_F(StoreViewTest, PlayFadesIntoTheLevelSelectorAndTheStoreLeavesNothingBehin
     EXPECT_TRUE(weakModel.expired());
     EXPECT_EQ(OrvaneView::liveCount(), viewsBefore + 1);
     EXPECT_EQ(OrvaneModel::liveCount(), modelsBefore + 1);
+    EXPECT_LT(platform::DisplayObject::liveCount(), objectsBefore + 12) << "the level selector's few";
     stage_->removeChildren(0, -1, true);
     EXPECT_LE(platform::Texture::liveCount(), texturesBefore + 2) << "only the level selector's backdrop";
 }
