@@ -3,6 +3,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <random>
 #include <sstream>
 #include <string>
@@ -129,19 +130,34 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         FILE* lines = fdopen(fds[0], "r");
         ASSERT_NE(lines, nullptr);
         char buffer[4096];
-        ASSERT_NE(std::fgets(buffer, sizeof buffer, lines), nullptr) << "the child never opened the store";
-        ASSERT_EQ(std::string(buffer), "ready\n");
-        usleep(std::uniform_int_distribution<useconds_t>(0, 120000)(random));
+        auto nextLine = [&]() -> std::string {
+            if (!std::fgets(buffer, sizeof buffer, lines)) return {};
+            std::string line(buffer);
+            if (!line.empty() && line.back() == '\n') line.pop_back();
+            return line;
+        };
+        ASSERT_EQ(nextLine(), "ready") << "the child never opened the store";
+        // A trade's length differs tenfold between builds (the sanitizers):
+        // the first trade of each round measures it, and the kill lands
+        // anywhere in the next four trades' time.
+        using Clock = std::chrono::steady_clock;
+        std::vector<std::string> said{nextLine()};
+        const auto started = Clock::now();
+        said.push_back(nextLine());
+        const auto tradeTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
+        ASSERT_EQ(said[1], "done") << said[0];
+        usleep(std::uniform_int_distribution<useconds_t>(
+            0, static_cast<useconds_t>(4 * tradeTime.count()))(random));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
+        for (std::string line = nextLine(); !line.empty(); line = nextLine()) said.push_back(line);
+        std::fclose(lines);
 
         std::string pending;
         int trades = 0;
-        while (std::fgets(buffer, sizeof buffer, lines)) {
-            std::string line(buffer);
-            if (!line.empty() && line.back() == '\n') line.pop_back();
+        for (const std::string& line : said) {
             if (line.rfind("next ", 0) == 0) {
                 pending = line.substr(5);
             } else if (line == "done") {
@@ -150,8 +166,7 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
                 ++trades;
             }
         }
-        std::fclose(lines);
-        if (trades > 0) ++roundsWithTrades;
+        if (trades > 1) ++roundsWithTrades;
         if (!pending.empty()) ++roundsKilledMidway;
 
         const std::string stored = describeStored();
@@ -163,10 +178,10 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the record loads without complaint";
     }
     EXPECT_TRUE(filesStartingWith("userGameDataVO.json.unreadable").empty());
-    // The kills must land while the store trades, not only before it begins.
-    EXPECT_GT(roundsWithTrades, 10);
-    EXPECT_GT(roundsKilledMidway, 0);
-    std::cerr << roundsWithTrades << " of 30 rounds traded, " << roundsKilledMidway
+    // The kills must land both between trades and inside them.
+    EXPECT_GT(roundsWithTrades, 5);
+    EXPECT_GT(roundsKilledMidway, 5);
+    std::cerr << roundsWithTrades << " of 30 rounds made more than one trade, " << roundsKilledMidway
               << " were killed with a trade under way\n";
 }
 
