@@ -30,10 +30,12 @@ TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
         int currency;
         std::vector<storetest::Upgrade> upgrades;
         bool secondPage, sellFromSecondPage;
+        double seconds = 2;  // the reveal and the seller's growth play out
     };
     const std::vector<storetest::Upgrade> maxed{{"Seed", 5}, {"Sun", 5}, {"Rain", 5}, {"Moon", 5}};
     const State states[] = {
         {"empty", 0, 0, {}, false, false},
+        {"one-flower-revealing", 1, 250, {}, false, false, 0.7},
         {"one-flower", 1, 250, {}, false, false},
         {"six-flowers", 6, 1234, {{"Seed", 2}}, false, false},
         {"seven-flowers-page-2", 7, 56789, {{"Sun", 3}, {"Rain", 2}}, true, false},
@@ -44,7 +46,7 @@ TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
         SCOPED_TRACE(s.name);
         seed(s.flowers, s.currency, s.upgrades, s.name == std::string("all-maxed") ? 5 : 0);
         openStore();
-        run(2);  // the reveal and the seller's growth play out
+        run(s.seconds);
         auto gallery = view_->inventoryGallery();
         if (s.secondPage) {
             press(*gallery->nextButton());
