@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "framework/ui/gallery/StoreItemVO.h"
-#include "levelSelector/LevelSelectorController.h"
-#include "levelSelector/LevelSelectorModel.h"
+#include "levelSelector/controller/LevelSelectorController.h"
+#include "levelSelector/model/LevelSelectorModel.h"
 #include "platform/storage/StoreFileWriter.h"
 #include "store/StoreTestSupport.h"
 #include "store/model/StoreModelEvent.h"

@@ -5,8 +5,8 @@
 
 #include "assets/Assets.h"
 #include "framework/utils/DisplayObjectUtils.h"
-#include "levelSelector/LevelSelectorController.h"
-#include "levelSelector/LevelSelectorModel.h"
+#include "levelSelector/controller/LevelSelectorController.h"
+#include "levelSelector/model/LevelSelectorModel.h"
 #include "store/StoreTextures.h"
 #include "store/model/StoreModelConsts.h"
 #include "store/model/StoreModelEvent.h"
