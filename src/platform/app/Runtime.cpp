@@ -14,6 +14,7 @@
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
 #include "platform/render/Painter.h"
@@ -446,6 +447,9 @@ void Runtime::setActive(bool active) {
     } else {
         stop();
     }
+    // The music stops and goes on with the frames: a level that kept playing its music while no
+    // frame ran would come back out of step with it.
+    if (SoundMixer* mixer = SoundMixer::mainIfMade()) mixer->setPaused(!active);
     auto events = events_;
     events->dispatchEventWith(active ? EventType::ACTIVATE : EventType::DEACTIVATE);
 }
