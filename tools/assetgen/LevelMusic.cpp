@@ -1,5 +1,6 @@
 #include "assetgen/LevelMusic.h"
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <stdexcept>
@@ -47,32 +48,124 @@ SynthScore LevelMusic::melodyScore(const nlohmann::json& score) {
                 it->second = channel;
                 out.channels.push_back({channel, 0, instrument->program, 110, 64, instrument->reverb, 0});
             }
-            out.notes.push_back({stepOnset(static_cast<int>(i), tempo), instrument->noteSteps * stepSeconds,
-                                 it->second, instrument->lowestKey + sample.at("index").get<int>(),
+            // A slow voice is pressed early by its attack, so that it is heard on the grid.
+            double onset = std::max(kTrackStart, stepOnset(static_cast<int>(i), tempo) - instrument->attack);
+            out.notes.push_back({onset, instrument->noteSteps * stepSeconds, it->second,
+                                 instrument->lowestKey + sample.at("index").get<int>(),
                                  instrument->velocity});
         }
     }
     return out;
 }
 
-namespace {
-std::vector<float> finish(std::vector<float> samples, double loudness) {
-    AudioMeasure::normalize(samples, loudness);
-    AudioMeasure::fadeOut(samples, kSampleRate / 4);
-    return samples;
-}
-}  // namespace
-
 std::vector<float> LevelMusic::renderMelody(const nlohmann::json& score) {
     const int tempo = score.at("tempo").get<int>();
     const int steps = static_cast<int>(score.at("beatActions").size());
-    return finish(SoundFontSynth::render(melodyScore(score), trackFrames(steps, tempo)), kMelodyLoudness);
+    auto samples = SoundFontSynth::render(melodyScore(score), trackFrames(steps, tempo));
+    AudioMeasure::normalize(samples, kMelodyLoudness, 1e9);
+    return samples;
+}
+
+SynthScore LevelMusic::backingScore(const Arrangement& backing) {
+    SynthScore score = backing.toSynthScore(gridStart(backing.tempo));
+    // The game starts the tracks kTrackStart into their audio: whatever sounds before is never
+    // heard, and a note cut there starts on a click.
+    std::erase_if(score.notes, [](const SynthNote& n) { return n.time + n.duration <= kTrackStart; });
+    for (SynthNote& n : score.notes) {
+        if (n.time >= kTrackStart) continue;
+        n.duration -= kTrackStart - n.time;
+        n.time = kTrackStart;
+    }
+    // A bend before the start still holds when it comes: the last one of each channel moves to it.
+    std::map<int, SynthBend> opening;
+    std::erase_if(score.bends, [&](const SynthBend& b) {
+        if (b.time >= kTrackStart) return false;
+        auto it = opening.find(b.channel);
+        if (it == opening.end() || it->second.time <= b.time) opening[b.channel] = b;
+        return true;
+    });
+    for (auto& [channel, bend] : opening) {
+        bend.time = kTrackStart;
+        score.bends.insert(score.bends.begin(), bend);
+    }
+    return score;
 }
 
 std::vector<float> LevelMusic::renderBacking(const Arrangement& backing) {
-    return finish(SoundFontSynth::render(backing.toSynthScore(gridStart(backing.tempo)),
-                                         trackFrames(backing.steps, backing.tempo)),
-                  backing.loudness);
+    auto samples = SoundFontSynth::render(backingScore(backing), trackFrames(backing.steps, backing.tempo));
+    AudioMeasure::normalize(samples, backing.loudness, 1e9);
+    return samples;
+}
+
+void LevelMusic::finishPair(std::vector<float>& melody, std::vector<float>& backing) {
+    const std::vector<float> both = AudioMeasure::sum(melody, backing);
+    const double loudness = AudioMeasure::integratedLoudness(both);
+    if (loudness <= -199.0) return;
+    // One gain curve for both tracks, which keeps their sum and each of them alone within the
+    // ceiling; what the limiter takes off the peaks is given back to the whole, a few times over
+    // until the pair is as loud as every other level.
+    double gainDb = kLevelLoudness - loudness;
+    std::vector<float> limit;
+    for (int round = 0; round < 6; ++round) {
+        const auto gain = static_cast<float>(std::pow(10.0, gainDb / 20.0));
+        auto scaled = [gain](const std::vector<float>& track) {
+            std::vector<float> out(track);
+            for (float& s : out) s *= gain;
+            return out;
+        };
+        std::vector<float> scaledBoth = scaled(both);
+        limit = AudioMeasure::limiterGain(scaledBoth, kPairCeiling, 220, kLimiterRelease);
+        for (const std::vector<float>* track : {&melody, &backing}) {
+            std::vector<float> own =
+                AudioMeasure::limiterGain(scaled(*track), kPairCeiling, 220, kLimiterRelease);
+            for (std::size_t i = 0; i < limit.size(); ++i) limit[i] = std::min(limit[i], own[i]);
+        }
+        for (float& g : limit) g *= gain;
+        AudioMeasure::applyGain(scaledBoth, limit);
+        scaledBoth = both;
+        AudioMeasure::applyGain(scaledBoth, limit);
+        double reached = AudioMeasure::integratedLoudness(scaledBoth);
+        if (std::fabs(reached - kLevelLoudness) < 0.25) break;
+        gainDb += kLevelLoudness - reached;
+    }
+    for (std::vector<float>* track : {&melody, &backing}) {
+        AudioMeasure::applyGain(*track, limit);
+        AudioMeasure::fadeOut(*track, kSampleRate / 4);
+    }
+}
+
+std::vector<std::string> LevelMusic::checkPair(const std::vector<float>& melody,
+                                               const std::vector<float>& backing, double* loudness) {
+    std::vector<std::string> faults;
+    std::vector<float> both = AudioMeasure::sum(melody, backing);
+    double peak = AudioMeasure::peak(both);
+    if (peak > kPairPeakLimit) {
+        faults.push_back("melody and backing together peak at " +
+                         std::to_string(20 * std::log10(peak)).substr(0, 5) + " dBFS, above -1 dBFS");
+    }
+    const auto quietFrames = static_cast<std::size_t>((kTrackStart - kPreEchoGrace) * kSampleRate);
+    std::vector<float> opening(
+        both.begin(), both.begin() + static_cast<std::ptrdiff_t>(std::min(both.size(), 2 * quietFrames)));
+    double early = AudioMeasure::firstSoundSeconds(opening, kSilenceBefore);
+    if (early >= 0) {
+        faults.push_back("sounds at " + std::to_string(early).substr(0, 5) +
+                         " s, before the tracks start at " + std::to_string(kTrackStart).substr(0, 3) + " s");
+    }
+    *loudness = AudioMeasure::integratedLoudness(both);
+    return faults;
+}
+
+std::vector<std::string> LevelMusic::checkLoudnessSpread(const std::vector<double>& loudness) {
+    std::vector<std::string> faults;
+    if (loudness.empty()) return faults;
+    auto [low, high] = std::minmax_element(loudness.begin(), loudness.end());
+    if (*high - *low > kLoudnessSpread) {
+        faults.push_back("level " + std::to_string(low - loudness.begin() + 1) + " (" +
+                         std::to_string(*low).substr(0, 5) + " LUFS) and level " +
+                         std::to_string(high - loudness.begin() + 1) + " (" +
+                         std::to_string(*high).substr(0, 5) + " LUFS) differ by more than 2 LU");
+    }
+    return faults;
 }
 
 }  // namespace assetgen
