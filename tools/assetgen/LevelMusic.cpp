@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <map>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 
@@ -91,9 +93,87 @@ SynthScore LevelMusic::backingScore(const Arrangement& backing) {
     return score;
 }
 
+namespace {
+
+// How long the air of each hat, cymbal and shaker of the General MIDI kit rings, in seconds.
+double airDecay(int key) {
+    switch (key) {
+        case 42:  // closed hi-hat
+        case 44:  // pedal hi-hat
+            return 0.045;
+        case 69:  // cabasa
+        case 70:  // maracas
+            return 0.03;
+        case 54:  // tambourine
+            return 0.08;
+        case 46:  // open hi-hat
+            return 0.25;
+        case 51:  // ride
+        case 53:  // ride bell
+        case 59:
+            return 0.3;
+        case 55:  // splash
+            return 0.6;
+        case 49:  // crash
+        case 52:  // china
+        case 57:
+            return 1.2;
+        default:
+            return 0;
+    }
+}
+
+}  // namespace
+
+void LevelMusic::addCymbalAir(const SynthScore& score, std::vector<float>& stereo) {
+    const std::size_t frames = stereo.size() / 2;
+    std::vector<float> air(frames, 0.0f);
+    for (std::size_t n = 0; n < score.notes.size(); ++n) {
+        const SynthNote& note = score.notes[n];
+        const double decay = note.channel == 9 ? airDecay(note.key) : 0;
+        if (decay <= 0) continue;
+        // Noise of its own for every note, from a seed that depends only on the note's place.
+        std::uint32_t state = 0x9E3779B9u ^ static_cast<std::uint32_t>(n * 2654435761u);
+        const auto start = static_cast<std::size_t>(note.time * kSampleRate);
+        const auto length = static_cast<std::size_t>(decay * 5 * kSampleRate);
+        // Loudness follows velocity more gently than amplitude does, so soft hats keep some air.
+        const double peak = kAirLevel * std::sqrt(note.velocity / 127.0);
+        const double fall = std::exp(-1.0 / (decay * kSampleRate));
+        double gain = peak;
+        for (std::size_t i = start; i < std::min(frames, start + length); ++i) {
+            state ^= state << 13;
+            state ^= state >> 17;
+            state ^= state << 5;
+            air[i] += static_cast<float>(gain * (static_cast<double>(state) / 4294967296.0 * 2.0 - 1.0));
+            gain *= fall;
+        }
+    }
+    // Only the octave above 12 kHz: four poles of high pass at 11 kHz keep it out of the rest.
+    const double w = 2 * std::numbers::pi * 11000 / kSampleRate, alpha = std::sin(w) / (2 * 0.707);
+    const double c = std::cos(w), a0 = 1 + alpha;
+    const double b0 = (1 + c) / 2 / a0, b1 = -(1 + c) / a0, a1 = -2 * c / a0, a2 = (1 - alpha) / a0;
+    for (int pass = 0; pass < 2; ++pass) {
+        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+        for (float& v : air) {
+            double y = b0 * v + b1 * x1 + b0 * x2 - a1 * y1 - a2 * y2;
+            x2 = x1;
+            x1 = v;
+            y2 = y1;
+            y1 = y;
+            v = static_cast<float>(y);
+        }
+    }
+    for (std::size_t i = 0; i < frames; ++i) {
+        stereo[2 * i] += air[i];
+        stereo[2 * i + 1] += air[i];
+    }
+}
+
 std::vector<float> LevelMusic::renderBacking(const Arrangement& backing) {
-    auto samples = SoundFontSynth::render(backingScore(backing), trackFrames(backing.steps, backing.tempo));
+    const SynthScore score = backingScore(backing);
+    auto samples = SoundFontSynth::render(score, trackFrames(backing.steps, backing.tempo));
     AudioMeasure::normalize(samples, backing.loudness, 1e9);
+    addCymbalAir(score, samples);
     return samples;
 }
 

@@ -35,6 +35,11 @@ public:
     // skips) move to it, or go when they end by then.
     static SynthScore backingScore(const Arrangement& backing);
 
+    // The sound font's hats, cymbals and shakers have little above 12 kHz, the octave the torus
+    // watches: each gets a burst of noise there, as loud as its velocity and as long as it rings.
+    static void addCymbalAir(const SynthScore& score, std::vector<float>& stereo);
+    static constexpr double kAirLevel = 0.5;
+
     // Sets the pair to kLevelLoudness as heard together, limits their sum (one gain curve for
     // both, so their balance holds) to kPairCeiling and fades both out at the end.
     static void finishPair(std::vector<float>& melody, std::vector<float>& backing);
@@ -49,7 +54,7 @@ public:
     static constexpr double kMelodyLoudness = -17.0;
     static constexpr double kLevelLoudness = -16.0;  // LUFS of melody and backing together
     // Their sum's peak leaves 1 dB of headroom (-1 dBFS) with room for the encoder's overshoot.
-    static constexpr double kPairCeiling = 0.8;
+    static constexpr double kPairCeiling = 0.75;
     static constexpr double kPairPeakLimit = 0.891;  // -1 dBFS
     static constexpr double kLimiterRelease = 0.05;  // seconds: a struck note's ring comes back
     // Silence before the track start: under this (-50 dBFS), with a few milliseconds' grace for the

@@ -185,7 +185,9 @@ void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
         kiss_fftr(fft_, fftIn_.data(), bins);
         for (int b = 0; b < kSpectrumBins; ++b) {
             float magnitude = std::sqrt(bins[b].r * bins[b].r + bins[b].i * bins[b].i) * scale;
-            out[side * kSpectrumBins + b] = std::clamp(magnitude, 0.0f, 1.0f);
+            // The square root of the amplitude: a full-scale sine still reads 1, but quiet partials
+            // (the hats and cymbals in the top octave) read more as loud as they sound.
+            out[side * kSpectrumBins + b] = std::clamp(std::sqrt(magnitude), 0.0f, 1.0f);
         }
     }
 }

@@ -54,9 +54,10 @@ public:
     // The silent clock: mixes `seconds` worth of frames and discards them.
     void advance(double seconds);
 
-    // Magnitudes of the last 512 mixed samples of each side, Hann-windowed:
+    // Levels of the last 512 mixed samples of each side, Hann-windowed:
     // out[0..255] left, out[256..511] right, bin b covering about b * 86 Hz.
-    // Scaled so a full-scale sine reads 1 at its bin; clamped to [0, 1].
+    // Each is the square root of the bin's amplitude, scaled so that a sine of
+    // amplitude A reads sqrt(A) at its bin (a full-scale sine reads 1); clamped to [0, 1].
     // Frame thread only; allocates nothing.
     void computeSpectrum(std::span<float, 2 * kSpectrumBins> out);
 

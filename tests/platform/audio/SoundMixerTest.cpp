@@ -336,17 +336,17 @@ TEST(SoundMixerTest, SpectrumPeaksAtAKnownTone) {
     for (int b = 0; b < 256; ++b)
         if (spectrum[b] > spectrum[peak]) peak = b;
     EXPECT_EQ(peak, 40);
-    EXPECT_NEAR(spectrum[40], 0.5, 0.02);
-    EXPECT_LT(spectrum[60], 0.01);
-    for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-6) << b;
+    EXPECT_NEAR(spectrum[40], std::sqrt(0.5), 0.02);
+    EXPECT_LT(spectrum[60], 0.1);
+    for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-3) << b;
 
     // A loud treble tone, just below the limiter, reads its amplitude in its bin.
     SoundMixer loud;
     loud.play(Sound::fromPcm(stereoTone(200 * 44100.0 / 512, 200 * 44100.0 / 512, 0.85, 500)));
     pull(loud, 2048);
     loud.computeSpectrum(spectrum);
-    EXPECT_NEAR(spectrum[200], 0.85, 0.02);
-    EXPECT_NEAR(spectrum[256 + 200], 0.85, 0.02);
+    EXPECT_NEAR(spectrum[200], std::sqrt(0.85), 0.02);
+    EXPECT_NEAR(spectrum[256 + 200], std::sqrt(0.85), 0.02);
     for (float v : spectrum) {
         EXPECT_GE(v, 0.0f);
         EXPECT_LE(v, 1.0f);
