@@ -171,10 +171,15 @@ inline void tap(std::vector<Action>& actions, int frame, double x, double y) {
     actions.push_back({frame + 1, up.str()});
 }
 
+// The splash's Start, the results' Next and the store's Play all sit in the
+// bottom right corner.
+inline void tapBottomRightButton(std::vector<Action>& actions, int frame, const Device& device) {
+    tap(actions, frame, device.width - 40, device.height - 25);
+}
+
 inline std::vector<Action> enterLevel(const Device& device, int level, const Route& route) {
     std::vector<Action> actions;
-    // The splash's Start sits in the bottom right corner.
-    tap(actions, route.splashStart, device.width - 65, device.height - 32);
+    tapBottomRightButton(actions, route.splashStart, device);
     const auto tile = testsupport::levelTilePoint(device.name.empty() ? "desktop" : device.name, level);
     tap(actions, route.chooseLevel, tile.x, tile.y);
     // The "Start!" alert's button is in the middle of the stage.
