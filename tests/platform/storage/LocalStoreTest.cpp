@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/StoreCodec.h"
@@ -232,22 +234,12 @@ TEST_F(LocalStoreTest, FailedWritesLeaveTheOldFileByteIdenticalAndTheStoreGoesOn
     const std::string before = readFile(recordPath());
     tree->leaves[0]->n = 43;
 
-    // The real writer, with its temporary file's path taken by a directory.
-    const auto tmp = platform::AtomicFileWriter::temporaryPath(recordPath());
-    std::filesystem::create_directory(tmp);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(LocalStore::open("testRecord")->flush());
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    EXPECT_EQ(readFile(recordPath()), before);
-    std::filesystem::remove(tmp);
-
     // An injected writer that fails.
     auto failing = std::make_shared<FailingWriter>();
     LocalStore::setFileWriter(failing);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(LocalStore::open("testRecord")->flush());
-    log = testing::internal::GetCapturedStderr();
+    std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(failing->calls, 1);
     EXPECT_NE(log.find("disk full"), std::string::npos);
     EXPECT_EQ(readFile(recordPath()), before);
@@ -259,6 +251,47 @@ TEST_F(LocalStoreTest, FailedWritesLeaveTheOldFileByteIdenticalAndTheStoreGoesOn
     LocalStore::forgetOpenStores();
     EXPECT_EQ(std::dynamic_pointer_cast<Tree>(LocalStore::open("testRecord")->get("dataVO"))->leaves[0]->n,
               43);
+}
+
+// Whatever a killed or tampered run left at the temporary file's name, saving
+// goes on, and never writes through a link planted there.
+TEST_F(LocalStoreTest, AnythingLeftAtTheTemporaryNameNeitherBlocksSavingNorIsWrittenThrough) {
+    const auto tmp = platform::AtomicFileWriter::temporaryPath(recordPath());
+    const auto elsewhere = dataDir() / "elsewhere.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a stale temporary file", [&] { writeFile(tmp, "{\"dataVO\":"); }},
+             {"an empty directory", [&] { std::filesystem::create_directory(tmp); }},
+             {"a directory with a file in it",
+              [&] {
+                  std::filesystem::create_directory(tmp);
+                  writeFile(tmp / "x", "x");
+              }},
+             {"a link to another file", [&] { std::filesystem::create_symlink(elsewhere, tmp); }},
+             {"a FIFO", [&] { ASSERT_EQ(mkfifo(tmp.c_str(), 0644), 0); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto tree = writeTree();
+        writeFile(elsewhere, "not to be touched");
+        c.plant();
+        tree->leaves[0]->n = 99;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(LocalStore::open("testRecord")->flush());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(readFile(elsewhere), "not to be touched");
+        LocalStore::forgetOpenStores();
+        auto read = std::dynamic_pointer_cast<Tree>(LocalStore::open("testRecord")->get("dataVO"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->leaves[0]->n, 99);
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            if (entry.path().filename().string().rfind("testRecord.json.tmp", 0) == 0)
+                std::filesystem::remove_all(entry.path(), ec);
+        LocalStore::forgetOpenStores();
+    }
 }
 
 TEST_F(LocalStoreTest, AnUnregisteredClassFailsTheWriteNotTheGame) {
