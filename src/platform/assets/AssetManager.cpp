@@ -173,8 +173,11 @@ void AssetManager::reportUnpaired() {
         std::fprintf(stderr, "Atlas %s has no description\n", name.c_str());
         picture->dispose();
     }
-    for (auto& [name, xml] : pendingDescriptions_)
-        std::fprintf(stderr, "Atlas %s has a description but no picture\n", name.c_str());
+    for (auto& [name, xml] : pendingDescriptions_) {
+        // A picture that failed to load has had its line already.
+        if (loadErrors_.count(name) == 0)
+            std::fprintf(stderr, "Atlas %s has a description but no picture\n", name.c_str());
+    }
     pendingPictures_.clear();
     pendingDescriptions_.clear();
 }
@@ -201,7 +204,8 @@ std::shared_ptr<TextureAtlas> AssetManager::getTextureAtlas(const std::string& n
 std::shared_ptr<const nlohmann::json> AssetManager::getObject(const std::string& name) const {
     auto it = objects_.find(name);
     if (it != objects_.end()) return it->second;
-    std::fprintf(stderr, "Object not found: %s\n", name.c_str());
+    // One that failed to load has had its line; the caller tells loadError().
+    if (loadErrors_.count(name) == 0) std::fprintf(stderr, "Object not found: %s\n", name.c_str());
     return nullptr;
 }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "assets/Assets.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/model/levelData/LevelData.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/model/levelData/TutorialData.h"
+#include "platform/assets/AssetCatalogue.h"
 
 namespace {
 
@@ -176,6 +181,58 @@ TEST(LevelData, MissingScoreObjectIsRefused) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Level 5 score refused: score object \"level5Score\" not found\n");
     EXPECT_FALSE(result.ok());
+}
+
+// At level start, a score file that did not load is refused with the loader's
+// reason (one line), not as a missing object.
+TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("brisolen-scores-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "scores");
+    struct Case {
+        int level;
+        std::string bytes;  // empty with isDirectory
+        bool isDirectory;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {41, "{\"tempo\": 135, \"beatActions\": [", false, "failed to load: not JSON"},
+        {42, "", false, "failed to load: not JSON"},
+        {43,
+         "{\"tempo\":135,\"beatActions\":[{\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}]}",
+         false, "failed to load: nested deeper than 64 levels"},
+        {44, "", true, "failed to load: cannot be read: is a directory"},
+    };
+    std::vector<platform::AssetEntry> entries;
+    for (const Case& c : cases) {
+        const auto path = root / "scores" / (LevelData::scoreName(c.level) + ".json");
+        if (c.isDirectory)
+            std::filesystem::create_directory(path);
+        else
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        entries.push_back({LevelData::scoreName(c.level), platform::AssetKind::Object,
+                           "scores/" + LevelData::scoreName(c.level) + ".json"});
+    }
+    const auto oldRoot = Assets::MANAGER.root();
+    Assets::MANAGER.setRoot(root);
+    Assets::MANAGER.enqueue(platform::AssetCatalogue{"damaged", entries});
+    Assets::MANAGER.loadQueue([](double) {});
+    testing::internal::CaptureStderr();
+    while (Assets::MANAGER.step()) {
+    }
+    testing::internal::GetCapturedStderr();
+    Assets::MANAGER.setRoot(oldRoot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        testing::internal::CaptureStderr();
+        // As the game model asks at level start.
+        auto result = LevelData::load(c.level, Assets::MANAGER.getObject(LevelData::scoreName(c.level)));
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_EQ(log, "Level " + std::to_string(c.level) + " score refused: " + result.error + "\n");
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(NoteType, Classes) {

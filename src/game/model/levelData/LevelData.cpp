@@ -151,20 +151,16 @@ std::string LevelData::validate(const nlohmann::json& score) {
 }
 
 LevelDataLoadResult LevelData::load(int level) {
-    // A score that failed to load is refused with the loader's reason, not as a missing object.
-    if (std::string reason = Assets::MANAGER.loadError(scoreName(level)); !reason.empty()) {
-        LevelDataLoadResult result;
-        result.error = "score \"" + scoreName(level) + "\" failed to load: " + reason;
-        std::cerr << "Level " << level << " score refused: " << result.error << "\n";
-        return result;
-    }
     return load(level, Assets::MANAGER.getObject(scoreName(level)));
 }
 
 LevelDataLoadResult LevelData::load(int level, const std::shared_ptr<const nlohmann::json>& score) {
     if (!score) {
+        // A score that failed to load is refused with the loader's reason, not as a missing object.
         LevelDataLoadResult result;
-        result.error = "score object \"" + scoreName(level) + "\" not found";
+        std::string reason = Assets::MANAGER.loadError(scoreName(level));
+        result.error = reason.empty() ? "score object \"" + scoreName(level) + "\" not found"
+                                      : "score \"" + scoreName(level) + "\" failed to load: " + reason;
         std::cerr << "Level " << level << " score refused: " << result.error << "\n";
         return result;
     }
