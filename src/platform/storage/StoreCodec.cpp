@@ -159,9 +159,10 @@ private:
             out_ += '}';
             return;
         }
-        const std::string* name = StoredClassRegistry::nameOf(*object);
+        const Storable& stored = *object;
+        const std::string* name = StoredClassRegistry::nameOf(stored);
         if (!name)
-            throw StoreFormatError(std::string("class ") + typeid(*object).name() + " is not registered");
+            throw StoreFormatError(std::string("class ") + typeid(stored).name() + " is not registered");
         out_ += "{\"$class\":";
         appendString(out_, *name);
         // Ids go in before the fields, so an object that reaches itself refers back to itself.
