@@ -147,6 +147,48 @@ TEST_F(LocalStoreTest, StringsSurviveEscapesAndHandWrittenJsonIsRead) {
     EXPECT_EQ(hand->label, "\xc3\xa9\xf0\x9f\x8c\xb8/");
 }
 
+// What decodes but would not survive the next write is told: invalid UTF-8
+// (raw or escaped) comes back replaced by U+FFFD, and keys no class reads are
+// named, in nested objects and references too.
+TEST_F(LocalStoreTest, DecodeReportsRepairedStringsAndUnknownKeys) {
+    struct Case {
+        const char* label;  // the stored label's JSON text, quotes included
+        const char* read;
+        int repaired;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"\"plain \xc3\xa9\"", "plain \xc3\xa9", 0},
+             {"\"lone \xff byte\"", "lone \xef\xbf\xbd byte", 1},
+             {"\"cut \xe2\x82\"", "cut \xef\xbf\xbd\xef\xbf\xbd", 1},
+             {"\"overlong \xc0\xaf\"", "overlong \xef\xbf\xbd\xef\xbf\xbd", 1},
+             {"\"surrogate \xed\xa0\x80\"", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 1},
+             {"\"escaped \\ud800 alone\"", "escaped \xef\xbf\xbd alone", 1},
+             {"\"with escape\\n \xff\"", "with escape\n \xef\xbf\xbd", 1},
+         }) {
+        SCOPED_TRACE(c.label);
+        platform::StoreDecodeReport report;
+        auto read = StoreCodec::decode(
+            std::string("{\"dataVO\":{\"$class\":\"test.storage::Leaf\",\"label\":") + c.label + "}}",
+            &report);
+        EXPECT_EQ(std::dynamic_pointer_cast<Leaf>(read.at("dataVO"))->label, c.read);
+        EXPECT_EQ(report.repairedStrings, c.repaired);
+        EXPECT_TRUE(report.unknownKeys.empty());
+    }
+
+    platform::StoreDecodeReport report;
+    auto read = StoreCodec::decode(R"({"dataVO":{"$class":"test.storage::Tree","flag":true,"flaz":1,)"
+                                   R"("favourite":{"$class":"test.storage::Leaf","$id":1,"n":3,"m":4},)"
+                                   R"("leaves":[{"$ref":1,"extra":[[[]]]}]}})",
+                                   &report);
+    auto tree = std::dynamic_pointer_cast<Tree>(read.at("dataVO"));
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->flag);
+    EXPECT_EQ(tree->favourite->n, 3);
+    EXPECT_EQ(tree->leaves.at(0), tree->favourite);
+    EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"$ref.extra", "Leaf.m", "Tree.flaz"}));
+    EXPECT_EQ(report.repairedStrings, 0);
+}
+
 TEST_F(LocalStoreTest, OneStorePerNameAndContentsComeBackAfterARestart) {
     auto tree = writeTree();
     EXPECT_EQ(LocalStore::open("testRecord"), LocalStore::open("testRecord"));
