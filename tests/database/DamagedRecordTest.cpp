@@ -58,11 +58,11 @@ TEST_F(DamagedRecordTest, EveryDamagedRecordIsKeptWithOneLineAndTheNextLaunchWor
     const std::filesystem::path elsewhere = dataDir().parent_path() / "synced" / "userGameDataVO.json";
     enum class Kept { InPlace, CopyBeside, MovedAside, AtLinkTarget };
     struct Case {
-        const char* name;
+        std::string name;
         std::function<void()> damage;
         Kept kept;
         std::string bytes;    // what must survive (files only)
-        const char* logPart;  // in the one line
+        std::string logPart;  // in the one line
         int visitsAfter;      // read by the next launch
         bool historyAfter;    // the level entry survives in the record
         bool inventoryAfter;  // the flower survives in the record
@@ -81,7 +81,7 @@ TEST_F(DamagedRecordTest, EveryDamagedRecordIsKeptWithOneLineAndTheNextLaunchWor
     oversized.insert(oversized.size() - 1, std::string((16u << 20) + 1, ' '));
     auto write = [&](const std::string& bytes) { return [&, bytes] { writeFile(recordPath(), bytes); }; };
 
-    const std::vector<Case> cases = {
+    std::vector<Case> cases = {
         {"levelHistory renamed", write(flippedHistory), Kept::CopyBeside, flippedHistory,
          "UserGameDataVO.levelHistorz", 6, false, true},
         {"inventory renamed", write(flippedInventory), Kept::CopyBeside, flippedInventory,
@@ -113,6 +113,25 @@ TEST_F(DamagedRecordTest, EveryDamagedRecordIsKeptWithOneLineAndTheNextLaunchWor
          },
          Kept::AtLinkTarget, good, "is a link", 6, true, true},
     };
+    // One flipped byte in the name of every other field: the rest is read.
+    for (const auto& [cls, field] : std::vector<std::pair<std::string, std::string>>{
+             {"UserGameDataVO", "benchmark"},
+             {"UserGameDataVO", "totalCurrency"},
+             {"UserGameDataVO", "levelUnlock"},
+             {"UserGameDataVO", "upgrades"},
+             {"LevelHistoryVO", "level"},
+             {"LevelHistoryVO", "flow"},
+             {"LevelHistoryVO", "isLocked"},
+             {"LevelHistoryVO", "visited"},
+             {"UpgradeHistoryVO", "upgradeType"},
+             {"InventoryVO", "flowerData"},
+         }) {
+        std::string flipped = field;
+        flipped.back() = 'z';
+        const std::string bytes = replaced(good, "\"" + field + "\"", "\"" + flipped + "\"");
+        cases.push_back(
+            {field + " renamed", write(bytes), Kept::CopyBeside, bytes, cls + "." + flipped, 6, true, true});
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         std::error_code ec;
@@ -137,9 +156,9 @@ TEST_F(DamagedRecordTest, EveryDamagedRecordIsKeptWithOneLineAndTheNextLaunchWor
             case Kept::CopyBeside:
             case Kept::MovedAside:
                 ASSERT_EQ(aside.size(), 1u);
-                if (c.name == std::string("a directory")) {
+                if (c.name == "a directory") {
                     EXPECT_EQ(readFile(aside[0] / "inside"), "kept");
-                } else if (c.name == std::string("a FIFO")) {
+                } else if (c.name == "a FIFO") {
                     EXPECT_TRUE(std::filesystem::is_fifo(aside[0]));
                 } else {
                     EXPECT_EQ(readFile(aside[0]), c.bytes);
@@ -165,7 +184,7 @@ TEST_F(DamagedRecordTest, EveryDamagedRecordIsKeptWithOneLineAndTheNextLaunchWor
         EXPECT_EQ(next.getNumVisits(), c.visitsAfter);
         EXPECT_EQ(next.getUserLevelHistory().size(), c.historyAfter ? 1u : 0u);
         EXPECT_EQ(next.getUserInventory().size(), c.inventoryAfter ? 1u : 0u);
-        if (c.name == std::string("invalid UTF-8")) {
+        if (c.name == "invalid UTF-8") {
             ASSERT_EQ(next.getUserUpgrades().size(), 1u);
             EXPECT_EQ(next.getUserUpgrades()[0]->upgradeType, "S\xEF\xBF\xBD\xEF\xBF\xBDn");
         }
