@@ -4,7 +4,7 @@ PRESET ?= dev
 PLAY_PRESET ?= ci
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test test-asan bench format clean
+.PHONY: deps configure build play test test-asan fuzz fuzz-ci bench format clean
 
 deps:
 	@bash scripts/deps.sh
@@ -28,6 +28,14 @@ test:
 test-asan:
 	@$(MAKE) --no-print-directory build PRESET=asan
 	ctest --preset asan
+
+# The libFuzzer targets (clang): ten minutes each by default; CI runs them a minute each.
+FUZZ_SECONDS ?= 600
+fuzz: deps
+	@bash scripts/fuzz.sh $(FUZZ_SECONDS)
+
+fuzz-ci: deps
+	@bash scripts/fuzz.sh 60
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=ci

@@ -10,6 +10,7 @@ PACKAGES=(
   libvorbis-dev libkissfft-dev
   libfluidsynth-dev musescore-general-soundfont-small
   libgtest-dev libgmock-dev libbenchmark-dev
+  clang libclang-rt-14-dev
 )
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -33,7 +33,7 @@ void QuorvaleRoot::init(const OrvaneControllerPtr& controller, const OrvaneModel
     OrvaneRoot::init(controller, model);
     // Counted at once: a first launch left during its benchmark is still a visit,
     // so the benchmark never runs twice.
-    _db->updateNumVisits(_db->getNumVisits() + 1);
+    _db->updateNumVisits(DatabaseManager::countedVisit(_db->getNumVisits()));
 }
 
 void QuorvaleRoot::initTheme() {

@@ -1,5 +1,8 @@
 #include "database/DatabaseManager.h"
 
+#include <iostream>
+#include <limits>
+
 #include "database/DatabaseManagerConsts.h"
 
 namespace {
@@ -54,4 +57,12 @@ bool DatabaseManager::levelExists(int level) const {
 int DatabaseManager::getStoredLevelIndex(int level) const {
     int index = findLevel(_data->getUserLevelHistory(), level);
     return index < 0 ? 0 : index;
+}
+
+int DatabaseManager::countedVisit(int visits) {
+    if (visits < std::numeric_limits<int>::max()) return visits + 1;
+    static bool told = false;
+    if (!told) std::cerr << "Visit count is at its maximum (" << visits << "); it stays there\n";
+    told = true;
+    return visits;
 }

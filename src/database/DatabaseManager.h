@@ -15,6 +15,10 @@ class DatabaseManager : public platform::EventDispatcher {
 public:
     DatabaseManager();
 
+    // The visit count after one more visit. A stored count at the top of int
+    // stays there (with one log line in the run) instead of overflowing.
+    static int countedVisit(int visits);
+
     void updateNumVisits(int value) { _data->updateNumVisits(value); }
     int getNumVisits() const { return _data->getNumVisits(); }
     void updateBenchmark(int value) { _data->updateBenchmark(value); }

@@ -9,9 +9,11 @@ LocalStoreProxy::LocalStoreProxy(const std::string& name, const platform::Stored
 }
 
 void LocalStoreProxy::open() {
-    _store = platform::LocalStore::open(_name);
+    // The record is the store's one property: any other is a damaged name, kept in a copy.
+    _store = platform::LocalStore::open(_name, {DATA_VO});
     auto stored = _store->get(DATA_VO);
-    if (stored && std::type_index(typeid(*stored)) != _dataVOClass.type) {
+    const platform::Storable* raw = stored.get();
+    if (raw && std::type_index(typeid(*raw)) != _dataVOClass.type) {
         // Readable, but not what this store is for: keep the file for the player
         // rather than write a default over it.
         _store->setAside("it does not hold a " + _dataVOClass.name);

@@ -74,6 +74,30 @@ TEST(InputScript, SkipsBadLinesWithTheirNumbers) {
     EXPECT_EQ(script.actions(), expected);
 }
 
+// A press near the top of long would overflow when its release is scheduled;
+// frames past the bound are refused with the line's number.
+TEST(InputScript, FramesBeyondTheBoundAreRefused) {
+    const std::string last = std::to_string(InputScript::MAX_FRAME);
+    const std::string text = last + " key a\n" + std::to_string(InputScript::MAX_FRAME + 1) +
+                             " key a\n"
+                             "9223372036854775807 key a\n"
+                             "9223372036854775808 quit\n"
+                             "4 touch nan 2 began\n"
+                             "5 touch 1 inf began\n";
+    std::vector<std::string> errors;
+    InputScript script = InputScript::parse(text, &errors);
+    ASSERT_EQ(errors.size(), 5u);
+    EXPECT_EQ(errors[0], "line 2: frame must be a whole number from 0 to " + last);
+    EXPECT_EQ(errors[1].rfind("line 3: ", 0), 0u) << errors[1];
+    EXPECT_EQ(errors[2].rfind("line 4: ", 0), 0u) << errors[2];
+    EXPECT_EQ(errors[4], "line 6: touch coordinates must be numbers");
+    const std::vector<InputAction> expected = {
+        act(InputScript::MAX_FRAME, Kind::KeyDown, {65, 'a'}),
+        act(InputScript::MAX_FRAME + 1, Kind::KeyUp, {65, 'a'}),
+    };
+    EXPECT_EQ(script.actions(), expected);
+}
+
 TEST(InputScript, TakeHandsOutEachFrameOnce) {
     InputScript script = InputScript::parse("0 key a down\n2 key b down\n2 key c down\n5 quit\n");
     EXPECT_EQ(script.take(0).size(), 1u);

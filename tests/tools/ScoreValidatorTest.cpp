@@ -68,6 +68,8 @@ TEST(ScoreValidator, RefusesEachBrokenScoreWithItsReason) {
         {"negative tempo", 2, [](json& s) { s["tempo"] = -90; }, "must be a positive integer"},
         {"fractional tempo", 2, [](json& s) { s["tempo"] = 120.5; }, "must be a positive integer, not 120.5"},
         {"tempo as text", 2, [](json& s) { s["tempo"] = "120"; }, "must be a positive integer"},
+        {"tempo too fast", 2, [](json& s) { s["tempo"] = 2294; },
+         "\"tempo\" 2294 is faster than the beat clock"},
         {"no steps", 2, [](json& s) { s.erase("beatActions"); }, "\"beatActions\" must be an array"},
         {"ten steps", 2,
          [](json& s) { s["beatActions"].erase(s["beatActions"].begin() + 10, s["beatActions"].end()); },

@@ -128,6 +128,9 @@ private:
             fail("\"tempo\" is missing");
         } else if (!tempo->is_number_integer() || tempo->get<long long>() <= 0) {
             fail("\"tempo\" must be a positive integer, not " + tempo->dump());
+        } else if (tempo->get<double>() > 1800) {
+            // The game refuses more eighth notes a second than its 60 frames a second.
+            fail("\"tempo\" " + tempo->dump() + " is faster than the beat clock can keep (at most 1800)");
         }
     }
 

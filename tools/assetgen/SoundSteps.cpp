@@ -13,6 +13,8 @@
 #include "assetgen/OggWriter.h"
 #include "assetgen/ScoreValidator.h"
 #include "assetgen/StandaloneSound.h"
+#include "platform/assets/DocumentLimits.h"
+#include "platform/assets/FileReader.h"
 
 namespace fs = std::filesystem;
 
@@ -44,13 +46,13 @@ void writeSound(const GenerationContext& context, const std::string& name,
 }  // namespace
 
 nlohmann::json readJsonFile(const fs::path& path) {
-    std::ifstream file(path);
-    if (!file) throw std::runtime_error("cannot read " + path.string());
-    try {
-        return nlohmann::json::parse(file);
-    } catch (const nlohmann::json::exception& e) {
-        throw std::runtime_error(path.string() + " is not valid JSON: " + e.what());
-    }
+    // Scores and arrangements are bounded like every document the game reads.
+    std::string text, error;
+    if (!platform::FileReader::read(path, text, error))
+        throw std::runtime_error("cannot read " + path.string() + ": " + error);
+    auto parsed = platform::DocumentLimits::parseJson(text, error);
+    if (!parsed) throw std::runtime_error(path.string() + " is not valid JSON: " + error);
+    return std::move(*parsed);
 }
 
 void validateAndCopyScores(const GenerationContext& context) {

@@ -1,11 +1,10 @@
 #include "framework/ui/AppLoader.h"
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "assets/Assets.h"
+#include "platform/assets/FileReader.h"
 #include "platform/textures/TextureAtlas.h"
 
 namespace {
@@ -36,13 +35,13 @@ std::shared_ptr<platform::Sprite> makeOutline(double w, double h, double thickne
 
 platform::TexturePtr AppLoader::loadPicture(const std::string& name) {
     const auto path = Assets::MANAGER.root() / "pictures" / (name + ".png");
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "Picture %s is missing; a plain colour stands in\n", path.string().c_str());
+    std::vector<std::uint8_t> bytes;
+    std::string error;
+    if (!platform::FileReader::read(path, bytes, error)) {
+        std::fprintf(stderr, "Picture %s cannot be read (%s); a plain colour stands in\n",
+                     path.string().c_str(), error.c_str());
         return nullptr;
     }
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::string error;
     auto texture = platform::TextureAtlas::loadPicture(bytes, 1, &error);
     if (!texture) {
         std::fprintf(stderr, "Picture %s cannot be read (%s); a plain colour stands in\n",

@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
-#include <fstream>
 #include <sstream>
+
+#include "platform/assets/FileReader.h"
 
 namespace platform {
 
@@ -27,7 +29,8 @@ bool number(const std::string& s, T& out) {
 // One line's actions, or the reason it cannot be read.
 std::string parseLine(const std::vector<std::string>& w, std::vector<InputAction>& out) {
     InputAction a;
-    if (!number(w[0], a.frame) || a.frame < 0) return "frame must be a whole number from 0";
+    if (!number(w[0], a.frame) || a.frame < 0 || a.frame > InputScript::MAX_FRAME)
+        return "frame must be a whole number from 0 to " + std::to_string(InputScript::MAX_FRAME);
     if (w.size() < 2) return "missing action";
     const std::string& verb = w[1];
     if (verb == "key") {
@@ -51,7 +54,8 @@ std::string parseLine(const std::vector<std::string>& w, std::vector<InputAction
     }
     if (verb == "touch") {
         if (w.size() != 5) return "expected: <frame> touch <x> <y> <began|moved|ended>";
-        if (!number(w[2], a.x) || !number(w[3], a.y)) return "touch coordinates must be numbers";
+        if (!number(w[2], a.x) || !number(w[3], a.y) || !std::isfinite(a.x) || !std::isfinite(a.y))
+            return "touch coordinates must be numbers";
         if (w[4] == "began") {
             a.kind = InputAction::Kind::TouchBegan;
         } else if (w[4] == "moved") {
@@ -105,15 +109,13 @@ InputScript InputScript::parse(std::string_view text, std::vector<std::string>* 
 }
 
 std::optional<InputScript> InputScript::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "cannot read input script %s\n", path.c_str());
+    std::string text, error;
+    if (!FileReader::read(path, text, error)) {
+        std::fprintf(stderr, "cannot read input script %s: %s\n", path.c_str(), error.c_str());
         return std::nullopt;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
     std::vector<std::string> errors;
-    InputScript script = parse(buffer.str(), &errors);
+    InputScript script = parse(text, &errors);
     for (const std::string& e : errors)
         std::fprintf(stderr, "input script %s, %s\n", path.c_str(), e.c_str());
     return script;

@@ -34,6 +34,10 @@ struct InputAction {
 
 class InputScript {
 public:
+    // About nineteen days at 60 frames a second: any later frame is a typo, and
+    // frames near the top of long would overflow when a press schedules its release.
+    static constexpr long MAX_FRAME = 100'000'000;
+
     // Lines that cannot be read are skipped, each with one message in errors
     // ("line N: ...").
     static InputScript parse(std::string_view text, std::vector<std::string>* errors = nullptr);

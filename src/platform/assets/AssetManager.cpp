@@ -2,10 +2,10 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 
 #include "platform/app/NativeStage.h"
+#include "platform/assets/DocumentLimits.h"
+#include "platform/assets/FileReader.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundMixer.h"
@@ -16,13 +16,6 @@ namespace platform {
 namespace {
 
 const char* kDescriptionSuffix = "Xml";
-
-bool readFile(const std::filesystem::path& path, std::vector<std::uint8_t>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return !f.bad();
-}
 
 std::string pictureNameOf(const std::string& descriptionName) {
     std::string suffix = kDescriptionSuffix;
@@ -106,12 +99,15 @@ void AssetManager::stopLoading() {
 
 void AssetManager::loadEntry(const AssetEntry& entry) {
     std::filesystem::path path = root() / entry.path;
+    loadErrors_.erase(entry.name);
     std::vector<std::uint8_t> bytes;
-    if (!readFile(path, bytes)) {
-        std::fprintf(stderr, "Cannot read asset %s from %s\n", entry.name.c_str(), path.c_str());
+    std::string error;
+    if (!FileReader::read(path, bytes, error)) {
+        std::fprintf(stderr, "Cannot read asset %s from %s: %s\n", entry.name.c_str(), path.c_str(),
+                     error.c_str());
+        loadErrors_[entry.name] = "cannot be read: " + error;
         return;
     }
-    std::string error;
     switch (entry.kind) {
         case AssetKind::AtlasPicture: {
             TexturePtr picture = TextureAtlas::loadPicture(bytes, scaleFactor_, &error);
@@ -132,21 +128,20 @@ void AssetManager::loadEntry(const AssetEntry& entry) {
             break;
         }
         case AssetKind::Object: {
-            auto parsed = nlohmann::json::parse(bytes.begin(), bytes.end(), nullptr, false);
-            if (parsed.is_discarded())
-                error = "not JSON";
-            else
-                objects_[entry.name] = std::make_shared<const nlohmann::json>(std::move(parsed));
+            std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+            if (auto parsed = DocumentLimits::parseJson(text, error))
+                objects_[entry.name] = std::make_shared<const nlohmann::json>(std::move(*parsed));
             break;
         }
         case AssetKind::Other:
             byteArrays_[entry.name] = std::make_shared<const std::vector<std::uint8_t>>(std::move(bytes));
             break;
     }
-    if (!error.empty())
+    if (!error.empty()) {
         std::fprintf(stderr, "Cannot load asset %s from %s: %s\n", entry.name.c_str(), path.c_str(),
                      error.c_str());
-    else if (verbose_)
+        loadErrors_[entry.name] = error;
+    } else if (verbose_)
         std::fprintf(stderr, "Loaded asset %s\n", entry.name.c_str());
 }
 
@@ -155,7 +150,7 @@ void AssetManager::finishAtlas(const std::string& pictureName) {
     auto description = pendingDescriptions_.find(pictureName);
     if (picture == pendingPictures_.end() || description == pendingDescriptions_.end()) return;
     std::string error;
-    auto atlas = TextureAtlas::fromXml(picture->second, description->second, &error);
+    auto atlas = TextureAtlas::fromXml(picture->second, description->second, &error, pictureName);
     if (!atlas) {
         std::fprintf(stderr, "Cannot load atlas %s: %s\n", pictureName.c_str(), error.c_str());
         picture->second->dispose();
@@ -178,8 +173,11 @@ void AssetManager::reportUnpaired() {
         std::fprintf(stderr, "Atlas %s has no description\n", name.c_str());
         picture->dispose();
     }
-    for (auto& [name, xml] : pendingDescriptions_)
-        std::fprintf(stderr, "Atlas %s has a description but no picture\n", name.c_str());
+    for (auto& [name, xml] : pendingDescriptions_) {
+        // A picture that failed to load has had its line already.
+        if (loadErrors_.count(name) == 0)
+            std::fprintf(stderr, "Atlas %s has a description but no picture\n", name.c_str());
+    }
     pendingPictures_.clear();
     pendingDescriptions_.clear();
 }
@@ -206,8 +204,14 @@ std::shared_ptr<TextureAtlas> AssetManager::getTextureAtlas(const std::string& n
 std::shared_ptr<const nlohmann::json> AssetManager::getObject(const std::string& name) const {
     auto it = objects_.find(name);
     if (it != objects_.end()) return it->second;
-    std::fprintf(stderr, "Object not found: %s\n", name.c_str());
+    // One that failed to load has had its line; the caller tells loadError().
+    if (loadErrors_.count(name) == 0) std::fprintf(stderr, "Object not found: %s\n", name.c_str());
     return nullptr;
+}
+
+std::string AssetManager::loadError(const std::string& name) const {
+    auto it = loadErrors_.find(name);
+    return it == loadErrors_.end() ? std::string() : it->second;
 }
 
 std::shared_ptr<const std::vector<std::uint8_t>> AssetManager::getByteArray(const std::string& name) const {
@@ -245,6 +249,7 @@ void AssetManager::purge() {
     pendingPictures_.clear();
     pendingDescriptions_.clear();
     objects_.clear();
+    loadErrors_.clear();
     byteArrays_.clear();
     sounds_.clear();
 }

@@ -85,6 +85,9 @@ public:
     std::shared_ptr<TextureAtlas> getTextureAtlas(const std::string& name) const;
     // Null, with one log line naming it, for a name not loaded.
     std::shared_ptr<const nlohmann::json> getObject(const std::string& name) const;
+    // Why the asset of this name failed to load in the last run of the queue;
+    // empty when it loaded or was never queued.
+    std::string loadError(const std::string& name) const;
     // Null, silently, for a name not loaded.
     std::shared_ptr<const std::vector<std::uint8_t>> getByteArray(const std::string& name) const;
     std::shared_ptr<Sound> getSound(const std::string& name) const;
@@ -123,6 +126,7 @@ private:
     std::map<std::string, std::shared_ptr<TextureAtlas>> atlases_;
     std::map<std::string, TexturePtr> textures_;
     std::map<std::string, std::shared_ptr<const nlohmann::json>> objects_;
+    std::map<std::string, std::string> loadErrors_;
     std::map<std::string, std::shared_ptr<const std::vector<std::uint8_t>>> byteArrays_;
     std::map<std::string, std::shared_ptr<Sound>> sounds_;
 };

@@ -56,8 +56,9 @@ int OggStream::readStereo(float* out, int frames) {
 
 std::size_t OggStream::read(void* ptr, std::size_t size, std::size_t count, void* source) {
     auto* m = static_cast<Memory*>(source);
-    if (size == 0) return 0;
+    if (size == 0 || m->data == nullptr || m->pos >= m->size) return 0;
     std::size_t items = std::min(count, (m->size - m->pos) / size);
+    if (items == 0) return 0;
     std::memcpy(ptr, m->data + m->pos, items * size);
     m->pos += items * size;
     return items;

@@ -1,5 +1,6 @@
 #include "platform/audio/Sound.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/audio/OggStream.h"
@@ -29,6 +30,10 @@ std::vector<float> resampleStereo(const std::vector<float>& in, long fromRate) {
 }  // namespace
 
 std::shared_ptr<Sound> Sound::fromOgg(std::vector<std::uint8_t> data, Mode mode, std::string* error) {
+    if (data.empty()) {
+        if (error) *error = "empty Ogg Vorbis data";
+        return nullptr;
+    }
     OggStream stream(data.data(), data.size());
     if (!stream.ok()) {
         if (error) *error = stream.error();
@@ -45,7 +50,10 @@ std::shared_ptr<Sound> Sound::fromOgg(std::vector<std::uint8_t> data, Mode mode,
         return sound;
     }
     std::vector<float> pcm;
-    pcm.reserve(static_cast<std::size_t>(stream.frameCount()) * 2);
+    // The length comes from the stream's last page and a damaged file can claim
+    // anything; reserve no more than its bytes could plausibly decode to.
+    const auto claimed = static_cast<std::size_t>(stream.frameCount()) * 2;
+    pcm.reserve(std::min(claimed, data.size() * 64));
     std::vector<float> chunk(4096 * 2);
     while (int got = stream.readStereo(chunk.data(), 4096))
         pcm.insert(pcm.end(), chunk.begin(), chunk.begin() + 2 * got);

@@ -1,9 +1,10 @@
 #include "platform/particles/ParticleConfig.h"
 
-#include <fstream>
 #include <iostream>
 #include <pugixml.hpp>
-#include <sstream>
+
+#include "platform/assets/DocumentLimits.h"
+#include "platform/assets/FileReader.h"
 
 namespace platform {
 
@@ -45,9 +46,13 @@ ParticleConfig ParticleConfig::parse(const std::string& xml, const std::string& 
     pugi::xml_document doc;
     pugi::xml_parse_result ok = doc.load_string(xml.c_str());
     pugi::xml_node root = doc.child("particleEffect");
-    if (!ok || !root) {
+    const bool shallow = !ok || DocumentLimits::xmlDepthWithin(doc);
+    if (!ok || !root || !shallow) {
         std::cerr << "Unreadable particle definition " << name << ": "
-                  << (ok ? "no particleEffect element" : ok.description()) << "\n";
+                  << (!ok        ? ok.description()
+                      : !shallow ? "nested too deep"
+                                 : "no particleEffect element")
+                  << "\n";
         c.valid = false;
         c.maxParticles = 0;
         return c;
@@ -93,17 +98,15 @@ ParticleConfig ParticleConfig::parse(const std::string& xml, const std::string& 
 }
 
 ParticleConfig ParticleConfig::load(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in.is_open()) {
-        std::cerr << "Missing particle definition " << path << "\n";
+    std::string text, error;
+    if (!FileReader::read(path, text, error)) {
+        std::cerr << "Missing particle definition " << path << " (" << error << ")\n";
         ParticleConfig c;
         c.valid = false;
         c.maxParticles = 0;
         return c;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return parse(text.str(), path);
+    return parse(text, path);
 }
 
 }  // namespace platform

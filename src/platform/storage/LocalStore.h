@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/storage/StoreCodec.h"
 #include "platform/storage/StoreFileWriter.h"
@@ -18,9 +19,20 @@ namespace platform {
 // with a log line and the store starts empty; a file that cannot even be opened
 // (or moved aside) is left alone and the store keeps to memory for the run, so a
 // player's file is never overwritten without being kept.
+//
+// A file that reads but holds something the next write would lose (keys no
+// class knows, properties the opener does not know, invalid UTF-8) is copied
+// beside it under the same kind of name, with one log line, before anything
+// overwrites it; the store goes on with what could be read. A record that is a
+// link is read and written through the link, in its target's folder.
 class LocalStore {
 public:
     static std::shared_ptr<LocalStore> open(const std::string& name);
+    // The same, for an owner that knows which properties the file may hold: any
+    // other property is treated as damage (kept in the copy, then dropped).
+    // Only the first open of a name in a run reads the file.
+    static std::shared_ptr<LocalStore> open(const std::string& name,
+                                            const std::vector<std::string>& knownProperties);
 
     // $XDG_DATA_HOME/brisolen, or ~/.local/share/brisolen; read at each open.
     static std::filesystem::path directory();
@@ -34,6 +46,8 @@ public:
 
     const std::string& name() const { return name_; }
     const std::filesystem::path& path() const { return path_; }
+    // Where the record is read and written: path(), or the target of the link there.
+    const std::filesystem::path& filePath() const { return file_; }
 
     std::shared_ptr<Storable> get(const std::string& property) const;
     // A null value removes the property.
@@ -63,10 +77,15 @@ public:
 
 private:
     explicit LocalStore(std::string name, std::filesystem::path path);
-    void load();
+    void load(const std::vector<std::string>* knownProperties);
+    std::filesystem::path asideName() const;
+    // Copies the bytes as read beside the file; false (and the store no longer
+    // writes) when the copy cannot be made.
+    bool keepCopy(const std::string& bytes, const std::string& reason);
 
     std::string name_;
     std::filesystem::path path_;
+    std::filesystem::path file_;
     StoreProperties properties_;
     bool writable_ = true;
     int batchDepth_ = 0;

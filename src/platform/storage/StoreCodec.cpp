@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <deque>
 #include <limits>
+#include <set>
 #include <string_view>
 #include <unordered_map>
 
@@ -158,9 +159,10 @@ private:
             out_ += '}';
             return;
         }
-        const std::string* name = StoredClassRegistry::nameOf(*object);
+        const Storable& stored = *object;
+        const std::string* name = StoredClassRegistry::nameOf(stored);
         if (!name)
-            throw StoreFormatError(std::string("class ") + typeid(*object).name() + " is not registered");
+            throw StoreFormatError(std::string("class ") + typeid(stored).name() + " is not registered");
         out_ += "{\"$class\":";
         appendString(out_, *name);
         // Ids go in before the fields, so an object that reaches itself refers back to itself.
@@ -205,7 +207,56 @@ struct Tree {
     std::vector<Member> members;
     std::deque<std::string> unescaped;
     Node root;
+    int repairedStrings = 0;
 };
+
+// The length of the valid UTF-8 sequence starting at text[i], or 0 when the
+// bytes there are not one (overlong forms and surrogates included).
+std::size_t utf8SequenceAt(std::string_view text, std::size_t i) {
+    auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char c = byte(i);
+    if (c < 0x80) return 1;
+    std::size_t length = c >= 0xC2 && c <= 0xDF   ? 2
+                         : c >= 0xE0 && c <= 0xEF ? 3
+                         : c >= 0xF0 && c <= 0xF4 ? 4
+                                                  : 0;
+    if (length == 0 || i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k)
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    const unsigned char second = byte(i + 1);
+    if (c == 0xE0 && second < 0xA0) return 0;  // overlong
+    if (c == 0xED && second > 0x9F) return 0;  // a surrogate
+    if (c == 0xF0 && second < 0x90) return 0;  // overlong
+    if (c == 0xF4 && second > 0x8F) return 0;  // above U+10FFFF
+    return length;
+}
+
+bool validUtf8(std::string_view text) {
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = utf8SequenceAt(text, i);
+        if (n == 0) return false;
+        i += n;
+    }
+    return true;
+}
+
+// Every byte that starts no valid sequence becomes U+FFFD, so the record is
+// valid JSON for other tools once it is written back.
+std::string repairUtf8(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 8);
+    for (std::size_t i = 0; i < text.size();) {
+        std::size_t n = utf8SequenceAt(text, i);
+        if (n == 0) {
+            out += "\xEF\xBF\xBD";
+            ++i;
+        } else {
+            out.append(text.data() + i, n);
+            i += n;
+        }
+    }
+    return out;
+}
 
 class Parser {
 public:
@@ -343,7 +394,13 @@ private:
             ++pos_;
         }
         if (pos_ >= s_.size()) fail("a string does not end");
-        if (s_[pos_] == '"') return s_.substr(start, pos_++ - start);
+        if (s_[pos_] == '"') {
+            std::string_view plain = s_.substr(start, pos_++ - start);
+            if (validUtf8(plain)) return plain;
+            ++tree_.repairedStrings;
+            tree_.unescaped.push_back(repairUtf8(plain));
+            return tree_.unescaped.back();
+        }
 
         std::string out(s_.substr(start, pos_ - start));
         while (pos_ < s_.size() && s_[pos_] != '"') {
@@ -387,6 +444,10 @@ private:
                         std::uint32_t low = hex4();
                         if (low < 0xDC00 || low > 0xDFFF) fail("a broken surrogate pair");
                         cp = 0x10000 + ((cp - 0xD800) << 10) + (low - 0xDC00);
+                    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+                        // A lone surrogate has no UTF-8 form.
+                        ++tree_.repairedStrings;
+                        cp = 0xFFFD;
                     }
                     appendUtf8(out, cp);
                     break;
@@ -397,6 +458,10 @@ private:
         }
         if (pos_ >= s_.size()) fail("a string does not end");
         ++pos_;
+        if (!validUtf8(out)) {
+            ++tree_.repairedStrings;
+            out = repairUtf8(out);
+        }
         tree_.unescaped.push_back(std::move(out));
         return tree_.unescaped.back();
     }
@@ -440,7 +505,9 @@ private:
 
 class JsonReader final : public StoredFields {
 public:
-    explicit JsonReader(const Tree& tree) : tree_(tree) {}
+    explicit JsonReader(const Tree& tree) : tree_(tree), used_(tree.members.size(), false) {}
+
+    const std::set<std::string>& unknownKeys() const { return unknownKeys_; }
     bool reading() const override { return true; }
 
     std::shared_ptr<Storable> read(const Node& value) { return decodeObject(value); }
@@ -513,6 +580,7 @@ private:
             const Member& m = tree_.members[object_->first + i];
             if (m.key == key) {
                 cursor_ = i + 1 == n ? 0 : i + 1;
+                used_[object_->first + i] = true;
                 return &m.value;
             }
         }
@@ -543,6 +611,7 @@ private:
             auto found = byId_.find(ref->integer);
             if (found == byId_.end()) throw StoreFormatError("a reference names no object written before it");
             object = found->second;
+            noteUnknownKeys(v, "$ref");
         } else {
             const Node* cls = find(CLASS_KEY);
             if (!cls || cls->kind != Node::String)
@@ -556,16 +625,32 @@ private:
                     throw StoreFormatError("two objects share one id");
             }
             object->persist(*this);
+            noteUnknownKeys(v, name);
         }
         object_ = saved;
         cursor_ = savedCursor;
         return object;
     }
 
+    // Keys of the object that nothing read: a renamed or damaged field name,
+    // whose value the next write would drop.
+    void noteUnknownKeys(const Node& v, const std::string& className) {
+        for (std::uint32_t i = 0; i < v.count; ++i) {
+            const Member& m = tree_.members[v.first + i];
+            if (used_[v.first + i] || m.key == CLASS_KEY || m.key == ID_KEY) continue;
+            // The class's own name reads better in a log line than its package path.
+            std::string shortName =
+                className.substr(className.rfind("::") == std::string::npos ? 0 : className.rfind("::") + 2);
+            unknownKeys_.insert(shortName + "." + std::string(m.key));
+        }
+    }
+
     const Tree& tree_;
     const Node* object_ = nullptr;
     std::uint32_t cursor_ = 0;
     std::unordered_map<long long, std::shared_ptr<Storable>> byId_;
+    std::vector<bool> used_;
+    std::set<std::string> unknownKeys_;
 };
 
 }  // namespace
@@ -591,7 +676,7 @@ std::string StoreCodec::encode(const StoreProperties& properties) {
     return out;
 }
 
-StoreProperties StoreCodec::decode(const std::string& text) {
+StoreProperties StoreCodec::decode(const std::string& text, StoreDecodeReport* report) {
     Tree tree;
     tree.members.reserve(text.size() / 24);
     Parser(text, tree).parse();
@@ -601,6 +686,10 @@ StoreProperties StoreCodec::decode(const std::string& text) {
     for (std::uint32_t i = 0; i < tree.root.count; ++i) {
         const Member& m = tree.members[tree.root.first + i];
         if (auto object = reader.read(m.value)) properties.emplace(std::string(m.key), std::move(object));
+    }
+    if (report) {
+        report->unknownKeys.assign(reader.unknownKeys().begin(), reader.unknownKeys().end());
+        report->repairedStrings = tree.repairedStrings;
     }
     return properties;
 }

@@ -1,9 +1,11 @@
 #include "platform/storage/StoreFileWriter.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 
 namespace platform {
@@ -36,8 +38,25 @@ std::optional<std::string> AtomicFileWriter::write(const std::filesystem::path& 
     std::filesystem::create_directories(dir, ec);
     if (ec) return "cannot create " + dir.string() + ": " + ec.message();
 
-    const std::filesystem::path tmp = temporaryPath(target);
-    int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    std::filesystem::path tmp = temporaryPath(target);
+    // A write killed half-way leaves its temporary file, which the next write
+    // simply truncates. Anything else there (a directory, a link, a FIFO) must
+    // neither block saving for good nor be written through: it is removed, and
+    // when even that fails a temporary file of a name of our own is used.
+    struct stat st {};
+    if (::lstat(tmp.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+        std::filesystem::remove(tmp, ec);
+        if (ec) tmp = std::filesystem::path(tmp.string() + "-XXXXXX");
+    }
+    int fd = -1;
+    if (tmp.string().ends_with("-XXXXXX")) {
+        std::string pattern = tmp.string();
+        fd = ::mkostemp(pattern.data(), O_CLOEXEC);
+        tmp = pattern;
+        if (fd >= 0) ::fchmod(fd, 0644);
+    } else {
+        fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
+    }
     if (fd < 0) return failure("cannot create", tmp, errno);
 
     auto abandon = [&](const std::string& what) {

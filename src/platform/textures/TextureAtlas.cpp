@@ -2,19 +2,39 @@
 
 #include <stb/stb_image.h>
 
-#include <fstream>
-#include <iterator>
+#include <cmath>
+#include <cstdio>
 #include <pugixml.hpp>
+
+#include "platform/assets/DocumentLimits.h"
+#include "platform/assets/FileReader.h"
 
 namespace platform {
 
 namespace {
 
-bool readFile(const std::string& path, std::vector<std::uint8_t>& out) {
-    std::ifstream f(path, std::ios::binary);
-    if (!f) return false;
-    out.assign(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
-    return true;
+// Frame offsets and sizes beyond this many pixels are no trim of a real picture.
+constexpr double kMaxFramePixels = 1 << 20;
+
+// Why a region cannot be served from a picture of this size, or empty.
+std::string regionFault(const pugi::xml_node& sub, int pictureWidth, int pictureHeight) {
+    auto value = [&](const char* key) { return sub.attribute(key).as_double(); };
+    const double x = value("x"), y = value("y"), w = value("width"), h = value("height");
+    if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
+        return "has a position or size that is not a number";
+    if (x < 0 || y < 0 || w < 0 || h < 0) return "has a negative position or size";
+    if (x + w > pictureWidth || y + h > pictureHeight)
+        return "lies outside its " + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) +
+               " picture";
+    if (sub.attribute("frameWidth") && sub.attribute("frameHeight")) {
+        for (const char* key : {"frameX", "frameY", "frameWidth", "frameHeight"}) {
+            const double v = value(key);
+            if (!std::isfinite(v) || std::fabs(v) > kMaxFramePixels)
+                return std::string("has an absurd ") + key;
+        }
+        if (value("frameWidth") < 0 || value("frameHeight") < 0) return "has a negative frame size";
+    }
+    return "";
 }
 
 void setError(std::string* error, std::string text) {
@@ -25,6 +45,10 @@ void setError(std::string* error, std::string text) {
 
 TexturePtr TextureAtlas::loadPicture(const std::vector<std::uint8_t>& bytes, double scale,
                                      std::string* error) {
+    if (bytes.empty()) {
+        setError(error, "empty picture");
+        return nullptr;
+    }
     int w = 0, h = 0, n = 0;
     stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &n, 4);
     if (data == nullptr) {
@@ -42,7 +66,7 @@ TexturePtr TextureAtlas::loadPicture(const std::vector<std::uint8_t>& bytes, dou
 }
 
 std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const std::string& xml,
-                                                    std::string* error) {
+                                                    std::string* error, const std::string& atlasName) {
     if (!texture) {
         setError(error, "no picture");
         return nullptr;
@@ -51,6 +75,11 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const st
     pugi::xml_parse_result parsed = doc.load_buffer(xml.data(), xml.size());
     if (!parsed) {
         setError(error, std::string("bad description: ") + parsed.description());
+        return nullptr;
+    }
+    if (!DocumentLimits::xmlDepthWithin(doc)) {
+        setError(error, "bad description: nested deeper than " +
+                            std::to_string(DocumentLimits::MAX_XML_DEPTH) + " levels");
         return nullptr;
     }
     pugi::xml_node root = doc.child("TextureAtlas");
@@ -64,6 +93,13 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const st
     for (pugi::xml_node sub : root.children("SubTexture")) {
         std::string name = sub.attribute("name").as_string();
         if (name.empty() || atlas->regions_.count(name) != 0) continue;
+        if (std::string fault =
+                regionFault(sub, atlas->texture_->nativeWidth(), atlas->texture_->nativeHeight());
+            !fault.empty()) {
+            std::fprintf(stderr, "Atlas %s: region %s refused: it %s\n",
+                         atlasName.empty() ? "(unnamed)" : atlasName.c_str(), name.c_str(), fault.c_str());
+            continue;
+        }
         Rectangle region{sub.attribute("x").as_double() / scale, sub.attribute("y").as_double() / scale,
                          sub.attribute("width").as_double() / scale,
                          sub.attribute("height").as_double() / scale};
@@ -93,16 +129,17 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromMemory(const std::vector<std::ui
 std::shared_ptr<TextureAtlas> TextureAtlas::fromFiles(const std::string& picturePath,
                                                       const std::string& xmlPath, double scale,
                                                       std::string* error) {
-    std::vector<std::uint8_t> picture, xml;
-    if (!readFile(picturePath, picture)) {
-        setError(error, "cannot read " + picturePath);
+    std::vector<std::uint8_t> picture;
+    std::string xml, reason;
+    if (!FileReader::read(picturePath, picture, reason)) {
+        setError(error, "cannot read " + picturePath + ": " + reason);
         return nullptr;
     }
-    if (!readFile(xmlPath, xml)) {
-        setError(error, "cannot read " + xmlPath);
+    if (!FileReader::read(xmlPath, xml, reason)) {
+        setError(error, "cannot read " + xmlPath + ": " + reason);
         return nullptr;
     }
-    return fromMemory(picture, std::string(xml.begin(), xml.end()), scale, error);
+    return fromMemory(picture, xml, scale, error);
 }
 
 TextureAtlas::~TextureAtlas() = default;

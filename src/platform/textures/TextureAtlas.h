@@ -20,9 +20,12 @@ namespace platform {
 class TextureAtlas {
 public:
     // The root texture comes from the caller (already at its scale).
-    // Null, with the reason in error, when the description cannot be read.
+    // Null, with the reason in error, when the description cannot be read. A
+    // region that is not a number or lies outside the picture is left out with
+    // one log line naming the atlas and the region.
     static std::shared_ptr<TextureAtlas> fromXml(TexturePtr texture, const std::string& xml,
-                                                 std::string* error = nullptr);
+                                                 std::string* error = nullptr,
+                                                 const std::string& atlasName = "");
     // A PNG (or any picture stb_image reads) and its description, in memory.
     static std::shared_ptr<TextureAtlas> fromMemory(const std::vector<std::uint8_t>& picture,
                                                     const std::string& xml, double scale,

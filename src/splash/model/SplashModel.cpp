@@ -38,7 +38,7 @@ void SplashModel::complete() {
     if (_completed) return;
     _completed = true;
     if (!_databaseManager) _databaseManager = std::make_unique<DatabaseManager>();
-    _databaseManager->updateNumVisits(_databaseManager->getNumVisits() + 1);
+    _databaseManager->updateNumVisits(DatabaseManager::countedVisit(_databaseManager->getNumVisits()));
     transitionOut();
 }
 

@@ -1,11 +1,16 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
 #include <sstream>
 
+#include "assets/Assets.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/model/levelData/LevelData.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/model/levelData/TutorialData.h"
+#include "platform/assets/AssetCatalogue.h"
 
 namespace {
 
@@ -65,7 +70,8 @@ TEST(LevelData, RefusesScoresTheModelCannotRun) {
         {"tempo negative", score(-120, fine), "\"tempo\" must be positive, got -120"},
         {"tempo below one", json{{"tempo", 0.5}, {"beatActions", fine}},
          "\"tempo\" must be positive, got 0.5"},
-        {"tempo huge", json{{"tempo", 1e12}, {"beatActions", fine}}, "\"tempo\" is too large"},
+        {"tempo huge", json{{"tempo", 1e12}, {"beatActions", fine}},
+         "\"tempo\" 1000000000000.0 is faster than the beat clock can keep"},
         {"beatActions missing", json{{"tempo", 120}}, "\"beatActions\" is not a list"},
         {"beatActions an object", json{{"tempo", 120}, {"beatActions", json::object()}},
          "\"beatActions\" is not a list"},
@@ -81,6 +87,11 @@ TEST(LevelData, RefusesScoresTheModelCannotRun) {
          "step 1: sample index 24 is outside 0 to 23"},
         {"sample index -1", score(120, json::array({step({-1})})),
          "step 0: sample index -1 is outside 0 to 23"},
+        // Named as written, not wrapped into a signed number.
+        {"sample index huge",
+         score(120,
+               json::array({json{{"activeSamples", json::array({json{{"index", 18446744073709551615u}}})}}})),
+         "step 0: sample index 18446744073709551615 is outside 0 to 23"},
         {"action a number", score(120, json::array({json{{"action", 4}}})),
          "step 0: \"action\" is not a string"},
         {"collection mode 6", score(120, json::array({step({1}, "TORUS:2,NOTE_TYPE_COLLECTION:6")})),
@@ -93,6 +104,20 @@ TEST(LevelData, RefusesScoresTheModelCannotRun) {
          "step 0: TUTORIAL value '4' is outside 1 to 3"},
         {"tutorial without value", score(120, json::array({step({}, "TUTORIAL")})),
          "step 0: TUTORIAL value '' is outside 1 to 3"},
+        {"tutorial in hexadecimal", score(120, json::array({step({1}, "TUTORIAL:0x1")})),
+         "step 0: TUTORIAL value '0x1' is outside 1 to 3"},
+        {"collection mode huge", score(120, json::array({step({1}, "NOTE_TYPE_COLLECTION:99999999999")})),
+         "step 0: NOTE_TYPE_COLLECTION value '99999999999' is outside 0 to 5"},
+        // A tutorial step takes the next letter; these would wait for good.
+        {"two tutorials for one letter",
+         score(120, json::array({step({}, "TUTORIAL:1"), step(), step({}, "TUTORIAL:2"), step({4})})),
+         "step 2: a second TUTORIAL waits for the letter that step 0's TUTORIAL already waits for"},
+        {"two tutorials in one action",
+         score(120, json::array({step({4}, "TUTORIAL:1,TUTORIAL:2"), step({5})})),
+         "step 0: a second TUTORIAL waits"},
+        {"tutorial after the last sounding step",
+         score(120, json::array({step({4}, "TUTORIAL:1"), step({5}), step({}, "TUTORIAL:2"), step()})),
+         "step 2: TUTORIAL comes after the last sounding step"},
     };
     for (const Malformed& c : cases) {
         SCOPED_TRACE(c.name);
@@ -105,12 +130,109 @@ TEST(LevelData, RefusesScoresTheModelCannotRun) {
     }
 }
 
+TEST(LevelData, TutorialsEachTakeTheirOwnLetter) {
+    // The letter of the tutorial's own sounding step, or of the next one.
+    auto result = LevelData::load(1, score(135, json::array({step({4}, "TUTORIAL:1"), step({}, "TUTORIAL:2"),
+                                                             step(), step({6}), step({7}, "TUTORIAL:3")})));
+    EXPECT_TRUE(result.ok()) << result.error;
+}
+
+// Above 1800 bpm the beat clock (one beat a frame at 60 frames a second) would
+// fall behind for good; slow tempos are only slow.
+TEST(LevelData, TemposTheBeatClockCanKeep) {
+    struct Case {
+        double tempo;
+        bool playable;
+    };
+    for (const Case& c : std::vector<Case>{{0, false},
+                                           {1, true},
+                                           {1800, true},
+                                           {1800.5, true},
+                                           {1801, false},
+                                           {2294, false},
+                                           {5000, false},
+                                           {2147483647, false}}) {
+        SCOPED_TRACE(c.tempo);
+        testing::internal::CaptureStderr();
+        auto result = LevelData::load(1, json{{"tempo", c.tempo}, {"beatActions", json::array({step({3})})}});
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(result.ok(), c.playable) << result.error;
+        EXPECT_EQ(log.empty(), c.playable) << log;
+    }
+}
+
+TEST(LevelData, KeepsOnlyTheStepFieldsThePlayReads) {
+    json deep = json::array();
+    for (int i = 0; i < 40; ++i) deep = json::array({deep});
+    json steps = json::array(
+        {json{{"activeSamples", json::array({json{{"index", 3}, {"name", "clavi-3-Ab"}, {"extra", deep}}})},
+              {"action", "EYE:1"},
+              {"notes", deep}}});
+    auto result = LevelData::load(2, score(120, steps));
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(result.levelData->musicalScore(),
+              json::array({json{{"activeSamples", json::array({json{{"index", 3}, {"name", "clavi-3-Ab"}}})},
+                                {"action", "EYE:1"}}}));
+}
+
 TEST(LevelData, MissingScoreObjectIsRefused) {
     testing::internal::CaptureStderr();
     LevelDataLoadResult result = LevelData::load(5, std::shared_ptr<const json>());
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "Level 5 score refused: score object \"level5Score\" not found\n");
     EXPECT_FALSE(result.ok());
+}
+
+// At level start, a score file that did not load is refused with the loader's
+// reason (one line), not as a missing object.
+TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
+    const auto root =
+        std::filesystem::temp_directory_path() / ("brisolen-scores-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root / "scores");
+    struct Case {
+        int level;
+        std::string bytes;  // empty with isDirectory
+        bool isDirectory;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {41, "{\"tempo\": 135, \"beatActions\": [", false, "failed to load: not JSON"},
+        {42, "", false, "failed to load: not JSON"},
+        {43,
+         "{\"tempo\":135,\"beatActions\":[{\"x\":" + std::string(5000, '[') + std::string(5000, ']') + "}]}",
+         false, "failed to load: nested deeper than 64 levels"},
+        {44, "", true, "failed to load: cannot be read: is a directory"},
+    };
+    std::vector<platform::AssetEntry> entries;
+    for (const Case& c : cases) {
+        const auto path = root / "scores" / (LevelData::scoreName(c.level) + ".json");
+        if (c.isDirectory)
+            std::filesystem::create_directory(path);
+        else
+            std::ofstream(path, std::ios::binary) << c.bytes;
+        entries.push_back({LevelData::scoreName(c.level), platform::AssetKind::Object,
+                           "scores/" + LevelData::scoreName(c.level) + ".json"});
+    }
+    const auto oldRoot = Assets::MANAGER.root();
+    Assets::MANAGER.setRoot(root);
+    Assets::MANAGER.enqueue(platform::AssetCatalogue{"damaged", entries});
+    Assets::MANAGER.loadQueue([](double) {});
+    testing::internal::CaptureStderr();
+    while (Assets::MANAGER.step()) {
+    }
+    testing::internal::GetCapturedStderr();
+    Assets::MANAGER.setRoot(oldRoot);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        testing::internal::CaptureStderr();
+        // As the game model asks at level start.
+        auto result = LevelData::load(c.level, Assets::MANAGER.getObject(LevelData::scoreName(c.level)));
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_FALSE(result.ok());
+        EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
+        EXPECT_EQ(log, "Level " + std::to_string(c.level) + " score refused: " + result.error + "\n");
+    }
+    std::filesystem::remove_all(root);
 }
 
 TEST(NoteType, Classes) {

@@ -149,6 +149,12 @@ TEST(ScoreNoteActionParser, ValueOfTheFirstItemWithTheKey) {
              {"TORUS:2.9", "TORUS", "2.9", 2},
              {"TORUS:-2.9", "TORUS", "-2.9", -2},
              {"TORUS:1e30", "TORUS", "1e30", 0},
+             {"TORUS:1e1", "TORUS", "1e1", 10},
+             // Decimal only: no hexadecimal, infinities or NaN.
+             {"TORUS:0x10", "TORUS", "0x10", 0},
+             {"TORUS:inf", "TORUS", "inf", 0},
+             {"TORUS:nan", "TORUS", "nan", 0},
+             {"TORUS:.", "TORUS", ".", 0},
              {"EYE:1:2", "EYE", "1", 1},
              {"torus:4", "TORUS", std::nullopt, 0},
          }) {

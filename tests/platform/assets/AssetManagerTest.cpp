@@ -1,8 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 
 #include "platform/app/NativeStage.h"
 #include "platform/assets/AssetManager.h"
@@ -208,13 +212,111 @@ TEST_F(AssetManagerTest, DamagedFilesAreLoggedAndSkipped) {
     for (const char* name :
          {"fixtureClick", "fixtureScore", "fixtureBacking", "Fixture_2x_2", "Fixture_2x_3"})
         EXPECT_NE(log.find(name), std::string::npos) << name << " in:\n" << log;
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 6) << log;  // the lone description of atlas 2 too
+    // Atlas 2's description, left without its picture, adds no line of its own.
+    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 5) << log;
     EXPECT_TRUE(manager.getSound("fixtureMelody"));
     EXPECT_TRUE(manager.getTextureAtlas("Fixture_2x_1"));
     EXPECT_FALSE(manager.getTextureAtlas("Fixture_2x_2"));
     EXPECT_FALSE(manager.getTextureAtlas("Fixture_2x_3"));
     // Only atlas 1 stays alive: its picture and two regions.
     EXPECT_EQ(Texture::liveCount(), before + 3);
+}
+
+// A damaged install: whatever stands at an asset's path (a directory, a FIFO,
+// an empty, truncated, huge or absurd file), that asset is refused or its bad
+// region left out with one line, the rest of the load goes on, nothing blocks.
+TEST_F(AssetManagerTest, EveryDamagedAssetIsRefusedWithOneLine) {
+    const std::string click = [] {
+        std::ifstream in(fixtureRoot() / "sounds/fixtureClick.ogg", std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    }();
+    std::string deepJson = std::string(5000, '[') + std::string(5000, ']');
+    std::string deepXml = "<TextureAtlas>";
+    for (int i = 0; i < 5000; ++i) deepXml += "<a>";
+    for (int i = 0; i < 5000; ++i) deepXml += "</a>";
+    deepXml += "</TextureAtlas>";
+    auto atlasWith = [](const std::string& region) {
+        return "<TextureAtlas><SubTexture name=\"alpha\" x=\"0\" y=\"0\" width=\"8\" height=\"8\"/>" +
+               region + "</TextureAtlas>";
+    };
+    struct Case {
+        const char* name;
+        const char* file;  // under the fixture root
+        std::function<void(const std::filesystem::path&)> damage;
+        const char* logPart;
+    };
+    auto text = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& path) { testsupport::writeText(path, bytes); };
+    };
+    auto directory = [](const std::filesystem::path& path) {
+        std::filesystem::remove(path);
+        std::filesystem::create_directory(path);
+    };
+    const std::vector<Case> cases = {
+        {"sound: a directory", "sounds/fixtureClick.ogg", directory, "is a directory"},
+        {"sound: a FIFO", "sounds/fixtureClick.ogg",
+         [](const std::filesystem::path& path) {
+             std::filesystem::remove(path);
+             ASSERT_EQ(mkfifo(path.c_str(), 0644), 0);
+         },
+         "is not a regular file"},
+        {"sound: empty", "sounds/fixtureClick.ogg", text(""), "empty Ogg Vorbis data"},
+        {"sound: truncated", "sounds/fixtureClick.ogg", text(click.substr(0, 120)), "fixtureClick"},
+        {"sound: huge", "sounds/fixtureClick.ogg",
+         [](const std::filesystem::path& path) { std::filesystem::resize_file(path, (64u << 20) + 1); },
+         "is larger than 64 MB"},
+        {"score: a directory", "scores/fixtureScore.json", directory, "is a directory"},
+        {"score: empty", "scores/fixtureScore.json", text(""), "not JSON"},
+        {"score: truncated", "scores/fixtureScore.json", text("{\"tempo\": 96, \"beatActions\": [{"),
+         "not JSON"},
+        {"score: deep nesting", "scores/fixtureScore.json",
+         text("{\"tempo\":96,\"beatActions\":[{\"x\":" + deepJson + "}]}"), "nested deeper than 64 levels"},
+        {"atlas picture: a directory", "atlases/Fixture_2x_1.png", directory, "is a directory"},
+        {"atlas picture: empty", "atlases/Fixture_2x_1.png", text(""), "empty picture"},
+        {"atlas description: empty", "atlases/Fixture_2x_1.xml", text(""), "Fixture_2x_1"},
+        {"atlas description: deep nesting", "atlases/Fixture_2x_1.xml", text(deepXml), "nested deeper"},
+        {"region outside its picture", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"40\" height=\"6\"/>")),
+         "Atlas Fixture_2x_1: region beta refused: it lies outside its"},
+        {"region 1e300 wide", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"0\" y=\"0\" width=\"1e300\" height=\"6\"/>")),
+         "region beta refused"},
+        {"region NaN high", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"0\" y=\"0\" width=\"4\" height=\"nan\"/>")),
+         "region beta refused: it has a position or size that is not a number"},
+        {"region with an absurd frame", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"4\" height=\"6\" frameX=\"0\" "
+                        "frameY=\"0\" frameWidth=\"1e300\" frameHeight=\"8\"/>")),
+         "region beta refused: it has an absurd frameWidth"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testsupport::TempDir dir;
+        testsupport::writeFixtureAssets(dir.path());
+        c.damage(dir.path() / c.file);
+        AssetManager damaged;
+        damaged.setRoot(dir.path());
+        damaged.setMixer(&mixer);
+        damaged.setScaleFactor(2);
+        damaged.enqueue({testsupport::fixtureSounds(), testsupport::fixtureAtlases2x()});
+        testing::internal::CaptureStderr();
+        auto reports = loadByFrames(damaged);
+        std::string log = testing::internal::GetCapturedStderr();
+        ASSERT_FALSE(reports.empty());
+        EXPECT_EQ(reports.back(), 1.0);
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find(c.logPart), std::string::npos) << log;
+        // The rest loaded.
+        EXPECT_TRUE(damaged.getSound("fixtureMelody"));
+        EXPECT_TRUE(damaged.getTexture("gamma"));
+        if (std::string(c.name).rfind("region", 0) == 0) {
+            EXPECT_TRUE(damaged.getTexture("alpha"));
+            EXPECT_FALSE(damaged.getTextureAtlas("Fixture_2x_1")->getTexture("beta"));
+        }
+        if (std::string(c.name).rfind("score", 0) == 0) {
+            EXPECT_NE(damaged.loadError("fixtureScore"), "");
+        }
+    }
 }
 
 TEST_F(AssetManagerTest, DescriptionMayComeBeforeItsPicture) {

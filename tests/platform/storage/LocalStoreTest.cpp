@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/StoreCodec.h"
@@ -145,6 +147,48 @@ TEST_F(LocalStoreTest, StringsSurviveEscapesAndHandWrittenJsonIsRead) {
     EXPECT_EQ(hand->label, "\xc3\xa9\xf0\x9f\x8c\xb8/");
 }
 
+// What decodes but would not survive the next write is told: invalid UTF-8
+// (raw or escaped) comes back replaced by U+FFFD, and keys no class reads are
+// named, in nested objects and references too.
+TEST_F(LocalStoreTest, DecodeReportsRepairedStringsAndUnknownKeys) {
+    struct Case {
+        const char* label;  // the stored label's JSON text, quotes included
+        const char* read;
+        int repaired;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"\"plain \xc3\xa9\"", "plain \xc3\xa9", 0},
+             {"\"lone \xff byte\"", "lone \xef\xbf\xbd byte", 1},
+             {"\"cut \xe2\x82\"", "cut \xef\xbf\xbd\xef\xbf\xbd", 1},
+             {"\"overlong \xc0\xaf\"", "overlong \xef\xbf\xbd\xef\xbf\xbd", 1},
+             {"\"surrogate \xed\xa0\x80\"", "surrogate \xef\xbf\xbd\xef\xbf\xbd\xef\xbf\xbd", 1},
+             {"\"escaped \\ud800 alone\"", "escaped \xef\xbf\xbd alone", 1},
+             {"\"with escape\\n \xff\"", "with escape\n \xef\xbf\xbd", 1},
+         }) {
+        SCOPED_TRACE(c.label);
+        platform::StoreDecodeReport report;
+        auto read = StoreCodec::decode(
+            std::string("{\"dataVO\":{\"$class\":\"test.storage::Leaf\",\"label\":") + c.label + "}}",
+            &report);
+        EXPECT_EQ(std::dynamic_pointer_cast<Leaf>(read.at("dataVO"))->label, c.read);
+        EXPECT_EQ(report.repairedStrings, c.repaired);
+        EXPECT_TRUE(report.unknownKeys.empty());
+    }
+
+    platform::StoreDecodeReport report;
+    auto read = StoreCodec::decode(R"({"dataVO":{"$class":"test.storage::Tree","flag":true,"flaz":1,)"
+                                   R"("favourite":{"$class":"test.storage::Leaf","$id":1,"n":3,"m":4},)"
+                                   R"("leaves":[{"$ref":1,"extra":[[[]]]}]}})",
+                                   &report);
+    auto tree = std::dynamic_pointer_cast<Tree>(read.at("dataVO"));
+    ASSERT_TRUE(tree);
+    EXPECT_TRUE(tree->flag);
+    EXPECT_EQ(tree->favourite->n, 3);
+    EXPECT_EQ(tree->leaves.at(0), tree->favourite);
+    EXPECT_EQ(report.unknownKeys, (std::vector<std::string>{"$ref.extra", "Leaf.m", "Tree.flaz"}));
+    EXPECT_EQ(report.repairedStrings, 0);
+}
+
 TEST_F(LocalStoreTest, OneStorePerNameAndContentsComeBackAfterARestart) {
     auto tree = writeTree();
     EXPECT_EQ(LocalStore::open("testRecord"), LocalStore::open("testRecord"));
@@ -232,22 +276,12 @@ TEST_F(LocalStoreTest, FailedWritesLeaveTheOldFileByteIdenticalAndTheStoreGoesOn
     const std::string before = readFile(recordPath());
     tree->leaves[0]->n = 43;
 
-    // The real writer, with its temporary file's path taken by a directory.
-    const auto tmp = platform::AtomicFileWriter::temporaryPath(recordPath());
-    std::filesystem::create_directory(tmp);
-    testing::internal::CaptureStderr();
-    EXPECT_FALSE(LocalStore::open("testRecord")->flush());
-    std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
-    EXPECT_EQ(readFile(recordPath()), before);
-    std::filesystem::remove(tmp);
-
     // An injected writer that fails.
     auto failing = std::make_shared<FailingWriter>();
     LocalStore::setFileWriter(failing);
     testing::internal::CaptureStderr();
     EXPECT_FALSE(LocalStore::open("testRecord")->flush());
-    log = testing::internal::GetCapturedStderr();
+    std::string log = testing::internal::GetCapturedStderr();
     EXPECT_EQ(failing->calls, 1);
     EXPECT_NE(log.find("disk full"), std::string::npos);
     EXPECT_EQ(readFile(recordPath()), before);
@@ -259,6 +293,47 @@ TEST_F(LocalStoreTest, FailedWritesLeaveTheOldFileByteIdenticalAndTheStoreGoesOn
     LocalStore::forgetOpenStores();
     EXPECT_EQ(std::dynamic_pointer_cast<Tree>(LocalStore::open("testRecord")->get("dataVO"))->leaves[0]->n,
               43);
+}
+
+// Whatever a killed or tampered run left at the temporary file's name, saving
+// goes on, and never writes through a link planted there.
+TEST_F(LocalStoreTest, AnythingLeftAtTheTemporaryNameNeitherBlocksSavingNorIsWrittenThrough) {
+    const auto tmp = platform::AtomicFileWriter::temporaryPath(recordPath());
+    const auto elsewhere = dataDir() / "elsewhere.txt";
+    struct Case {
+        const char* name;
+        std::function<void()> plant;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"a stale temporary file", [&] { writeFile(tmp, "{\"dataVO\":"); }},
+             {"an empty directory", [&] { std::filesystem::create_directory(tmp); }},
+             {"a directory with a file in it",
+              [&] {
+                  std::filesystem::create_directory(tmp);
+                  writeFile(tmp / "x", "x");
+              }},
+             {"a link to another file", [&] { std::filesystem::create_symlink(elsewhere, tmp); }},
+             {"a FIFO", [&] { ASSERT_EQ(mkfifo(tmp.c_str(), 0644), 0); }},
+         }) {
+        SCOPED_TRACE(c.name);
+        auto tree = writeTree();
+        writeFile(elsewhere, "not to be touched");
+        c.plant();
+        tree->leaves[0]->n = 99;
+        testing::internal::CaptureStderr();
+        EXPECT_TRUE(LocalStore::open("testRecord")->flush());
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(readFile(elsewhere), "not to be touched");
+        LocalStore::forgetOpenStores();
+        auto read = std::dynamic_pointer_cast<Tree>(LocalStore::open("testRecord")->get("dataVO"));
+        ASSERT_TRUE(read);
+        EXPECT_EQ(read->leaves[0]->n, 99);
+        std::error_code ec;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            if (entry.path().filename().string().rfind("testRecord.json.tmp", 0) == 0)
+                std::filesystem::remove_all(entry.path(), ec);
+        LocalStore::forgetOpenStores();
+    }
 }
 
 TEST_F(LocalStoreTest, AnUnregisteredClassFailsTheWriteNotTheGame) {

@@ -51,16 +51,43 @@ std::optional<std::string> ScoreNoteActionParser::getValueFromAction(const std::
     return std::nullopt;
 }
 
+std::optional<double> ScoreNoteActionParser::toNumber(const std::string& valueText) {
+    // Decimal only: strtod alone would also take "0x10", "inf" and "nan".
+    std::size_t i = 0;
+    const std::size_t n = valueText.size();
+    auto digitsFrom = [&](std::size_t& at) {
+        std::size_t start = at;
+        while (at < n && std::isdigit(static_cast<unsigned char>(valueText[at]))) ++at;
+        return at - start;
+    };
+    while (i < n && std::isspace(static_cast<unsigned char>(valueText[i]))) ++i;
+    const std::size_t begin = i;
+    if (i < n && (valueText[i] == '+' || valueText[i] == '-')) ++i;
+    std::size_t whole = digitsFrom(i);
+    std::size_t fraction = 0;
+    if (i < n && valueText[i] == '.') {
+        ++i;
+        fraction = digitsFrom(i);
+    }
+    if (whole + fraction == 0) return std::nullopt;
+    if (i < n && (valueText[i] == 'e' || valueText[i] == 'E')) {
+        std::size_t at = i + 1;
+        if (at < n && (valueText[at] == '+' || valueText[at] == '-')) ++at;
+        if (digitsFrom(at) > 0) i = at;
+    }
+    const std::size_t end = i;
+    while (i < n && std::isspace(static_cast<unsigned char>(valueText[i]))) ++i;
+    if (i != n) return std::nullopt;
+    double value = std::strtod(valueText.substr(begin, end - begin).c_str(), nullptr);
+    if (!std::isfinite(value)) return std::nullopt;
+    return std::trunc(value);
+}
+
 int ScoreNoteActionParser::toInt(const std::string& valueText) {
-    const char* begin = valueText.c_str();
-    char* end = nullptr;
-    double value = std::strtod(begin, &end);
-    if (end == begin) return 0;
-    while (*end != '\0' && std::isspace(static_cast<unsigned char>(*end))) ++end;
-    if (*end != '\0' || !std::isfinite(value)) return 0;
-    value = std::trunc(value);
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max()) return 0;
-    return static_cast<int>(value);
+    std::optional<double> value = toNumber(valueText);
+    if (!value || *value < std::numeric_limits<int>::min() || *value > std::numeric_limits<int>::max())
+        return 0;
+    return static_cast<int>(*value);
 }
 
 int ScoreNoteActionParser::getIntValueFromAction(const std::string& action, const std::string& actionType) {

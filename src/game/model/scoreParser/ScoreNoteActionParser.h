@@ -19,4 +19,7 @@ public:
     // non-numeric or out-of-range value reads as 0.
     static int getIntValueFromAction(const std::string& action, const std::string& actionType);
     static int toInt(const std::string& valueText);
+    // The value as a decimal number ("12", "-3", "2.5", "1e2") cut towards zero,
+    // or nothing when the text is not one (hexadecimal, "inf" and "nan" included).
+    static std::optional<double> toNumber(const std::string& valueText);
 };

@@ -2,23 +2,22 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <random>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "platform/anim/Juggler.h"
+#include "platform/assets/FileReader.h"
 #include "platform/textures/TextureAtlas.h"
 
 namespace {
 
 platform::TexturePtr loadParticlePicture(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::vector<std::uint8_t> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::vector<std::uint8_t> bytes;
     std::string error;
     platform::TexturePtr texture;
-    if (!bytes.empty()) texture = platform::TextureAtlas::loadPicture(bytes, 1, &error);
+    if (platform::FileReader::read(path, bytes, error))
+        texture = platform::TextureAtlas::loadPicture(bytes, 1, &error);
     if (!texture) {
         std::fprintf(stderr, "Particle picture could not be read: %s\n", path.string().c_str());
         // One transparent pixel: the system runs, nothing shows.

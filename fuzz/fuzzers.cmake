@@ -1,0 +1,12 @@
+# libFuzzer targets, built by the "fuzz" preset with clang (scripts/fuzz.sh runs them).
+if(NOT CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  message(FATAL_ERROR "The fuzzers need clang: use the fuzz preset")
+endif()
+add_custom_target(fuzzers)
+foreach(target store_codec score input_script atlas particles)
+  add_executable(fuzz_${target} ${CMAKE_SOURCE_DIR}/fuzz/${target}.cpp)
+  target_include_directories(fuzz_${target} PRIVATE ${CMAKE_SOURCE_DIR}/fuzz)
+  target_link_libraries(fuzz_${target} PRIVATE brisolen_game)
+  target_link_options(fuzz_${target} PRIVATE -fsanitize=fuzzer)
+  add_dependencies(fuzzers fuzz_${target})
+endforeach()
