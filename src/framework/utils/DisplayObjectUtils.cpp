@@ -313,3 +313,14 @@ std::shared_ptr<platform::VectorContainer> DisplayObjectUtils::centerVectorShape
     container->addChild(shape);
     return container;
 }
+
+void DisplayObjectUtils::queueImageTextures(const platform::DisplayObjectContainer& container,
+                                            std::vector<platform::TexturePtr>& queue) {
+    for (const auto& child : container.children()) {
+        if (auto* image = dynamic_cast<platform::Image*>(child.get())) {
+            queue.push_back(image->texture());
+        } else if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
+            queueImageTextures(*inner, queue);
+        }
+    }
+}

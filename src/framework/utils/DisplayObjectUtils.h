@@ -70,6 +70,11 @@ public:
         double dotScaleX = NaN, double dotScaleY = NaN,
         std::vector<platform::TexturePtr>* textureDisposalQueue = nullptr);
 
+    // Appends the texture of every image inside the container (at any depth) to
+    // the queue: for sprites made of baked pictures whose owner releases them.
+    static void queueImageTextures(const platform::DisplayObjectContainer& container,
+                                   std::vector<platform::TexturePtr>& queue);
+
     // Vector drawings for the caller to bake.
     // width, height and lineThickness are scaled by s, x and y are not. With a
     // variation percentage (not 0 or NaN) the stroke swings once around the ring

@@ -23,18 +23,6 @@
 
 namespace {
 
-// The baked circles of a stand, its shadow's included, are ours to release.
-void queueBakedTextures(const platform::DisplayObjectContainer& container,
-                        std::vector<platform::TexturePtr>& queue) {
-    for (const auto& child : container.children()) {
-        if (auto* image = dynamic_cast<platform::Image*>(child.get())) {
-            queue.push_back(image->texture());
-        } else if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
-            queueBakedTextures(*inner, queue);
-        }
-    }
-}
-
 // Every tween and delayed call aimed at the object or at anything inside it.
 void endAnimationsOf(platform::DisplayObject& object) {
     platform::TweenKit::killTweensOf(&object);
@@ -59,7 +47,7 @@ ResultsView::~ResultsView() = default;
 std::shared_ptr<platform::Sprite> ResultsView::makeStand() {
     auto stand = DisplayObjectUtils::createCircleWithDropShadow(STAND_RADIUS, STAND_COLOR, 0x000000, 4, 0.785,
                                                                 0.5, false);
-    queueBakedTextures(*stand, _textureDisposalQueue);
+    DisplayObjectUtils::queueImageTextures(*stand, _textureDisposalQueue);
     return stand;
 }
 

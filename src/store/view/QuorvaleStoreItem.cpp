@@ -5,15 +5,6 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 
-void QuorvaleStoreItem::initData() {
-    _titlePadding = 5;
-    _iconPadding = 22;
-    _levelLabelPadding = 5;
-    _levelMeterPadding = 68;
-    _pricePadding = 82;
-    _buyButtonPadding = 95;
-}
-
 void QuorvaleStoreItem::initLabels() {
     _levelLabel = platform::make<platform::Label>("");
     addChild(_levelLabel);

@@ -9,7 +9,6 @@ public:
     using StoreItem::StoreItem;
 
 protected:
-    void initData() override;
     void initLabels() override;
     void initButtons() override;
 };

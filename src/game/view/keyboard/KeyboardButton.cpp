@@ -7,25 +7,9 @@
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Quad.h"
 
-namespace {
-
-// The baked circle and its shadow are ours to release.
-void queueBakedTextures(const platform::DisplayObjectContainer& container,
-                        std::vector<platform::TexturePtr>& queue) {
-    for (const auto& child : container.children()) {
-        if (auto* image = dynamic_cast<platform::Image*>(child.get())) {
-            queue.push_back(image->texture());
-        } else if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child.get())) {
-            queueBakedTextures(*inner, queue);
-        }
-    }
-}
-
-}  // namespace
-
 KeyboardButton::KeyboardButton(std::string position) : _position(std::move(position)) {
     _circle = DisplayObjectUtils::createCircleWithDropShadow(60, 0xF7F8DB, 0x000000, 4, 0.785, 0.5, false);
-    queueBakedTextures(*_circle, _textureDisposalQueue);
+    DisplayObjectUtils::queueImageTextures(*_circle, _textureDisposalQueue);
     addChild(_circle);
 
     _arrowSprite = platform::make<platform::Sprite>();
