@@ -23,9 +23,9 @@ platform::TexturePtr bakedTexture(const platform::Sprite& sprite) {
 
 // The orb is shown eight times its drawn size with smooth sampling: a disc
 // that touches its texture's edges would be cut flat where it meets them, so
-// it is baked with a clear rim of a few pixels all round.
+// it is baked with a clear rim all round.
 std::shared_ptr<platform::Sprite> bakeWithClearRim(const std::shared_ptr<platform::VectorContainer>& shape) {
-    constexpr int RIM = 2;  // pixels
+    constexpr int RIM = 1;  // pixel: the outermost texels are clear, so sampling fades to nothing
     int w = 0, h = 0;
     platform::bakeSize(*shape, platform::BakeSize::BoundsExtent, w, h);
     platform::VectorContainer framed;
