@@ -102,8 +102,8 @@ TEST(SunTest, LevelFivePlaysItsRiseAndSunsetAndEndsInvisible) {
     EXPECT_EQ(vo->lineColor, 0xE4DEC0);
     EXPECT_EQ(sun->getChildIndex(sun->beams().get()), 0);
     EXPECT_EQ(sun->getChildIndex(sun->ringBlast().get()), 4);
-    // About `radius` points across, at its start.
-    EXPECT_NEAR(sun->orb()->width(), vo->radius, vo->radius * 0.1);
+    // About `radius` points across at its start, with its outline and a clear texel all round.
+    EXPECT_NEAR(sun->orb()->width(), vo->radius, vo->radius * 0.2);
     EXPECT_EQ(sun->orb()->y(), vo->startY);
 
     sun->animate(recordOf("sun"));
