@@ -182,7 +182,7 @@ void addGameRegions(std::vector<RegionSpec>& out) {
     }
     out.push_back({"arrow", 60, 50, 3, paintArrow});
     out.push_back({"letterRingSpoke", 3, 8, 3, paintSpoke});
-    out.push_back({"cloud", 160, 90, 3, paintCloud});
+    out.push_back({"cloud", 160, 94, 3, paintCloud});
     out.push_back({"rainDrop", 8, 16, 3, paintRainDrop});
 }
 
