@@ -274,6 +274,7 @@ TEST(MoonTest, IsAsWideAsTheEyeAndPlaysItsDarkness) {
     auto moon = std::make_shared<Moon>(vo);
     scope.stage->addChild(moon);
     EXPECT_NEAR(moon->moon()->width(), 0.9 * 384, 0.5);
+    EXPECT_NEAR(moon->moon()->scaleX(), 1, 0.01) << "the picture is drawn at the size it shows";
     auto bounds = moon->moon()->getBounds(scope.stage.get());
     EXPECT_NEAR(bounds.x + bounds.width / 2, 256, 0.5);
     EXPECT_NEAR(bounds.y + bounds.height / 2, 192, 0.5);
