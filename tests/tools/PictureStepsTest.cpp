@@ -247,3 +247,32 @@ TEST(PictureStepsTest, GeneratedParticleEffectsAndPicturesLoad) {
 }
 
 }  // namespace
+
+// A token's motif says at a glance what the note does: no two types may share
+// an outline (a seed once looked like a rain drop).
+TEST(PictureStepsTest, EachTokenTypeHasAMotifOfItsOwnShape) {
+    const int size = 40;
+    auto mask = [&](const std::string& type) {
+        assetgen::canvas::VectorShape s;
+        assetgen::tokenMotif(s, type, size / 2.0, size / 2.0, 0x000000);
+        assetgen::canvas::Raster raster(size, size);
+        raster.draw(s);
+        auto rgba = raster.toRgba();
+        std::vector<bool> covered(static_cast<std::size_t>(size) * size);
+        for (std::size_t i = 0; i < covered.size(); ++i) covered[i] = rgba[i * 4 + 3] > 20;
+        return covered;
+    };
+    const auto& types = assetgen::tokenNoteTypes();
+    for (std::size_t a = 0; a < types.size(); ++a)
+        for (std::size_t b = a + 1; b < types.size(); ++b) {
+            SCOPED_TRACE(types[a] + " and " + types[b]);
+            auto ma = mask(types[a]), mb = mask(types[b]);
+            int both = 0, either = 0;
+            for (std::size_t i = 0; i < ma.size(); ++i) {
+                both += ma[i] && mb[i];
+                either += ma[i] || mb[i];
+            }
+            ASSERT_GT(either, 0);
+            EXPECT_LT(static_cast<double>(both) / either, 0.5) << "the two outlines overlap too much";
+        }
+}
