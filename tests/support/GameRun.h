@@ -1,0 +1,190 @@
+#pragma once
+
+// The whole game in this process, headless, on the fixed step: a data
+// directory of its own holding a record that has seen a launch (so no
+// calibration runs) with a chosen benchmark, the real runtime under a device
+// profile, the real application and its scenes. Screenshot tests and the
+// game-screen benchmark use it to reach a level and drive it frame by frame.
+// No test framework here: the benchmarks include it too.
+
+#include <GLES2/gl2.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <system_error>
+
+#include "core/Quorvale.h"
+#include "core/QuorvaleRoot.h"
+#include "database/DatabaseManager.h"
+#include "framework/consts/QuorvaleConsts.h"
+#include "framework/core/OrvaneView.h"
+#include "framework/ui/Alerter.h"
+#include "game/controller/GameController.h"
+#include "game/model/GameModel.h"
+#include "platform/app/KeyMap.h"
+#include "platform/app/Runtime.h"
+#include "platform/display/Stage.h"
+#include "platform/storage/LocalStore.h"
+#include "platform/ui/TextButton.h"
+#include "splash/model/SplashModel.h"
+#include "splash/view/SplashView.h"
+
+class GameRun {
+public:
+    static constexpr double kFrame = 1.0 / 60;
+
+    explicit GameRun(const std::string& device, int benchmark = 750) {
+        std::string pattern = (std::filesystem::temp_directory_path() / "brisolen-run-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) {
+            error_ = "no temporary directory";
+            return;
+        }
+        dataHome_ = pattern;
+        if (const char* old = std::getenv("XDG_DATA_HOME")) oldDataHome_ = old, hadDataHome_ = true;
+        setenv("XDG_DATA_HOME", dataHome_.c_str(), 1);
+        platform::LocalStore::forgetOpenStores();
+        {
+            DatabaseManager db;
+            db.updateTogether([&] {
+                db.updateNumVisits(1);
+                db.updateBenchmark(benchmark);
+            });
+        }
+        platform::LocalStore::forgetOpenStores();
+
+        platform::RuntimeOptions options;
+        options.device = device;
+        options.frames = 1L << 40;  // a fixed step, and no end but ours
+        runtime_ = std::make_unique<platform::Runtime>(options);
+        if (!runtime_->init()) {
+            error_ = runtime_->error();
+            return;
+        }
+        QuorvaleConsts::initialise();
+        app_ = platform::make<Quorvale>(runtime_.get());
+        runtime_->overlay()->addChild(app_);
+        app_->launch();
+    }
+
+    ~GameRun() {
+        if (app_) app_->dispose();
+        app_.reset();
+        runtime_.reset();
+        platform::LocalStore::forgetOpenStores();
+        if (hadDataHome_)
+            setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
+        else
+            unsetenv("XDG_DATA_HOME");
+        std::error_code ec;
+        if (!dataHome_.empty()) std::filesystem::remove_all(dataHome_, ec);
+    }
+    GameRun(const GameRun&) = delete;
+    GameRun& operator=(const GameRun&) = delete;
+
+    bool ok() const { return error_.empty(); }
+    const std::string& error() const { return error_; }
+    platform::Runtime& runtime() { return *runtime_; }
+    QuorvaleRoot* root() const { return app_ ? app_->quorvaleRoot() : nullptr; }
+    long frames() const { return runtime_ ? runtime_->frameCount() : 0; }
+
+    template <class T>
+    std::shared_ptr<T> currentModel() const {
+        return root() ? std::dynamic_pointer_cast<T>(root()->currentModel()) : nullptr;
+    }
+    // The scene's view: the one child of the root's scene container.
+    platform::DisplayObject* sceneView() const {
+        if (!root() || !root()->sceneView() || root()->sceneView()->numChildren() == 0) return nullptr;
+        return root()->sceneView()->getChildAt(0);
+    }
+
+    // One frame. Drawn only when asked; then the GPU's work is finished inside
+    // the frame, since under the offscreen driver the swap does not wait for it.
+    void frame(bool draw = false) {
+        runtime_->setDrawing(draw);
+        runtime_->step();
+        if (draw) glFinish();
+    }
+    // Frames until `done` holds (checked before each); false when maxFrames pass first.
+    bool runUntil(const std::function<bool()>& done, int maxFrames, bool draw = false) {
+        for (int i = 0; i < maxFrames; ++i) {
+            if (done()) return true;
+            frame(draw);
+        }
+        return done();
+    }
+    void run(int count, bool draw = false) {
+        for (int i = 0; i < count; ++i) frame(draw);
+    }
+
+    // Draws the current state and writes it as PNG.
+    bool screenshot(const std::string& path) {
+        runtime_->render();
+        glFinish();
+        return runtime_->writeScreenshot(path);
+    }
+
+    // A finger down and up on a stage point, between frames.
+    void tap(double x, double y) {
+        runtime_->pointerDown(x, y);
+        runtime_->pointerUp(x, y);
+    }
+    void tapCentreOf(platform::DisplayObject& object) {
+        auto bounds = object.getBounds(runtime_->stage().get());
+        tap(bounds.x + bounds.width / 2, bounds.y + bounds.height / 2);
+    }
+    // A key down and up, as an input script names it ("k", "SPACE", "ENTER").
+    void press(const std::string& name) {
+        auto key = platform::KeyMap::fromName(name);
+        if (!key) return;
+        runtime_->keyDown(*key);
+        runtime_->keyUp(*key);
+    }
+
+    // From the launch to the level's "Start!" pressed: the splash's Start, then
+    // the level selector's key for the level; when the selector cannot open
+    // levels yet, the level is switched to as the selector would. False when a
+    // step does not come within its time.
+    bool openLevel(int level) {
+        auto splashShown = [&] {
+            auto* splash = dynamic_cast<SplashView*>(sceneView());
+            return currentModel<SplashModel>() && splash && splash->startButton() &&
+                   splash->startButton()->visible() && splash->startButton()->touchable();
+        };
+        if (!runUntil(splashShown, 1200)) return fail("the splash did not show");
+        run(60);  // its fade-in
+        tapCentreOf(*dynamic_cast<SplashView*>(sceneView())->startButton());
+        auto offSplash = [&] { return !currentModel<SplashModel>() && sceneView(); };
+        if (!runUntil(offSplash, 600)) return fail("Start did not leave the splash");
+        run(60);
+        press(std::to_string(level));
+        if (!runUntil([&] { return currentModel<GameModel>() != nullptr; }, 120)) {
+            root()->switchScene(std::make_shared<GameController>(), std::make_shared<GameModel>(level));
+        }
+        if (!currentModel<GameModel>()) return fail("no game scene");
+        auto alertShown = [&] {
+            auto alerter = root()->alerter();
+            return alerter && alerter->button() && alerter->button()->stage() && alerter->button()->visible();
+        };
+        if (!runUntil(alertShown, 600)) return fail("no \"Start!\" alert");
+        run(30);
+        tapCentreOf(*root()->alerter()->button());
+        frame();
+        return true;
+    }
+
+private:
+    bool fail(const std::string& why) {
+        error_ = why;
+        return false;
+    }
+
+    std::filesystem::path dataHome_;
+    std::string oldDataHome_;
+    bool hadDataHome_ = false;
+    std::string error_;
+    std::unique_ptr<platform::Runtime> runtime_;
+    std::shared_ptr<Quorvale> app_;
+};
