@@ -10,6 +10,7 @@
 #include <GLES2/gl2.h>
 #include <stdlib.h>
 
+#include <cctype>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -24,6 +25,10 @@
 #include "framework/ui/Alerter.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
+#include "game/model/levelData/NoteType.h"
+#include "game/model/metronome/Metronome.h"
+#include "game/model/noteDropModel/NoteDropModel.h"
+#include "game/view/keyboard/Keyboard.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
@@ -175,7 +180,43 @@ public:
         return true;
     }
 
+    // A player who answers every target letter in the eighth note in which it
+    // is judged exactly on time (a tutorial letter once its step shows) and
+    // lets distractors pass: call it before each frame of the level.
+    void playPerfectly() {
+        auto model = currentModel<GameModel>();
+        if (!model || !model->noteDropModel()) return;
+        auto note = model->noteDropModel()->activeNoteDropVO();
+        if (!note || !note->scoreNoteVO || !NoteType::isTarget(note->scoreNoteVO->noteType)) return;
+        if (note->responseTimeAccuracy() > 1e-9) return;
+        // A press while the keyboard waits for a tutorial letter to land is ignored: try again.
+        if (note.get() == lastAnswered_ && frames() - lastAnswerFrame_ < 10) return;
+        lastAnswered_ = note.get();
+        lastAnswerFrame_ = frames();
+        if (QuorvaleConsts::IS_WEB_MODE()) {
+            press(note->letterText.empty()
+                      ? std::string()
+                      : std::string(1, static_cast<char>(std::tolower(note->letterText[0]))));
+        } else if (auto* keyboard = findKeyboard(sceneView())) {
+            auto* button = note->arrowDirectionRight ? keyboard->rightButton() : keyboard->leftButton();
+            if (button) tapCentreOf(*button);
+        }
+    }
+
 private:
+    static Keyboard* findKeyboard(platform::DisplayObject* object) {
+        if (!object) return nullptr;
+        if (auto* keyboard = dynamic_cast<Keyboard*>(object)) return keyboard;
+        auto* container = dynamic_cast<platform::DisplayObjectContainer*>(object);
+        if (!container) return nullptr;
+        for (int i = 0; i < container->numChildren(); ++i)
+            if (auto* found = findKeyboard(container->getChildAt(i))) return found;
+        return nullptr;
+    }
+
+    const void* lastAnswered_ = nullptr;
+    long lastAnswerFrame_ = -100;
+
     bool fail(const std::string& why) {
         error_ = why;
         return false;

@@ -117,6 +117,8 @@ public:
     // Writes the back buffer as PNG; false (after a log line) on failure.
     bool writeScreenshot(const std::string& path);
     GLContext* context() const { return context_.get(); }
+    // The painter that draws the frames (its counters are the last frame's); null without a window.
+    const Painter* painter() const { return painter_.get(); }
 
 private:
     void applyAction(const InputAction& action);
