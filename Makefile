@@ -29,7 +29,7 @@ test-asan:
 
 bench:
 	@$(MAKE) --no-print-directory build PRESET=ci
-	@for b in build/ci/bench_*; do echo "== $$b"; SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BRISOLEN_ASSETS=build/ci/assets $$b; done
+	@for b in build/ci/bench_*; do echo "== $$b"; XDG_DATA_HOME=$$(mktemp -d) SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy BRISOLEN_ASSETS=build/ci/assets $$b; done
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')

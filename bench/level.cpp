@@ -20,7 +20,7 @@
 #include "game/model/vo/LevelResultsVO.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
-#include "results/ResultsModel.h"
+#include "results/model/ResultsModel.h"
 
 namespace {
 

@@ -1,6 +1,7 @@
 #include "levelSelector/LevelSelectorController.h"
 
 #include "framework/events/OrvaneEvent.h"
+#include "levelSelector/LevelSelectorModel.h"
 
 void LevelSelectorController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneModel>& model) {
     _model = model;
@@ -19,5 +20,13 @@ void LevelSelectorController::init(OrvaneView* rootView, const std::shared_ptr<O
 
 void LevelSelectorController::onUpdate(platform::Event& event) {
     auto vo = event.dataAs<OrvaneVO>();
-    if (vo && vo->type == OrvaneEvent::CLOSE) close(_view, _model);
+    if (!vo) return;
+    if (vo->type == OrvaneEvent::CLOSE) {
+        close(_view, _model);
+    } else if (auto chosen = std::dynamic_pointer_cast<LevelChosenVO>(vo)) {
+        if (auto model = std::dynamic_pointer_cast<LevelSelectorModel>(_model)) {
+            model->chooseLevel(chosen->level);
+            close(_view, _model);
+        }
+    }
 }

@@ -1,14 +1,174 @@
 #include "game/controller/GameController.h"
 
 #include "game/model/GameModel.h"
+#include "game/model/GameModelEvent.h"
+#include "game/model/frequencyFerret/FrequencyFerretVO.h"
+#include "game/model/frequencyFerret/FrequencyRange.h"
+#include "game/model/gardenModel/GardenModelEvent.h"
+#include "game/model/gardenModel/GardenModelVO.h"
+#include "game/model/invaderModel/InvaderModelVO.h"
+#include "game/model/levelData/NoteType.h"
+#include "game/model/noteDropModel/NoteDropModelEvent.h"
+#include "game/model/noteTypeActions/NoteActionVO.h"
+#include "game/model/progressionTracker/ProgressionTrackerEvent.h"
+#include "game/model/tutorial/TutorialModeVO.h"
+#include "game/model/vo/FrequencyUpdateVO.h"
+#include "game/model/vo/GardenModelUpdateVO.h"
+#include "game/model/vo/InitViewComponentsVO.h"
+#include "game/model/vo/InvaderModelUpdateVO.h"
+#include "game/model/vo/NoteActionUpdateVO.h"
+#include "game/model/vo/NoteDropModelUpdateVO.h"
+#include "game/model/vo/NoteDropModelVO.h"
+#include "game/model/vo/ProgressionTrackerVO.h"
+#include "game/model/vo/ResponseOutcomeVO.h"
+#include "game/model/vo/ScoreNoteActionVO.h"
+#include "game/view/GameView.h"
+#include "game/view/GameViewEvent.h"
+#include "game/view/animatedElements/AnimatedElementsManager.h"
+#include "game/view/animatedElements/ColorInverter.h"
+#include "game/view/animatedElements/HalfToneTorus.h"
+#include "game/view/animatedElements/environment/EnvironmentManger.h"
+#include "game/view/animatedElements/eyeLids/EyeLids.h"
+#include "game/view/animatedElements/garden/GardenManager.h"
+#include "game/view/animatedElements/invaders/InvadersManager.h"
+#include "game/view/keyboard/KeyPressedVO.h"
+#include "game/view/keyboard/KeyboardButtonPosition.h"
+#include "game/view/keyboard/KeyboardButtonPressedVO.h"
+#include "game/view/letterDropper/LetterDropper.h"
+#include "platform/events/Event.h"
 
-void GameController::init(OrvaneView*, const std::shared_ptr<OrvaneModel>& model) {
-    _model = std::dynamic_pointer_cast<GameModel>(model);
-    if (_model) {
-        _model->init();
-        _model->queueForStart();
-    }
+namespace {
+
+// The treble band's reports reach the torus amplified.
+constexpr double ULTRA_HIGH_GAIN = 6;
+
+template <class VO>
+std::shared_ptr<VO> as(const std::shared_ptr<OrvaneVO>& vo) {
+    return std::dynamic_pointer_cast<VO>(vo);
 }
 
-void GameController::onModelUpdate(platform::Event&) {}
-void GameController::onViewUpdate(platform::Event&) {}
+}  // namespace
+
+void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneModel>& model) {
+    _view = platform::make<GameView>();
+    _model = std::dynamic_pointer_cast<GameModel>(model);
+    // The registry is this controller's and is emptied by its close, so no
+    // handler outlives the controller.
+    _eventManager->addEventListener(_view.get(), GameViewEvent::UPDATE,
+                                    [this](platform::Event& e) { onViewUpdate(e); });
+    if (_model)
+        _eventManager->addEventListener(_model.get(), GameModelEvent::UPDATE,
+                                        [this](platform::Event& e) { onModelUpdate(e); });
+    if (rootView) rootView->addChild(_view);
+    // The view is built first: the model sends "initViewComponents" from its init.
+    _view->init();
+    if (!_model) return;
+    _model->init();
+    _model->queueForStart();
+}
+
+void GameController::onModelUpdate(platform::Event& event) {
+    auto vo = event.dataAs<OrvaneVO>();
+    if (!vo || !_view || !_model) return;
+    // Everything below may close the scene; keep both ends alive to the end.
+    auto view = _view;
+    auto model = _model;
+    auto* elements = view->animatedElementsManager().get();
+    const std::string& type = vo->type;
+
+    if (type == GameModelEvent::INIT_VIEW_COMPONENTS) {
+        if (auto init = as<InitViewComponentsVO>(vo)) {
+            elements->environmentManger()->initEnvironments(init->environmentVOs);
+            elements->gardenManager()->initFlowers(init->flowerVOs);
+        }
+    } else if (type == GameModelEvent::GAME_START) {
+        model->startGame();
+    } else if (type == GameModelEvent::CORRECT_RESPONSE || type == GameModelEvent::INCORRECT_RESPONSE) {
+        auto outcome = as<ResponseOutcomeVO>(vo);
+        if (!outcome || !outcome->noteDropVO) return;
+        const auto& note = outcome->noteDropVO;
+        const std::string noteType = note->scoreNoteVO ? note->scoreNoteVO->noteType : std::string();
+        if (NoteType::IS_INVADER(noteType))
+            elements->invaders()->removeInvaders(note);
+        else
+            view->letterDropper()->removeNote(note);
+        if (type == GameModelEvent::CORRECT_RESPONSE && noteType != NoteType::GROW) view->eyeLids()->blink();
+    } else if (type == GameModelEvent::NOTE_DROP_MODEL_UPDATE) {
+        auto update = as<NoteDropModelUpdateVO>(vo);
+        if (update && update->noteDropModelVO &&
+            update->noteDropModelVO->type == NoteDropModelEvent::ADD_NOTE)
+            view->letterDropper()->addNote(update->noteDropModelVO->noteDropVO);
+    } else if (type == GameModelEvent::PROGRESS_TRACKER_UPDATE) {
+        auto progress = as<ProgressionTrackerVO>(vo);
+        if (progress && progress->progressType == ProgressionTrackerEvent::COHERENCE_LEVEL_CHANGE)
+            elements->setCoherence(progress->coherenceLevel);
+    } else if (type == GameModelEvent::GARDEN_MODEL_UPDATE) {
+        auto update = as<GardenModelUpdateVO>(vo);
+        if (update && update->gardenModelVO &&
+            update->gardenModelVO->type == GardenModelEvent::ORBIT_POSITION)
+            elements->gardenManager()->updateOrbits(update->gardenModelVO->orbitCoordinateVO);
+    } else if (type == GameModelEvent::FREQUENCY_FERRET_UPDATE) {
+        auto update = as<FrequencyUpdateVO>(vo);
+        if (update && update->frequencyFerretVO &&
+            update->frequencyFerretVO->name == FrequencyBand::ULTRA_HIGH)
+            elements->halfToneTorus()->processFrequency(update->frequencyFerretVO->value * ULTRA_HIGH_GAIN);
+    } else if (type == GameModelEvent::NOTE_ACTION_MODEL_UPDATE) {
+        auto update = as<NoteActionUpdateVO>(vo);
+        if (!update || !update->noteActionVO) return;
+        const NoteActionVO& action = *update->noteActionVO;
+        if (action.noteType == NoteType::SEED) {
+            elements->gardenManager()->showNextFlower();
+        } else if (action.noteType == NoteType::GROW) {
+            elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
+        } else if (action.noteType == NoteType::SUN || action.noteType == NoteType::RAIN ||
+                   action.noteType == NoteType::MOON || action.noteType == NoteType::STORM) {
+            elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
+            elements->environmentManger()->animateEnvironment(action);
+        }
+    } else if (type == GameModelEvent::INVADER_MODEL_UPDATE) {
+        auto update = as<InvaderModelUpdateVO>(vo);
+        if (!update || !update->invaderModelVO) return;
+        const auto& invaders = *update->invaderModelVO;
+        if (invaders.type == InvaderModelEvent::NEW_INVADER) {
+            elements->invaders()->createInvaders(invaders.invaderVect);
+        } else if (invaders.type == InvaderModelEvent::INVADER_SUCCEEDS && !invaders.invaderVect.empty()) {
+            elements->invaders()->removeInvaders(invaders.invaderVect[0]);
+        }
+    } else if (type == GameModelEvent::QUEUE_TUTORIAL) {
+        if (auto tutorial = as<TutorialModeVO>(vo)) _tutorialMode = tutorial->mode;
+        view->queueTutorial();
+    } else if (type == GameModelEvent::TUTORIAL_COMPLETE) {
+        view->completeTutorial();
+    } else if (type == GameModelEvent::TORUS_UPDATE) {
+        if (auto action = as<ScoreNoteActionVO>(vo)) elements->halfToneTorus()->setMode(action->mode);
+    } else if (type == GameModelEvent::COLOR_UPDATE) {
+        if (auto action = as<ScoreNoteActionVO>(vo)) elements->colorInverter()->changeMode(action->mode);
+    } else if (type == GameModelEvent::GAME_COMPLETE) {
+        view->disposeFlowers();
+        close(view, model);
+    }
+    // "metronomeUpdate", "eyeUpdate" and the root's own payloads show nothing here.
+}
+
+void GameController::onViewUpdate(platform::Event& event) {
+    auto vo = event.dataAs<OrvaneVO>();
+    if (!vo || !_model) return;
+    auto model = _model;
+    const std::string& type = vo->type;
+    if (type == GameViewEvent::ALPHA_KEY_PRESSED) {
+        auto key = as<KeyPressedVO>(vo);
+        if (key && key->letterPressed) model->validateKeyboardAlpha({*key->letterPressed});
+    } else if (type == GameViewEvent::SPACE_BAR_PRESSED) {
+        model->validateKeyboardSpaceBar();
+    } else if (type == GameViewEvent::KEYBOARD_BUTTON_PRESSED) {
+        auto button = as<KeyboardButtonPressedVO>(vo);
+        if (!button) return;
+        if (button->position == KeyboardButtonPosition::CENTER)
+            model->validateKeyboardSpaceBar();
+        else
+            model->validateKeyboardAlpha(button->buttonLetters);
+    } else if (type == GameViewEvent::TUTORIAL_START) {
+        if (_view) _view->tutorialStart(_tutorialMode);
+        model->tutorialStart();
+    }
+}

@@ -39,8 +39,8 @@
 #include "levelSelector/LevelSelectorController.h"
 #include "levelSelector/LevelSelectorModel.h"
 #include "platform/events/Event.h"
-#include "results/ResultsController.h"
-#include "results/ResultsModel.h"
+#include "results/controller/ResultsController.h"
+#include "results/model/ResultsModel.h"
 
 namespace {
 constexpr double kTrackStartMs = 300;
@@ -316,8 +316,9 @@ void GameModel::validateKeyboardAlpha(const std::vector<std::string>& guideLette
     std::string letter = note->letterText;
     std::transform(letter.begin(), letter.end(), letter.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+    const bool landedLetter = _clockPaused && note == _landedTutorialLetter;
     bool correct = std::find(guideLetters.begin(), guideLetters.end(), letter) != guideLetters.end() &&
-                   note->active() &&
+                   (note->active() || landedLetter) &&
                    NoteType::TARGET_VALUE_LOOKUP(note->scoreNoteVO->noteType) == NoteType::TARGET;
     if (correct) {
         correctAnswer(note);
@@ -422,11 +423,21 @@ void GameModel::releaseLettersAheadOfTutorial() {
     std::erase_if(_tutorialLetters, [&](const NoteDropVOPtr& letter) {
         return std::find(queue.begin(), queue.end(), letter) == queue.end();
     });
-    if (_tutorialLetters.empty()) return;
-    const NoteDropVOPtr tutorialLetter = _tutorialLetters.front();
+    // The sweep stops at the letter that landed; before one has, at the oldest
+    // tutorial letter still falling.
+    NoteDropVOPtr tutorialLetter = _landedTutorialLetter;
+    if (!tutorialLetter || std::find(queue.begin(), queue.end(), tutorialLetter) == queue.end()) {
+        if (_tutorialLetters.empty()) return;
+        tutorialLetter = _tutorialLetters.front();
+    }
+    // Once the tutorial letter has landed, the letters ahead of it fell while
+    // the keyboard was off and the clock now stands still: they can only
+    // expire, so they are judged now, whatever is left of their windows.
+    const bool landed = tutorialLetter == _landedTutorialLetter;
     while (!_closed && _noteDropModel->active()) {
         NoteDropVOPtr oldest = _noteDropModel->activeNoteDropVO();
-        if (oldest == tutorialLetter || oldest->active() || oldest->passedTime <= oldest->targetTime) break;
+        if (oldest == tutorialLetter) break;
+        if (!landed && (oldest->active() || oldest->passedTime <= oldest->targetTime)) break;
         oldest->correctResponse =
             NoteType::TARGET_VALUE_LOOKUP(oldest->scoreNoteVO->noteType) == NoteType::DISTRACTOR;
         nonAnswer(oldest);
@@ -437,6 +448,14 @@ void GameModel::releaseLettersAheadOfTutorial() {
 void GameModel::tutorialStart() {
     if (!_levelData || _closed || !_tutorial.isTutorialMode() || _clockPaused) return;
     auto keepAlive = weak_from_this().lock();
+    // The letter that landed is the oldest one still flagged: the dropper
+    // clears the flag once this call returns.
+    _landedTutorialLetter = nullptr;
+    for (const NoteDropVOPtr& letter : _noteDropModel->queue())
+        if (letter->isTutorialNote) {
+            _landedTutorialLetter = letter;
+            break;
+        }
     releaseLettersAheadOfTutorial();
     _metronome->pause();
     _clockPaused = true;
@@ -453,6 +472,7 @@ void GameModel::tutorialComplete() {
     if (!_levelData || _closed) return;
     auto keepAlive = weak_from_this().lock();
     ScoreNoteVOPtr next = _tutorial.complete();
+    _landedTutorialLetter = nullptr;
     if (_clockPaused) {
         _metronome->resume();
         _clockPaused = false;

@@ -138,6 +138,10 @@ private:
     // Tutorial letters in the order they were queued; the first one still
     // falling is the one the running step waits for.
     std::vector<NoteDropVOPtr> _tutorialLetters;
+    // The tutorial letter that landed and paused the clock: answerable whatever
+    // its window until it is answered, since a long frame may have carried it
+    // past its window just before it landed.
+    NoteDropVOPtr _landedTutorialLetter;
     std::vector<DelayedAction> _scoreNoteActionQueue;
     std::shared_ptr<FrequencyUpdateVO> _frequencyUpdateVO;
     bool _started = false;

@@ -12,8 +12,8 @@
 #include "game/model/vo/ScoreNoteActionVO.h"
 #include "levelSelector/LevelSelectorController.h"
 #include "levelSelector/LevelSelectorModel.h"
-#include "results/ResultsController.h"
-#include "results/ResultsModel.h"
+#include "results/controller/ResultsController.h"
+#include "results/model/ResultsModel.h"
 
 using model2test::Answer;
 using model2test::LevelHarness;
@@ -131,10 +131,10 @@ TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
     EXPECT_EQ(results->level, 1);
     EXPECT_EQ(results->accuracyPercentage, 87);  // 14 of 16
     EXPECT_EQ(results->longestStreak, 10);       // the tutorial chain and the next seven
-    // Coherence blocks of five: D 0, K and S one eighth late, a perfect and a
-    // late answer (stays at 1); five perfect ones (2); a wrong key, a missed
-    // letter two eighths off and three perfect (back to 1): (1+1+2+1 + 6+7+8+9) / 4.
-    EXPECT_DOUBLE_EQ(results->flowScore, 8.75);
+    // The tutorial letters land in the eighth in which they are on time, so
+    // D, K and S are all answered at zero error; then a perfect and a late
+    // answer, five perfect ones, a wrong key, a missed letter and three perfect.
+    EXPECT_DOUBLE_EQ(results->flowScore, 9.5);
     ASSERT_EQ(results->flowerData.size(), 1u);
     EXPECT_EQ(results->flowerData[0], view->flowerVOs[0]);
     EXPECT_EQ(results->flowerData[0]->accuracy, 87);
@@ -186,8 +186,9 @@ TEST_F(GameModelTest, WeatherLevelAppendsEveryCaughtRecordToEveryFlower) {
 }
 
 TEST_F(GameModelTest, TutorialLetterBehindALetterWhoseWindowPassedCanStillBeAnswered) {
-    // Step 4's letter is at twelve eighth notes, past its window but not yet
-    // judged, when step 5's tutorial letter lands and the clock stops.
+    // Step 4's letter has fallen while the keyboard was off and is still in
+    // its window when step 5's tutorial letter lands (on tick 4, in its
+    // on-time eighth) and the clock stops: it can only expire.
     nlohmann::json steps = nlohmann::json::array();
     for (int i = 0; i < 4; ++i) steps.push_back(step());
     steps.push_back(step(0));
@@ -202,7 +203,7 @@ TEST_F(GameModelTest, TutorialLetterBehindALetterWhoseWindowPassedCanStillBeAnsw
     ASSERT_EQ(h.judgments.size(), 1u);
     EXPECT_EQ(h.judgments[0].first, h.letters[0]);
     EXPECT_FALSE(h.judgments[0].second);
-    EXPECT_EQ(h.tutorialStartTicks[0], 5);
+    EXPECT_EQ(h.tutorialStartTicks[0], 4);
     EXPECT_EQ(h.model->noteDropModel()->activeNoteDropVO(), h.letters[1]);
     h.playToEnd();
     ASSERT_EQ(h.judgments.size(), 2u);

@@ -19,6 +19,7 @@
 #include "game/model/vo/MetronomeUpdateVO.h"
 #include "game/model/vo/NoteDropModelUpdateVO.h"
 #include "game/model/vo/ResponseOutcomeVO.h"
+#include "game/view/letterDropper/LetterDropper.h"
 #include "platform/assets/AssetCatalogue.h"
 
 namespace model2test {
@@ -47,8 +48,8 @@ enum class Answer { Perfect, Late, Wrong, Missing };
 
 // Plays one level headless, taking the parts of the root (alerts, scene
 // switch), the game controller (start, tutorial start, close on completion)
-// and the letter dropper (a tutorial letter lands t(10) of unfrozen frame time
-// after its "addNote"), with a scripted player at the keys.
+// and the letter dropper (a tutorial letter lands when the dropper would land
+// its token), with a scripted player at the keys.
 class LevelHarness {
 public:
     static constexpr double kFrame = 1.0 / 60;
@@ -77,8 +78,20 @@ public:
         if (!model) return;
         dropper();
         if (!model) return;
+        // Scripted keys of frame n go in before frame n's tick, as the
+        // runtime's input does: after the tick of frame n - 1.
+        for (const auto& [at, keys] : scriptedPresses)
+            if (at - 1 == frames && model) {
+                auto keep = model;
+                keep->validateKeyboardAlpha(keys);
+            }
+        if (!model) return;
         player();
     }
+
+    // Keys (or a round button's letters) pressed at given frames, counted as
+    // `frames` counts them, besides the player's own.
+    std::vector<std::pair<int, std::vector<std::string>>> scriptedPresses;
 
     // Runs until the level hands over its results (or the frame budget ends).
     void playToEnd(int maxFrames = 60 * 600) {
@@ -123,6 +136,15 @@ public:
     std::vector<std::pair<NoteDropVOPtr, bool>> judgments;  // in order
     std::vector<double> melodyVolumeAfterJudgment;
     std::vector<int> tutorialStartTicks;
+    // The frame (counted from 1, the first frame after the start) of each tick,
+    // and every key the player pressed with its frame.
+    std::map<int, int> frameOfTick;
+    struct Press {
+        int frame;
+        std::string key;
+        bool tutorial;
+    };
+    std::vector<Press> presses;
     int lastTick = -11;
     int frames = 0;
     double eighth = 0;
@@ -131,6 +153,7 @@ private:
     struct Falling {
         NoteDropVOPtr note;
         double fallen = 0;
+        double fallTime = 0;
         bool fresh = true;
     };
 
@@ -146,6 +169,7 @@ private:
             model->startGame();
         } else if (type == "metronomeUpdate") {
             lastTick = std::dynamic_pointer_cast<MetronomeUpdateVO>(vo)->metronomeVO->eighthNoteCount;
+            frameOfTick[lastTick] = frames + 1;
         } else if (type == "noteDropModelUpdate") {
             auto note = std::dynamic_pointer_cast<NoteDropModelUpdateVO>(vo)->noteDropModelVO->noteDropVO;
             letters.push_back(note);
@@ -177,17 +201,20 @@ private:
 
     void dropper() {
         if (frozen) {
-            if (++frozenFrames == tutorialPressDelayFrames) press(tutorialLetter->letterText);
+            if (++frozenFrames == tutorialPressDelayFrames) press(tutorialLetter->letterText, true);
             return;
         }
+        // As the letter dropper falls: from the frame of "addNote", landing in
+        // the middle of the eighth note in which the letter is exactly on time.
         for (auto& f : tutorialFalling) {
             if (f.fresh) {
                 f.fresh = false;
-            } else {
-                f.fallen += kFrame;
+                f.fallTime = LetterDropper::fallTimeOf(*f.note);
             }
+            f.fallen += kFrame;
         }
-        if (armed && !tutorialFalling.empty() && tutorialFalling.front().fallen >= 10 * eighth - 1e-9) {
+        if (armed && !tutorialFalling.empty() &&
+            tutorialFalling.front().fallen >= tutorialFalling.front().fallTime - 1e-9) {
             tutorialLetter = tutorialFalling.front().note;
             tutorialFalling.erase(tutorialFalling.begin());
             armed = false;
@@ -226,11 +253,13 @@ private:
         }
     }
 
+public:
     bool isTutorial(const NoteDropVOPtr& note) const {
         return std::find(tutorialNotes.begin(), tutorialNotes.end(), note) != tutorialNotes.end();
     }
 
-    void press(const std::string& letter) {
+    void press(const std::string& letter, bool tutorial = false) {
+        presses.push_back({frames, letter, tutorial});
         auto keep = model;
         keep->validateKeyboardAlpha({letter});
     }

@@ -38,6 +38,8 @@ NoteDropVOPtr note(const std::string& letter, const char* type, bool right) {
     vo->letterText = letter;
     vo->bpm = 120;
     vo->arrowDirectionRight = right;
+    // Aged by the tick that read it: its token falls 2.375 s.
+    vo->passedTime = 0.25;
     return vo;
 }
 
@@ -97,11 +99,11 @@ TEST_F(GameInputScreenshotTest, TokensGuidesAndKeyboardOnDesktopAndPhone) {
     EXPECT_TRUE(gltest::near(pixel(5, 5), backdrop));
     // On the desktop every token has landed on the centre line: the pale rain
     // token in the right lane. The phone's seed token is still on its way down
-    // the middle lane, 2.13 s into its 2.5 s fall.
+    // the middle lane, 2.13 s into its 2.375 s fall.
     const double w = Assets::MANAGER.getTexture("seedToken")->width();
     // (Sampled beside the letter or arrow, inside the ring.)
     EXPECT_FALSE(gltest::near(pixel(256 + w + 10 + 20, 192), backdrop, 40));
-    EXPECT_FALSE(gltest::near(pixel(522 + 256 + 20, -50 + 242 * 2.1333 / 2.5), backdrop, 40));
+    EXPECT_FALSE(gltest::near(pixel(522 + 256 + 20, -50 + 242 * 2.1333 / 2.375), backdrop, 40));
     EXPECT_TRUE(gltest::near(pixel(522 + 256, 300), backdrop));
     // The desktop's keyboard picture stands above the bottom edge; the phone's
     // right button is a pale disc in its corner.

@@ -25,7 +25,8 @@ namespace {
 constexpr double FRAME = 1.0 / 60;
 constexpr double PI = std::numbers::pi;
 
-// A note as the falling-note model makes it: ten eighth notes to its target.
+// A note as the falling-note model makes it: ten eighth notes to its target,
+// and aged by the tick that read it (one eighth) by the token's first frame.
 NoteDropVOPtr note(const std::string& letter, int bpm = 120, const char* type = NoteType::SEED,
                    bool right = true) {
     const double eighth = 30.0 / bpm;
@@ -35,6 +36,7 @@ NoteDropVOPtr note(const std::string& letter, int bpm = 120, const char* type = 
     vo->letterText = letter;
     vo->bpm = bpm;
     vo->arrowDirectionRight = right;
+    vo->passedTime = eighth;
     return vo;
 }
 
@@ -121,20 +123,22 @@ TEST_F(LetterDropperTest, ATokenFallsInTimeWithTheBeatAndLandsOnTheCentreLine) {
         EXPECT_NEAR(top, -50, 1e-9);
         const double centreX = centreOf(*letter).x;
         EXPECT_NEAR(centreX, 256, 2);
-        // Five beats (ten eighth notes) from 50 points above the stage to its centre.
+        // Nine and a half eighth notes from 50 points above the stage to its
+        // centre: the middle of the eighth in which the letter is on time.
+        const double fall = 4.75 * beat;
         double elapsed = 0;
-        for (int beatNo = 1; beatNo <= 5; ++beatNo) {
+        for (int beatNo = 1; beatNo <= 4; ++beatNo) {
             while (elapsed < beatNo * beat - 1e-9) {
                 frame(FRAME);
                 elapsed += FRAME;
             }
             SCOPED_TRACE(beatNo);
-            EXPECT_NEAR(centreOf(*letter).y, -50 + (192 + 50) * elapsed / (5 * beat), 1e-6);
+            EXPECT_NEAR(centreOf(*letter).y, -50 + (192 + 50) * elapsed / fall, 1e-6);
             EXPECT_DOUBLE_EQ(centreOf(*letter).x, centreX);
         }
         // Landed: it stays on the line, at most one frame's step past it.
         frames(30);
-        EXPECT_NEAR(centreOf(*letter).y, 192, (192 + 50) * FRAME / (5 * beat) + 1e-6);
+        EXPECT_NEAR(centreOf(*letter).y, 192, (192 + 50) * FRAME / fall + 1e-6);
         stage_->removeChildren(0, -1, true);
     }
 }
@@ -323,8 +327,8 @@ TEST_F(LetterDropperTest, TheTutorialLetterFreezesEveryTokenUntilResume) {
     dropper->addNote(tutorial);
     runFor(1);
     dropper->addNote(after);
-    // The tutorial letter lands 2.5 s after its announcement.
-    runFor(2.5 - 1 - 2 * FRAME);
+    // The tutorial letter lands 2.375 s (9.5 eighth notes) after its announcement.
+    runFor(2.375 - 1 - 2 * FRAME);
     EXPECT_EQ(sent_, std::vector<std::string>{});
     frames(3);
     EXPECT_EQ(sent_, std::vector<std::string>{"tutorialStart"});
@@ -341,7 +345,7 @@ TEST_F(LetterDropperTest, TheTutorialLetterFreezesEveryTokenUntilResume) {
     dropper->resume();
     dropper->resume();
     frames(1);
-    EXPECT_NEAR(frozen->y(), y + FRAME * 242 / 2.5, 1e-6);
+    EXPECT_NEAR(frozen->y(), y + FRAME * 242 / 2.375, 1e-6);
     EXPECT_EQ(sent_.size(), 1u);
 }
 

@@ -4,7 +4,9 @@
 
 #include "assets/Assets.h"
 #include "framework/core/OrvaneVO.h"
+#include "framework/utils/AudioUtils.h"
 #include "framework/utils/ImageUtils.h"
+#include "game/model/noteDropModel/NoteDropConsts.h"
 #include "game/view/GameViewEvent.h"
 
 namespace {
@@ -79,12 +81,15 @@ void LetterDropper::onEnterFrame(double passedTime) {
     const std::vector<platform::DisplayObjectPtr> tokens = _tokenLayer->children();
     for (const auto& child : tokens) {
         auto* letter = dynamic_cast<Letter*>(child.get());
-        const Entry* entry = letter ? entryOf(letter) : nullptr;
-        if (!entry) continue;
+        auto found = std::find_if(_registry.begin(), _registry.end(),
+                                  [letter](const Entry& e) { return letter && e.letter.get() == letter; });
+        if (found == _registry.end()) continue;
+        Entry* entry = &*found;
         const NoteDropVOPtr note = entry->note;
+        if (entry->fallTime < 0) entry->fallTime = fallTimeOf(*note);
         if (letter->y() < distance) {
             // A note without a positive target time lands at once.
-            const double step = note->targetTime > 0 ? passedTime * distance / note->targetTime : distance;
+            const double step = entry->fallTime > 0 ? passedTime * distance / entry->fallTime : distance;
             letter->setY(letter->y() + step);
             continue;
         }
@@ -100,6 +105,19 @@ void LetterDropper::onEnterFrame(double passedTime) {
             if (isDisposed()) return;
         }
     }
+}
+
+double LetterDropper::fallTimeOf(const NoteDropVO& note) {
+    if (note.targetTime <= 0) return 0;
+    // The model ages a note by one eighth note on every tick and judges it
+    // exactly on time through the eighth in which its age equals its target;
+    // that is also where its sound starts. The token lands in the middle of
+    // that eighth. By a token's first frame the tick that announced its note
+    // has run, and has aged it already unless it was the pre-roll's first
+    // tick: what is left is the target less that age, plus half an eighth.
+    const double eighth = note.bpm > 0 ? AudioUtils::convertEighthNoteToSeconds(note.bpm, 1)
+                                       : note.targetTime / NoteDropConsts::TARGET_TIME_NUM_BEATS;
+    return std::max(0.0, note.targetTime - note.passedTime + eighth / 2);
 }
 
 void LetterDropper::removeNote(const NoteDropVOPtr& noteDropVO) {

@@ -31,6 +31,10 @@ public:
     // Notes without a token are ignored.
     void removeNote(const NoteDropVOPtr& noteDropVO);
     void queueTutorial();
+    // Seconds from a note's "addNote" to its token's landing, read on the
+    // token's first frame: the middle of the eighth note in which the model
+    // judges the letter exactly on time.
+    static double fallTimeOf(const NoteDropVO& note);
     // Lets the tokens fall again after the tutorial freeze.
     void resume();
 
@@ -53,6 +57,8 @@ private:
         LetterPtr letter;
         NoteDropVOPtr note;
         int lane;
+        // Seconds from "addNote" to the landing; set on the token's first frame.
+        double fallTime = -1;
     };
 
     void onEnterFrame(double passedTime);

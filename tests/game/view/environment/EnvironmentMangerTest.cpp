@@ -73,16 +73,13 @@ TEST(EnvironmentMangerTest, SkipsUnknownTypesAndLetsALaterRecordOfATypeTakeItsEn
     manager->dispose();
 }
 
-TEST(EnvironmentMangerTest, PlayingATypeWithoutAnEffectIsAnArgumentError) {
+TEST(EnvironmentMangerTest, PlayingATypeWithoutAnEffectLogsOneLineAndPlaysNothing) {
     WeatherScope scope;
     auto manager = std::make_shared<EnvironmentManger>();
     manager->initEnvironments({SunVO::build(1)});
-    try {
-        manager->animateEnvironment(recordOf("storm"));
-        FAIL() << "no error";
-    } catch (const std::invalid_argument& e) {
-        EXPECT_STREQ(e.what(), "Note type not found in dictionary");
-    }
+    testing::internal::CaptureStderr();
+    EXPECT_NO_THROW(manager->animateEnvironment(recordOf("storm")));
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "Note type not found in dictionary: storm\n");
     // Nothing played.
     scope.run(0.5);
     auto* sun = dynamic_cast<Sun*>(manager->effect("sun"));

@@ -1,5 +1,6 @@
 #include "game/view/animatedElements/environment/EnvironmentManger.h"
 
+#include <iostream>
 #include <stdexcept>
 
 #include "game/view/animatedElements/environment/Moon.h"
@@ -55,7 +56,12 @@ void EnvironmentManger::initEnvironments(const std::vector<std::shared_ptr<NoteA
 
 void EnvironmentManger::animateEnvironment(const NoteActionVO& record) {
     auto it = _effects.find(record.noteType);
-    if (it == _effects.end() || !it->second) throw std::invalid_argument("Note type not found in dictionary");
+    if (it == _effects.end() || !it->second) {
+        // A weather letter without its effect in this level shows nothing; the
+        // answer itself still counts.
+        std::cerr << "Note type not found in dictionary: " << record.noteType << "\n";
+        return;
+    }
     it->second->animate(record);
 }
 

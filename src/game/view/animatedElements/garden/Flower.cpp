@@ -85,6 +85,8 @@ double Flower::finalWidth() {
 }
 
 void Flower::replay() {
+    // A screen's fade may complete after it released its flowers.
+    if (released_) return;
     eventManager_.addEventListener(this, platform::EventType::ENTER_FRAME,
                                    [this](platform::Event& event) {
                                        if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&event))
@@ -99,6 +101,8 @@ void Flower::onReplayFrame(double passedTime) {
 }
 
 void Flower::disposeTextures() {
+    if (released_) return;
+    released_ = true;
     if (receptacle_) receptacle_->disposeTextures();
     for (int i = 0; i < numPetals(); ++i)
         if (Petal* petal = petalAt(i)) petal->disposeTextures();

@@ -34,8 +34,10 @@ public:
     void revert();
     // The width of the final pose; leaves the flower in the start pose.
     double finalWidth();
+    // Nothing once the flower's textures are released.
     void replay();
     void disposeTextures();
+    bool isReleased() const { return released_; }
 
     int petalRowCount() const { return petalRowCount_; }
     const std::shared_ptr<platform::Sprite3D>& petalContainer() const { return petalContainer_; }
@@ -54,5 +56,6 @@ private:
     std::shared_ptr<Receptacle> receptacle_;
     int petalRowCount_ = 0;
     double timeSinceReplay_ = 0;
+    bool released_ = false;
     EventManager eventManager_;
 };

@@ -1,5 +1,0 @@
-#include "results/ResultsController.h"
-
-void ResultsController::init(OrvaneView*, const std::shared_ptr<OrvaneModel>& model) {
-    if (model) model->init();
-}
