@@ -24,7 +24,7 @@
 #include "game/model/LevelHarness.h"
 #include "game/view/keyboard/KeyboardButtonLettersLookup.h"
 #include "game/view/keyboard/KeyboardButtonPosition.h"
-#include "results/ResultsModel.h"
+#include "results/model/ResultsModel.h"
 
 namespace scripted {
 

@@ -41,7 +41,7 @@
 #include "platform/events/Event.h"
 #include "platform/textures/Texture.h"
 #include "platform/ui/Label.h"
-#include "results/ResultsModel.h"
+#include "results/model/ResultsModel.h"
 #include "support/ScriptedPlayer.h"
 #include "support/StoreSandbox.h"
 
