@@ -28,6 +28,7 @@
 #include "game/model/levelData/NoteType.h"
 #include "game/model/metronome/Metronome.h"
 #include "game/model/noteDropModel/NoteDropModel.h"
+#include "game/view/GameView.h"
 #include "game/view/keyboard/Keyboard.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/Runtime.h"
@@ -181,11 +182,12 @@ public:
     }
 
     // A player who answers every target letter in the eighth note in which it
-    // is judged exactly on time (a tutorial letter once its step shows) and
-    // lets distractors pass: call it before each frame of the level.
-    void playPerfectly() {
+    // is judged exactly on time (a tutorial letter once its step shows, unless
+    // told to wait) and lets distractors pass: call it before each frame of the level.
+    void playPerfectly(bool answerTutorial = true) {
         auto model = currentModel<GameModel>();
         if (!model || !model->noteDropModel()) return;
+        if (!answerTutorial && model->isTutorialMode()) return;
         auto note = model->noteDropModel()->activeNoteDropVO();
         if (!note || !note->scoreNoteVO || !NoteType::isTarget(note->scoreNoteVO->noteType)) return;
         if (note->responseTimeAccuracy() > 1e-9) return;
@@ -197,23 +199,16 @@ public:
             press(note->letterText.empty()
                       ? std::string()
                       : std::string(1, static_cast<char>(std::tolower(note->letterText[0]))));
-        } else if (auto* keyboard = findKeyboard(sceneView())) {
-            auto* button = note->arrowDirectionRight ? keyboard->rightButton() : keyboard->leftButton();
+        } else if (auto* view = gameView(); view && view->keyboard()) {
+            auto* button =
+                note->arrowDirectionRight ? view->keyboard()->rightButton() : view->keyboard()->leftButton();
             if (button) tapCentreOf(*button);
         }
     }
 
-private:
-    static Keyboard* findKeyboard(platform::DisplayObject* object) {
-        if (!object) return nullptr;
-        if (auto* keyboard = dynamic_cast<Keyboard*>(object)) return keyboard;
-        auto* container = dynamic_cast<platform::DisplayObjectContainer*>(object);
-        if (!container) return nullptr;
-        for (int i = 0; i < container->numChildren(); ++i)
-            if (auto* found = findKeyboard(container->getChildAt(i))) return found;
-        return nullptr;
-    }
+    GameView* gameView() const { return dynamic_cast<GameView*>(sceneView()); }
 
+private:
     const void* lastAnswered_ = nullptr;
     long lastAnswerFrame_ = -100;
 
