@@ -15,8 +15,10 @@ configure: deps
 build: configure
 	cmake --build --preset $(PRESET) -j $(JOBS)
 
+# Only the game and its assets: the tests and benchmarks are for `make test` and `make bench`.
 play:
-	@$(MAKE) --no-print-directory build PRESET=$(PLAY_PRESET)
+	@$(MAKE) --no-print-directory configure PRESET=$(PLAY_PRESET)
+	cmake --build --preset $(PLAY_PRESET) -j $(JOBS) --target brisolen
 	./build/$(PLAY_PRESET)/brisolen $(ARGS)
 
 test:

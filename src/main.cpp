@@ -1,10 +1,35 @@
 #include <cstdio>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 #include "core/Quorvale.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "platform/app/Runtime.h"
+#include "platform/assets/AssetManager.h"
 #include "platform/display/Stage.h"
+
+namespace {
+
+// A wrong assets directory would otherwise give a screenful of missing files, a splash without
+// its pictures and a record written as if the launch had gone well; it is checked before any of
+// that, and a directory without the generated folders counts as wrong too.
+bool assetsDirectoryFound() {
+    const std::filesystem::path root = platform::AssetManager::defaultRoot();
+    std::error_code ec;
+    for (const char* folder : {"atlases", "sounds", "scores", "fonts"}) {
+        if (!std::filesystem::is_directory(root / folder, ec)) {
+            std::fprintf(stderr,
+                         "brisolen: no game assets in %s (set BRISOLEN_ASSETS to the generated assets "
+                         "directory)\n",
+                         root.string().c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::string error;
@@ -17,6 +42,7 @@ int main(int argc, char** argv) {
         std::fputs(platform::RuntimeOptions::usage().c_str(), stdout);
         return 0;
     }
+    if (!assetsDirectoryFound()) return 1;
     platform::Runtime runtime(*options);
     // Declared after the runtime, so it goes first: it unsubscribes from the runtime.
     std::shared_ptr<Quorvale> app;

@@ -66,7 +66,8 @@ void QuorvaleTheme::initLabels() {
     // cards.
     setDefaultLook(ControlKind::Label, label(18, ColorConsts::LIGHT_TEXT));
     setLook(ControlKind::Label, "largeLabel", label(26, ColorConsts::DARK));
-    setLook(ControlKind::Label, "mediumLabel", label(16, ColorConsts::DARK));
+    // The card's price: it fits between the meter and the buy button.
+    setLook(ControlKind::Label, "mediumLabel", label(11, ColorConsts::DARK));
     setLook(ControlKind::Label, "extraSmallLabel", label(10, ColorConsts::DARK));
     setLook(ControlKind::Label, "extraSmallLabelRed", label(10, ColorConsts::RED_TEXT));
     // The letter on a falling token: the tokens run from cream to navy, so the dark letter carries a
@@ -81,7 +82,9 @@ void QuorvaleTheme::initLabels() {
 
 void QuorvaleTheme::initButtons() {
     setDefaultLook(ControlKind::Button, button(18, 10, 22, 9, 90, 36));
-    setLook(ControlKind::Button, "standardButton", button(20, 12, 26, 10, 110, 40));
+    // Sized for the store, whose fixed layout leaves Play about 60 points beside
+    // the card row and Sell half of the seller's bottom edge beside the price.
+    setLook(ControlKind::Button, "standardButton", button(16, 10, 10, 6, 56, 28));
     setLook(ControlKind::Button, "smallButton", button(12, 7, 10, 4, 48, 22));
     setLook(ControlKind::Button, "customForwardButton", pagingButton(PanelLook::Arrow::Forward, 34));
     setLook(ControlKind::Button, "customBackButton", pagingButton(PanelLook::Arrow::Back, 34));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -150,6 +151,83 @@ TEST_F(QuorvaleRootTest, MessageAlertShowsTextAloneAndButtonAlertRunsItsCallback
     model->send(odd);
     EXPECT_FALSE(alerter->overlay()->visible());
     EXPECT_FALSE(alerter->messageText()->visible());
+}
+
+// The root lets go of every scene it switched from, the first one too, but
+// only at the next frame: the switch runs inside the old scene's own close.
+TEST_F(QuorvaleRootTest, EveryScenePassedIsReleasedAtTheFrameAfterTheSwitch) {
+    std::weak_ptr<ScriptedController> weakController = controller;
+    std::weak_ptr<ScriptedModel> weakModel = model;
+    std::weak_ptr<OrvaneView> weakView = controller->view;
+    auto speaker = model;
+    controller.reset();
+    model.reset();
+
+    for (int scene = 2; scene <= 3; ++scene) {
+        SCOPED_TRACE(scene);
+        auto next = std::make_shared<OrvaneNextSceneVO>();
+        next->type = OrvaneEvent::NEXT_SCENE;
+        next->controller = std::make_shared<ScriptedController>();
+        auto nextModel = std::make_shared<ScriptedModel>();
+        next->model = nextModel;
+        std::weak_ptr<ScriptedController> nextController =
+            std::static_pointer_cast<ScriptedController>(next->controller);
+        speaker->send(next);
+        next.reset();
+        speaker.reset();
+        EXPECT_FALSE(weakController.expired()) << "still held through the dispatch that switched";
+        EXPECT_FALSE(weakModel.expired());
+
+        platform::Juggler::main().advanceTime(1.0 / 60);
+        EXPECT_TRUE(weakController.expired());
+        EXPECT_TRUE(weakModel.expired());
+        EXPECT_TRUE(weakView.expired());
+        ASSERT_FALSE(nextController.expired()) << "the running scene stays";
+        EXPECT_EQ(root->currentModel(), nextModel);
+
+        weakController = nextController;
+        weakModel = nextModel;
+        weakView = nextController.lock()->view;
+        speaker = nextModel;
+    }
+}
+
+TEST_F(QuorvaleRootTest, AnUnusableNextSceneOrAPayloadOfTheWrongClassIsLoggedAndChangesNothing) {
+    auto scene = [](bool withController, bool withModel) {
+        auto next = std::make_shared<OrvaneNextSceneVO>();
+        next->type = OrvaneEvent::NEXT_SCENE;
+        if (withController) next->controller = std::make_shared<ScriptedController>();
+        if (withModel) next->model = std::make_shared<ScriptedModel>();
+        return next;
+    };
+    const struct {
+        const char* what;
+        std::shared_ptr<OrvaneVO> payload;
+        const char* fault;
+    } cases[] = {
+        {"no controller", scene(false, true), "carries no controller"},
+        {"no model", scene(true, false), "carries no model"},
+        {"neither", scene(false, false), "carries no scene"},
+        {"plain nextScene", std::make_shared<OrvaneVO>("nextScene"), "is not an OrvaneNextSceneVO"},
+        {"plain transitionIn", std::make_shared<OrvaneVO>("transitionIn"), "is not an OrvaneTransitionInVO"},
+        {"plain transitionOut", std::make_shared<OrvaneVO>("transitionOut"),
+         "is not an OrvaneTransitionOutVO"},
+        {"plain alert", std::make_shared<OrvaneVO>("alert"), "is not an OrvaneAlertVO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        testing::internal::CaptureStderr();
+        model->send(c.payload);
+        const std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find("ScriptedModel"), std::string::npos) << log;
+        EXPECT_NE(log.find(c.fault), std::string::npos) << log;
+        EXPECT_EQ(root->currentModel(), model);
+        ASSERT_EQ(root->sceneView()->numChildren(), 1);
+        EXPECT_EQ(root->sceneView()->getChildAt(0), controller->view.get());
+    }
+    EXPECT_EQ(root->transitioner()->screenBlack()->alpha(), 0);
+    EXPECT_FALSE(root->alerter()->messageText()->visible());
 }
 
 }  // namespace

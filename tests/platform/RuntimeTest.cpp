@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 
@@ -8,6 +9,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Screenshot.h"
@@ -98,6 +100,7 @@ TEST(Runtime, FrameOrderAndLifecycleWithAManualClock) {
     rt.setFrameDriver(std::move(driver));
     FrameLog log(rt);
     double juggled = Juggler::main().elapsedTime();
+    SoundMixer& mixer = SoundMixer::main();
 
     clock->setPassedTime(0.25);
     rt.step();
@@ -108,6 +111,8 @@ TEST(Runtime, FrameOrderAndLifecycleWithAManualClock) {
     rt.setActive(false);
     rt.setActive(false);  // a second loss of focus is no news
     EXPECT_FALSE(rt.isStarted());
+    // The music stops with the frames.
+    EXPECT_TRUE(mixer.isPaused());
     rt.keyDown({65, 'a'});
     for (int i = 0; i < 3; ++i) rt.step();
     EXPECT_EQ(log.take(), (std::vector<std::string>{"deactivate", "native key 65"}));
@@ -118,6 +123,7 @@ TEST(Runtime, FrameOrderAndLifecycleWithAManualClock) {
     int resets = clock->resets();
     rt.setActive(true);
     EXPECT_EQ(clock->resets(), resets + 1);
+    EXPECT_FALSE(mixer.isPaused());
     rt.keyDown({32, ' '});
     rt.step();
     EXPECT_EQ(log.take(),
@@ -317,4 +323,5 @@ TEST(Runtime, MissingInputScriptFailsWithOneLine) {
     EXPECT_EQ(rt.run(), 1);
     std::string err = ::testing::internal::GetCapturedStderr();
     EXPECT_NE(err.find("/nonexistent/brisolen-input.txt"), std::string::npos) << err;
+    EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
 }

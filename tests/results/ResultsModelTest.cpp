@@ -8,14 +8,14 @@
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "game/model/gardenModel/GardenModel.h"
-#include "levelSelector/LevelSelectorController.h"
-#include "levelSelector/LevelSelectorModel.h"
 #include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/storage/StoreFileWriter.h"
 #include "results/model/ResultsModel.h"
 #include "services/social/SocialMediaService.h"
+#include "store/controller/StoreController.h"
+#include "store/model/StoreModel.h"
 #include "support/NativeDoubles.h"
 #include "support/StoreSandbox.h"
 
@@ -243,8 +243,11 @@ TEST_F(ResultsModelTest, NextFadesOutOnceAndTheCloseAnnouncesTheLevelSelectorOnc
     model->transitionOut();
     EXPECT_EQ(types, (Lines{"transitionOut", "close", "nextScene"}));
     ASSERT_EQ(next.size(), 1u);
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSelectorController>(next[0]->controller));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSelectorModel>(next[0]->model));
+    // The store follows, with the level's results.
+    EXPECT_TRUE(std::dynamic_pointer_cast<StoreController>(next[0]->controller));
+    auto store = std::dynamic_pointer_cast<StoreModel>(next[0]->model);
+    ASSERT_TRUE(store);
+    EXPECT_EQ(store->levelResultsVO(), model->levelResultsVO());
 }
 
 TEST_F(ResultsModelTest, SharesTheScoreWithThePlatformsStoreLinkOnPhonesAndNothingOnDesktops) {

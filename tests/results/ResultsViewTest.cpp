@@ -17,8 +17,6 @@
 #include "framework/ui/Backgrounder.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/view/animatedElements/garden/Flower.h"
-#include "levelSelector/LevelSelectorModel.h"
-#include "levelSelector/LevelSelectorView.h"
 #include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
@@ -39,7 +37,9 @@
 #include "results/view/ResultsView.h"
 #include "services/ads/AdMobService.h"
 #include "services/social/SocialMediaService.h"
+#include "store/model/StoreModel.h"
 #include "store/model/vo/UpgradeHistoryVO.h"
+#include "store/view/StoreView.h"
 #include "support/NativeDoubles.h"
 #include "support/StoreSandbox.h"
 
@@ -424,14 +424,18 @@ TEST_F(ResultsViewTest, NextPressedAtOnceClosesCleanlyAndASecondPressStartsNothi
     press(*next);
     press(*next);
     EXPECT_EQ(journal_, (Journal{"root:transitionOut", "curtain:out fadeBlack 0.5 callback", "root:close",
-                                 "root:nextScene", "root:transitionIn", "curtain:in fadeBlack 0.5 -"}));
-    EXPECT_TRUE(std::dynamic_pointer_cast<LevelSelectorModel>(root_.currentModel()));
+                                 "root:nextScene", "root:transitionIn", "curtain:in fadeBlack 0.5 -",
+                                 "root:storeData"}));
+    EXPECT_TRUE(std::dynamic_pointer_cast<StoreModel>(root_.currentModel()));
     ASSERT_EQ(root_.sceneContainer()->numChildren(), 1);
-    EXPECT_NE(dynamic_cast<LevelSelectorView*>(root_.sceneContainer()->getChildAt(0)), nullptr);
+    EXPECT_NE(dynamic_cast<StoreView*>(root_.sceneContainer()->getChildAt(0)), nullptr);
     model_.reset();
     view_.reset();
 
-    EXPECT_EQ(platform::TweenKit::numTweens(), 0);
+    // Nothing of the results screen tweens any more (the store's own
+    // entrance has begun).
+    for (const auto& object : flowers) EXPECT_FALSE(platform::TweenKit::isTweening(object));
+    EXPECT_FALSE(platform::TweenKit::isTweening(bar));
     run(3);
     for (const auto& object : flowers) {
         auto* flower = dynamic_cast<Flower*>(object.get());

@@ -10,9 +10,9 @@
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/TestSceneRoot.h"
 #include "framework/ui/Backgrounder.h"
-#include "levelSelector/LevelSelectorController.h"
-#include "levelSelector/LevelSelectorModel.h"
-#include "levelSelector/LevelSelectorView.h"
+#include "levelSelector/controller/LevelSelectorController.h"
+#include "levelSelector/model/LevelSelectorModel.h"
+#include "levelSelector/view/LevelSelectorView.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
@@ -276,7 +276,8 @@ TEST_F(SplashTest, StartFadesIntoTheLevelSelectorAndLeavesNothingOfTheSplashRunn
     splashView_.reset();
     splashModel_.reset();
     EXPECT_EQ(journal_, (Journal{"root:transitionOut", "curtain:out fadeBlack 0.5 callback", "root:close",
-                                 "root:nextScene", "root:transitionIn", "curtain:in fadeBlack 0.5 -"}));
+                                 "root:nextScene", "root:marqueeGalleryData", "root:transitionIn",
+                                 "curtain:in fadeBlack 0.5 -"}));
     EXPECT_EQ(storedVisits(), 3);
 
     // The level selector is on show, in its colour.
@@ -297,7 +298,14 @@ TEST_F(SplashTest, StartFadesIntoTheLevelSelectorAndLeavesNothingOfTheSplashRunn
     EXPECT_TRUE(weakView.expired());
     EXPECT_TRUE(weakModel.expired()) << "only the root's weak record of the old model may remain";
     EXPECT_EQ(OrvaneView::liveCount(), viewsBefore + 1);
-    EXPECT_LT(platform::DisplayObject::liveCount(), objectsBefore + 10);
+    // What lives on is one level selector's screen and nothing of the splash's:
+    // a second screen like it adds as many objects again.
+    const int living = platform::DisplayObject::liveCount() - objectsBefore;
+    auto twin = platform::make<LevelSelectorView>();
+    twin->init();
+    twin->populate(std::dynamic_pointer_cast<LevelSelectorModel>(root_.currentModel())->galleryData());
+    EXPECT_EQ(platform::DisplayObject::liveCount() - objectsBefore, 2 * living);
+    twin->close();
 }
 
 TEST_F(SplashTest, TheRingsKeepTheFixedSchemeUpToTwoVisitsAndTakeARandomOneFromThree) {

@@ -25,6 +25,7 @@
 #include "game/view/keyboard/KeyboardButtonLettersLookup.h"
 #include "game/view/keyboard/KeyboardButtonPosition.h"
 #include "results/model/ResultsModel.h"
+#include "support/LevelTiles.h"
 
 namespace scripted {
 
@@ -158,8 +159,8 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
 // The frames of the way into a level.
 struct Route {
     int splashStart = 200;  // the splash's Start is tapped
-    int chooseLevel = 300;  // the level is chosen on the level selector
-    int gameStart = 420;    // the "Start!" alert's button is tapped
+    int chooseLevel = 300;  // the level's tile is tapped on the level selector
+    int gameStart = 460;    // the "Start!" alert's button is tapped
 };
 
 inline void tap(std::vector<Action>& actions, int frame, double x, double y) {
@@ -174,7 +175,8 @@ inline std::vector<Action> enterLevel(const Device& device, int level, const Rou
     std::vector<Action> actions;
     // The splash's Start sits in the bottom right corner.
     tap(actions, route.splashStart, device.width - 65, device.height - 32);
-    actions.push_back({route.chooseLevel, "key " + std::to_string(level)});
+    const auto tile = testsupport::levelTilePoint(device.name.empty() ? "desktop" : device.name, level);
+    tap(actions, route.chooseLevel, tile.x, tile.y);
     // The "Start!" alert's button is in the middle of the stage.
     tap(actions, route.gameStart, device.width / 2, device.height / 2);
     return actions;
@@ -208,13 +210,19 @@ inline std::filesystem::path freshDir(const std::string& tag) {
     return pattern;
 }
 
-// A record whose visit count is not 0 (no calibration) and a fixed benchmark.
-inline void seedRecord(const std::filesystem::path& xdg, int benchmark = 500) {
+// A record whose visit count is not 0 (no calibration), with a fixed
+// benchmark and the levels 1 to `openLevels` open.
+inline void seedRecord(const std::filesystem::path& xdg, int openLevels = 1, int benchmark = 500) {
     std::filesystem::create_directories(xdg / "brisolen");
+    std::ostringstream history;
+    for (int level = 1; level <= openLevels; ++level)
+        history << (level > 1 ? "," : "")
+                << R"({"$class":"com.quorvale.levelSelector.model::LevelHistoryVO","level":)" << level
+                << R"(,"accuracy":0,"flow":0,"isLocked":false,"visited":true})";
     std::ofstream(xdg / "brisolen" / "userGameDataVO.json")
         << R"({"dataVO":{"$class":"com.quorvale.database::UserGameDataVO","numVisits":1,"benchmark":)"
-        << benchmark
-        << R"(,"totalCurrency":0,"levelUnlock":false,"levelHistory":[],"upgrades":[],"inventory":[]}})";
+        << benchmark << R"(,"totalCurrency":0,"levelUnlock":false,"levelHistory":[)" << history.str()
+        << R"(],"upgrades":[],"inventory":[]}})";
 }
 
 struct Run {

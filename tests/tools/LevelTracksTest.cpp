@@ -1,13 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
+#include "assetgen/Arrangement.h"
 #include "assetgen/AudioMeasure.h"
+#include "assetgen/Instruments.h"
 #include "assetgen/LevelMusic.h"
 #include "assetgen/OggReader.h"
 
@@ -57,6 +62,26 @@ double onsetAfter(const DecodedSound& s, double from) {
     return -1;
 }
 
+// Where a note is heard: the first time its millisecond loudness reaches half of its peak within
+// the 150 ms after its attack begins.
+double heardOnsetAfter(const DecodedSound& s, double from) {
+    double start = onsetAfter(s, from);
+    if (start < 0) return -1;
+    const std::size_t ms = static_cast<std::size_t>(s.rate / 1000);
+    const std::size_t first = static_cast<std::size_t>(start * static_cast<double>(s.rate));
+    std::vector<double> envelope;
+    for (std::size_t f = first; f < first + 150 * ms && f + ms < s.frames(); f += ms) {
+        double sum = 0;
+        for (std::size_t i = f; i < f + ms; ++i)
+            sum += std::fabs(s.samples[i * 2]) + std::fabs(s.samples[i * 2 + 1]);
+        envelope.push_back(sum);
+    }
+    double peak = *std::max_element(envelope.begin(), envelope.end());
+    for (std::size_t i = 0; i < envelope.size(); ++i)
+        if (envelope[i] >= peak / 2) return start + static_cast<double>(i) / 1000.0;
+    return -1;
+}
+
 TEST(LevelTracks, BothTracksOfEveryLevelAreEquallyLongAndOutlastTheScore) {
     for (int level = 1; level <= 8; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
@@ -87,14 +112,20 @@ TEST(LevelTracks, MelodyNotesStartInTheMiddleOfTheirJudgingEighth) {
     EXPECT_NEAR(onsetAfter(first, 0.3 + 4 * step), 0.3 + 7.5 * step, 0.006);
     EXPECT_NEAR(LevelMusic::stepOnset(0, 135), LevelMusic::stepOnset(1, 135), 1e-12);
 
-    // Level 4 at 150 bpm: the first sounding step.
-    nlohmann::json s = score(4);
-    int firstStep = -1;
-    for (std::size_t i = 0; i < s["beatActions"].size() && firstStep < 0; ++i) {
-        if (!s["beatActions"][i]["activeSamples"].empty()) firstStep = static_cast<int>(i);
+    // The slow voices (celli, trombone, flute) are pressed early by their attack, so that what is
+    // heard of the first sounding step, not where its key went down, falls on the grid.
+    for (int level : {3, 4, 5}) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        nlohmann::json s = score(level);
+        int firstStep = -1;
+        for (std::size_t i = 0; i < s["beatActions"].size() && firstStep < 0; ++i) {
+            if (!s["beatActions"][i]["activeSamples"].empty()) firstStep = static_cast<int>(i);
+        }
+        ASSERT_GT(firstStep, 0);
+        const double tempo = s["tempo"].get<double>();
+        EXPECT_NEAR(heardOnsetAfter(sound("level" + std::to_string(level) + "Melody"), 0.0),
+                    0.3 + 30.0 * (firstStep - 0.5) / tempo, 0.015);
     }
-    ASSERT_GT(firstStep, 0);
-    EXPECT_NEAR(onsetAfter(sound("level4Melody"), 0.0), 0.3 + 30.0 * (firstStep - 0.5) / 150.0, 0.006);
 }
 
 TEST(LevelTracks, MelodyPlaysEachSampleOnItsInstrumentAndPitch) {
@@ -119,3 +150,114 @@ TEST(LevelTracks, MelodyPlaysEachSampleOnItsInstrumentAndPitch) {
 }
 
 }  // namespace
+
+namespace {
+
+// Interleaved stereo of `seconds`, a sine of `amplitude` on both sides from `from` seconds on.
+std::vector<float> tone(double seconds, double hz, double amplitude, double from) {
+    const auto frames = static_cast<std::size_t>(seconds * 44100);
+    std::vector<float> out(2 * frames, 0.0f);
+    for (std::size_t i = static_cast<std::size_t>(from * 44100); i < frames; ++i) {
+        out[2 * i] = out[2 * i + 1] =
+            static_cast<float>(amplitude * std::sin(2 * M_PI * hz * static_cast<double>(i) / 44100));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The figures behind the check that fails the build, for every shipped level.
+TEST(LevelTracks, EveryPairKeepsHeadroomStaysSilentBeforeTheStartAndSharesOneLoudness) {
+    std::vector<double> loudness;
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        DecodedSound melody = sound("level" + std::to_string(level) + "Melody");
+        DecodedSound backing = sound("level" + std::to_string(level) + "Backing");
+        double lufs = 0;
+        EXPECT_EQ(LevelMusic::checkPair(melody.samples, backing.samples, &lufs), std::vector<std::string>{});
+        std::vector<float> both = assetgen::AudioMeasure::sum(melody.samples, backing.samples);
+        std::printf("level %d: %.1f LUFS, peak %.2f dBFS, first sound at %.3f s\n", level, lufs,
+                    20 * std::log10(assetgen::AudioMeasure::peak(both)),
+                    assetgen::AudioMeasure::firstSoundSeconds(both, LevelMusic::kSilenceBefore));
+        loudness.push_back(lufs);
+    }
+    EXPECT_EQ(LevelMusic::checkLoudnessSpread(loudness), std::vector<std::string>{});
+}
+
+TEST(LevelMusicChecks, RefuseAPairThatPeaksSoundsEarlyOrStandsApart) {
+    double lufs = 0;
+    // Each at 0.5, in phase: fine alone, full scale together.
+    auto loud = tone(2, 440, 0.5, 0.4);
+    auto faults = LevelMusic::checkPair(loud, loud, &lufs);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("above -1 dBFS"), std::string::npos) << faults[0];
+
+    auto quiet = tone(2, 440, 0.2, 0.3);
+    EXPECT_EQ(LevelMusic::checkPair(quiet, quiet, &lufs), std::vector<std::string>{});
+    EXPECT_NEAR(lufs, assetgen::AudioMeasure::integratedLoudness(assetgen::AudioMeasure::sum(quiet, quiet)),
+                1e-9);
+    auto early = quiet;
+    early[2 * 4410] = 0.05f;  // a click at 0.1 s
+    faults = LevelMusic::checkPair(quiet, early, &lufs);
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("sounds at 0.1"), std::string::npos) << faults[0];
+
+    EXPECT_EQ(LevelMusic::checkLoudnessSpread({-16, -17.9, -16.5}), std::vector<std::string>{});
+    faults = LevelMusic::checkLoudnessSpread({-16, -18.2, -16.5});
+    ASSERT_EQ(faults.size(), 1u);
+    EXPECT_NE(faults[0].find("level 2"), std::string::npos) << faults[0];
+    EXPECT_NE(faults[0].find("level 1"), std::string::npos) << faults[0];
+}
+
+// A peaky melody over a quiet backing: brought to the level loudness, its peaks limited by one
+// curve for both tracks, so their sum keeps its headroom and their balance holds at every frame.
+TEST(LevelMusicChecks, PairIsSetTogetherToOneLoudnessUnderTheCeiling) {
+    auto melody = tone(4, 660, 0.1, 0.5);
+    for (double at : {1.0, 2.0, 3.0})
+        for (std::size_t i = 0; i < 200; ++i) melody[2 * (static_cast<std::size_t>(at * 44100) + i)] = 0.9f;
+    auto backing = tone(4, 110, 0.05, 0.5);
+    auto originalMelody = melody, originalBacking = backing;
+    LevelMusic::finishPair(melody, backing);
+    auto both = assetgen::AudioMeasure::sum(melody, backing);
+    EXPECT_LE(assetgen::AudioMeasure::peak(both), LevelMusic::kPairCeiling + 1e-4);
+    // Past the fade-out at the end, where the tracks are cut anyway.
+    std::vector<float> body(both.begin(), both.end() - 2 * 44100 / 4);
+    EXPECT_NEAR(assetgen::AudioMeasure::integratedLoudness(body), LevelMusic::kLevelLoudness, 0.5);
+    for (std::size_t i = 2 * 44100; i < 2 * 3 * 44100; i += 2 * 997) {
+        if (std::fabs(originalBacking[i]) < 1e-3 || std::fabs(originalMelody[i]) < 1e-3) continue;
+        EXPECT_NEAR(melody[i] / backing[i], originalMelody[i] / originalBacking[i], 1e-3) << i;
+    }
+}
+
+TEST(LevelMusic, BackingNotesBeforeTheTrackStartMoveToItOrGo) {
+    // At 120 bpm grid step 0 falls at 0.175 s, an eighth note lasting 0.25 s.
+    auto backing = assetgen::Arrangement::parse(nlohmann::json::parse(R"({
+        "tempo": 120, "steps": 8, "parts": [{"name": "p", "channel": 1, "program": 0,
+          "notes": [[0, 60, 0.5, 90], [0, 62, 2, 90], [1, 64, 1, 90]],
+          "bends": [[0, 9000], [0.2, 9100], [3, 8192]]}]})"));
+    assetgen::SynthScore score = LevelMusic::backingScore(backing);
+    ASSERT_EQ(score.notes.size(), 2u);  // the first ended at 0.3 s, before anything was heard
+    EXPECT_DOUBLE_EQ(score.notes[0].time, 0.3);
+    EXPECT_NEAR(score.notes[0].time + score.notes[0].duration, 0.175 + 2 * 0.25, 1e-9);
+    EXPECT_DOUBLE_EQ(score.notes[1].time, 0.175 + 0.25);
+    ASSERT_EQ(score.bends.size(), 2u);
+    EXPECT_DOUBLE_EQ(score.bends[0].time, 0.3);
+    EXPECT_EQ(score.bends[0].value, 9100);
+    EXPECT_DOUBLE_EQ(score.bends[1].time, 0.175 + 3 * 0.25);
+    // The grid itself stays where the judging needs it.
+    EXPECT_DOUBLE_EQ(LevelMusic::gridStart(120), 0.175);
+}
+
+// A slow voice is pressed early by its attack, never before the track start.
+TEST(LevelMusic, SlowVoicesArePressedEarlyByTheirAttack) {
+    nlohmann::json s{{"tempo", 120}, {"beatActions", nlohmann::json::array()}};
+    for (int i = 0; i < 6; ++i) s["beatActions"].push_back({{"activeSamples", nlohmann::json::array()}});
+    s["beatActions"][4]["activeSamples"] = {{{"name", "tromboneStaccato-2-F"}, {"index", 0}},
+                                            {{"name", "xylophone-3-F"}, {"index", 0}}};
+    assetgen::SynthScore m = LevelMusic::melodyScore(s);
+    ASSERT_EQ(m.notes.size(), 2u);
+    const double grid = LevelMusic::stepOnset(4, 120);
+    EXPECT_NEAR(m.notes[0].time, grid - assetgen::Instruments::find("tromboneStaccato")->attack, 1e-9);
+    EXPECT_GT(grid - m.notes[0].time, 0.02);
+    EXPECT_DOUBLE_EQ(m.notes[1].time, grid);
+}

@@ -4,7 +4,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <set>
 #include <string>
+#include <vector>
 
 #include "assetgen/ScoreValidator.h"
 
@@ -243,6 +245,70 @@ TEST(ShippedScores, FixedFactsOfTheOtherLevelsHoldAndEveryScoreValidates) {
     }
     EXPECT_EQ(shippedScore(4)["tempo"], 150);
     EXPECT_EQ(shippedScore(5)["beatActions"][64].value("action", ""), "TORUS:8");
+}
+
+// What a level asks of the player, from its score.
+struct Demand {
+    double lettersPerSecond = 0;
+    int letters = 0;         // distinct letters that fall
+    double sideChanges = 0;  // share of letters on the other side from the one before
+    int rhythmCells = 0;     // distinct bar rhythms (which of a bar's eight steps sound)
+    double tailSeconds = 0;  // from the last letter's step to the level's end
+    std::set<int> letterSet;
+};
+
+Demand demandOf(const json& score) {
+    Demand d;
+    const auto& steps = score["beatActions"];
+    const double eighth = 30.0 / score["tempo"].get<double>();
+    std::vector<int> indices;
+    std::set<std::vector<bool>> cells;
+    std::vector<bool> cell;
+    int last = -1;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const json& samples = steps[i]["activeSamples"];
+        cell.push_back(!samples.empty());
+        if (cell.size() == 8 || i + 1 == steps.size()) {
+            cells.insert(cell);
+            cell.clear();
+        }
+        if (samples.empty()) continue;
+        indices.push_back(samples.back()["index"].get<int>());
+        last = static_cast<int>(i);
+    }
+    int changes = 0;
+    for (std::size_t i = 0; i < indices.size(); ++i) {
+        d.letterSet.insert(indices[i] / 2);  // two neighbouring indices share a letter
+        if (i > 0 && (indices[i] >= 12) != (indices[i - 1] >= 12)) ++changes;
+    }
+    d.lettersPerSecond = static_cast<double>(indices.size()) / (static_cast<double>(steps.size()) * eighth);
+    d.letters = static_cast<int>(d.letterSet.size());
+    d.sideChanges = indices.size() > 1 ? changes / static_cast<double>(indices.size() - 1) : 0;
+    d.rhythmCells = static_cast<int>(cells.size());
+    d.tailSeconds = static_cast<double>(static_cast<int>(steps.size()) - 1 - last) * eighth;
+    return d;
+}
+
+// From level 4 on each level asks at least as much as the one before, every level ends soon after
+// its last letter, and over the game every letter falls.
+TEST(ShippedScores, LevelsGrowInDemandEndSoonAfterTheirLastLetterAndUseEveryLetter) {
+    std::set<int> everyLetter;
+    Demand previous;
+    for (int level = 1; level <= 8; ++level) {
+        SCOPED_TRACE("level " + std::to_string(level));
+        Demand d = demandOf(shippedScore(level));
+        everyLetter.insert(d.letterSet.begin(), d.letterSet.end());
+        EXPECT_LE(d.tailSeconds, 4.0);
+        if (level >= 5) {
+            EXPECT_GE(d.lettersPerSecond, previous.lettersPerSecond);
+            EXPECT_GE(d.letters, previous.letters);
+            EXPECT_GE(d.sideChanges, previous.sideChanges);
+            EXPECT_GE(d.rhythmCells, previous.rhythmCells);
+            EXPECT_EQ(d.letters, 12);
+        }
+        previous = d;
+    }
+    EXPECT_EQ(everyLetter.size(), 12u);
 }
 
 }  // namespace

@@ -2,6 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
+#include <numbers>
+
+#include "assetgen/SoundFontSynth.h"
 
 namespace assetgen {
 
@@ -51,6 +55,138 @@ void AudioMeasure::fadeOut(std::vector<float>& stereo, std::size_t frames) {
         float g = static_cast<float>(frames - i) / static_cast<float>(frames);
         stereo[frame * 2] *= g;
         stereo[frame * 2 + 1] *= g;
+    }
+}
+
+namespace {
+
+struct Biquad {
+    double b0, b1, b2, a1, a2;
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    double run(double x) {
+        double y = b0 * x + b1 * x1 + b2 * x2 - a1 * y1 - a2 * y2;
+        x2 = x1;
+        x1 = x;
+        y2 = y1;
+        y1 = y;
+        return y;
+    }
+};
+
+// The K-weighting's two stages at the given rate: a +4 dB shelf above 1.5 kHz (the head) and a
+// high pass at 38 Hz.
+std::pair<Biquad, Biquad> kWeighting(double rate) {
+    const double pi = std::numbers::pi;
+    double w = 2 * pi * 1500 / rate;
+    double a = std::pow(10.0, 4.0 / 40);
+    double alpha = std::sin(w) / (2 / std::sqrt(2.0));
+    double c = std::cos(w), sa = 2 * std::sqrt(a) * alpha;
+    double a0 = (a + 1) - (a - 1) * c + sa;
+    Biquad shelf{a * ((a + 1) + (a - 1) * c + sa) / a0, -2 * a * ((a - 1) + (a + 1) * c) / a0,
+                 a * ((a + 1) + (a - 1) * c - sa) / a0, 2 * ((a - 1) - (a + 1) * c) / a0,
+                 ((a + 1) - (a - 1) * c - sa) / a0};
+    w = 2 * pi * 38 / rate;
+    alpha = std::sin(w) / (2 * 0.5);
+    c = std::cos(w);
+    a0 = 1 + alpha;
+    Biquad highPass{(1 + c) / 2 / a0, -(1 + c) / a0, (1 + c) / 2 / a0, -2 * c / a0, (1 - alpha) / a0};
+    return {shelf, highPass};
+}
+
+}  // namespace
+
+double AudioMeasure::integratedLoudness(const std::vector<float>& stereo) {
+    const std::size_t frames = stereo.size() / 2;
+    std::vector<double> power(frames);  // K-weighted, both sides summed
+    for (int side = 0; side < 2; ++side) {
+        auto [shelf, highPass] = kWeighting(kSampleRate);
+        for (std::size_t i = 0; i < frames; ++i) {
+            double y = highPass.run(shelf.run(stereo[2 * i + side]));
+            power[i] += y * y;
+        }
+    }
+    const std::size_t block = kSampleRate * 4 / 10, hop = block / 4;
+    std::vector<double> blocks;
+    double running = 0;
+    std::vector<double> prefix(frames + 1, 0.0);
+    for (std::size_t i = 0; i < frames; ++i) prefix[i + 1] = (running += power[i]);
+    for (std::size_t at = 0; at + block <= frames; at += hop)
+        blocks.push_back((prefix[at + block] - prefix[at]) / static_cast<double>(block));
+    auto lufs = [](double meanPower) { return -0.691 + 10 * std::log10(meanPower); };
+    auto gatedMean = [&](double gate) {
+        double sum = 0;
+        std::size_t n = 0;
+        for (double b : blocks) {
+            if (b > 0 && lufs(b) > gate) {
+                sum += b;
+                ++n;
+            }
+        }
+        return n == 0 ? 0.0 : sum / static_cast<double>(n);
+    };
+    double absolute = gatedMean(-70);
+    if (absolute <= 0) return -200.0;
+    double relative = gatedMean(lufs(absolute) - 10);
+    return relative <= 0 ? -200.0 : lufs(relative);
+}
+
+double AudioMeasure::firstSoundSeconds(const std::vector<float>& stereo, double threshold) {
+    for (std::size_t i = 0; i < stereo.size(); ++i) {
+        if (std::fabs(stereo[i]) > threshold) return static_cast<double>(i / 2) / kSampleRate;
+    }
+    return -1;
+}
+
+std::vector<float> AudioMeasure::sum(const std::vector<float>& a, const std::vector<float>& b) {
+    std::vector<float> out(std::max(a.size(), b.size()), 0.0f);
+    for (std::size_t i = 0; i < a.size(); ++i) out[i] += a[i];
+    for (std::size_t i = 0; i < b.size(); ++i) out[i] += b[i];
+    return out;
+}
+
+std::vector<float> AudioMeasure::limiterGain(const std::vector<float>& stereo, double ceiling,
+                                             std::size_t attackFrames, double releaseSeconds) {
+    const std::size_t frames = stereo.size() / 2;
+    const std::size_t half = std::max<std::size_t>(1, attackFrames / 2);
+    // The gain each frame needs on its own.
+    std::vector<float> needed(frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        double peak = std::max(std::fabs(stereo[2 * i]), std::fabs(stereo[2 * i + 1]));
+        needed[i] = peak > ceiling ? static_cast<float>(ceiling / peak) : 1.0f;
+    }
+    // The least needed within half an attack either side, then averaged over the same span: every
+    // value averaged covers the frame itself, so the average never lets a peak through.
+    std::vector<float> least(frames);
+    std::deque<std::size_t> window;
+    for (std::size_t i = 0; i < frames + half; ++i) {
+        if (i < frames) {
+            while (!window.empty() && needed[window.back()] >= needed[i]) window.pop_back();
+            window.push_back(i);
+        }
+        if (i >= half) {
+            std::size_t centre = i - half;
+            while (window.front() + half < centre) window.pop_front();
+            least[centre] = needed[window.front()];
+        }
+    }
+    std::vector<double> prefix(frames + 1, 0.0);
+    for (std::size_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + least[i];
+    std::vector<float> gain(frames);
+    const double release = 1.0 - std::exp(-1.0 / (releaseSeconds * kSampleRate));
+    double held = 1.0;
+    for (std::size_t i = 0; i < frames; ++i) {
+        std::size_t from = i >= half ? i - half : 0, to = std::min(frames, i + half + 1);
+        double smooth = (prefix[to] - prefix[from]) / static_cast<double>(to - from);
+        held = std::min(smooth, held + (1.0 - held) * release);
+        gain[i] = static_cast<float>(held);
+    }
+    return gain;
+}
+
+void AudioMeasure::applyGain(std::vector<float>& stereo, const std::vector<float>& gain) {
+    for (std::size_t i = 0; i < gain.size() && 2 * i + 1 < stereo.size(); ++i) {
+        stereo[2 * i] *= gain[i];
+        stereo[2 * i + 1] *= gain[i];
     }
 }
 

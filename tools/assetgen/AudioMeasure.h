@@ -17,6 +17,21 @@ public:
     static void normalize(std::vector<float>& stereo, double targetDb, double ceiling = 0.95);
     // Linear fade to silence over the last `frames` frames.
     static void fadeOut(std::vector<float>& stereo, std::size_t frames);
+
+    // Integrated loudness in LUFS as broadcast meters measure it (K-weighted 400 ms blocks,
+    // gated at -70 LUFS and 10 LU below the ungated mean), so that levels of different
+    // instruments and densities can be made to sound equally loud. -200 for silence.
+    static double integratedLoudness(const std::vector<float>& stereo);
+    // Seconds to the first frame where either side passes `threshold`, or -1 if none does.
+    static double firstSoundSeconds(const std::vector<float>& stereo, double threshold);
+    // The sum of two equally long tracks, as heard when both play at full volume.
+    static std::vector<float> sum(const std::vector<float>& a, const std::vector<float>& b);
+    // A gain curve (one value a frame) that keeps `stereo` within `ceiling`: it leans in over
+    // `attackFrames` ahead of each peak and lets go over about `releaseSeconds`, so the curve has
+    // no steps. Ones where nothing passes the ceiling.
+    static std::vector<float> limiterGain(const std::vector<float>& stereo, double ceiling,
+                                          std::size_t attackFrames = 220, double releaseSeconds = 0.15);
+    static void applyGain(std::vector<float>& stereo, const std::vector<float>& gain);
 };
 
 }  // namespace assetgen

@@ -14,6 +14,9 @@ struct MelodyInstrument {
     double noteSteps;  // how long a note is held, in eighth notes (short for the staccato voices)
     int velocity;
     int reverb;
+    // Seconds from the key press until the note is heard at strength (half its peak): slow
+    // voices are pressed this much early so that what is heard lands on the grid.
+    double attack = 0;
 };
 
 class Instruments {

@@ -55,10 +55,16 @@ std::vector<float> SoundFontSynth::render(const SynthScore& score, std::size_t f
     fluid_settings_setint(settings.get(), "synth.chorus.active", 1);
     fluid_settings_setint(settings.get(), "synth.threadsafe-api", 0);
     fluid_settings_setint(settings.get(), "synth.cpu-cores", 1);
+    // FluidSynth shares loaded sample data between synthesizers through one cache; loading and
+    // releasing a font from several threads at once trips over it ("Trying to free sample data
+    // not found in cache"), so those two happen one thread at a time.
+    static std::mutex fontLock;
+    std::unique_lock fontGuard(fontLock);
     std::unique_ptr<fluid_synth_t, SynthDeleter> synth(new_fluid_synth(settings.get()));
     if (!synth) throw std::runtime_error("could not create the synthesizer");
     int font = fluid_synth_sfload(synth.get(), soundFont.c_str(), 1);
     if (font == FLUID_FAILED) throw std::runtime_error("could not load the sound font " + soundFont);
+    fontGuard.unlock();
     fluid_synth_set_reverb_group_roomsize(synth.get(), -1, 0.55);
     fluid_synth_set_reverb_group_level(synth.get(), -1, 0.7);
 
@@ -111,6 +117,8 @@ std::vector<float> SoundFontSynth::render(const SynthScore& score, std::size_t f
         }
     }
     renderTo(frames);
+    fontGuard.lock();
+    synth.reset();
     return out;
 }
 

@@ -9,6 +9,7 @@
 #include "assetgen/Arrangement.h"
 #include "assetgen/AudioMeasure.h"
 #include "assetgen/LevelMusic.h"
+#include "assetgen/OggReader.h"
 #include "assetgen/OggWriter.h"
 #include "assetgen/ScoreValidator.h"
 #include "assetgen/StandaloneSound.h"
@@ -72,34 +73,84 @@ void validateAndCopyScores(const GenerationContext& context) {
 
 void renderLevelTracks(const GenerationContext& context) {
     fs::create_directories(context.outDir / "sounds");
+    struct Level {
+        std::shared_ptr<nlohmann::json> score;
+        std::shared_ptr<Arrangement> backing;
+        std::vector<float> melodyTrack, backingTrack;
+        std::vector<std::string> faults;
+        double loudness = 0;
+    };
+    std::vector<Level> levels(kLevelCount);
     std::vector<std::pair<std::string, std::function<void()>>> jobs;
     // Longest levels first, so that the last threads to finish are not left with the long ones.
     for (int level = kLevelCount; level >= 1; --level) {
-        auto score = std::make_shared<nlohmann::json>(
+        Level& l = levels[static_cast<std::size_t>(level - 1)];
+        l.score = std::make_shared<nlohmann::json>(
             readJsonFile(context.dataDir / "levels" / (levelName(level, "Score") + ".json")));
         fs::path arrangementPath = context.dataDir / "arrangements" / (levelName(level, "") + ".json");
-        auto backing = std::make_shared<Arrangement>();
+        l.backing = std::make_shared<Arrangement>();
         try {
-            *backing = Arrangement::parse(readJsonFile(arrangementPath));
+            *l.backing = Arrangement::parse(readJsonFile(arrangementPath));
         } catch (const std::exception& e) {
             throw std::runtime_error(arrangementPath.string() + ": " + e.what());
         }
-        const int tempo = score->at("tempo").get<int>();
-        const int steps = static_cast<int>(score->at("beatActions").size());
-        if (backing->tempo != tempo || backing->steps != steps) {
-            throw std::runtime_error(arrangementPath.string() + " is at " + std::to_string(backing->tempo) +
-                                     " bpm over " + std::to_string(backing->steps) +
+        const int tempo = l.score->at("tempo").get<int>();
+        const int steps = static_cast<int>(l.score->at("beatActions").size());
+        if (l.backing->tempo != tempo || l.backing->steps != steps) {
+            throw std::runtime_error(arrangementPath.string() + " is at " + std::to_string(l.backing->tempo) +
+                                     " bpm over " + std::to_string(l.backing->steps) +
                                      " steps, but its score is at " + std::to_string(tempo) + " bpm over " +
                                      std::to_string(steps));
         }
-        jobs.emplace_back(levelName(level, "Backing"), [&context, level, backing] {
-            writeSound(context, levelName(level, "Backing"), LevelMusic::renderBacking(*backing));
-        });
-        jobs.emplace_back(levelName(level, "Melody"), [&context, level, score] {
-            writeSound(context, levelName(level, "Melody"), LevelMusic::renderMelody(*score));
+        jobs.emplace_back(levelName(level, "Backing"),
+                          [&l] { l.backingTrack = LevelMusic::renderBacking(*l.backing); });
+        jobs.emplace_back(levelName(level, "Melody"),
+                          [&l] { l.melodyTrack = LevelMusic::renderMelody(*l.score); });
+    }
+    runInParallel(std::move(jobs));
+    jobs.clear();
+
+    // The pair is set and checked together: after a correct answer both play at full volume.
+    for (int level = kLevelCount; level >= 1; --level) {
+        Level& l = levels[static_cast<std::size_t>(level - 1)];
+        jobs.emplace_back(levelName(level, ""),
+                          [&l] { LevelMusic::finishPair(l.melodyTrack, l.backingTrack); });
+    }
+    runInParallel(std::move(jobs));
+    jobs.clear();
+    for (int level = kLevelCount; level >= 1; --level) {
+        Level& l = levels[static_cast<std::size_t>(level - 1)];
+        for (auto [what, track] :
+             {std::pair{"Melody", &l.melodyTrack}, std::pair{"Backing", &l.backingTrack}}) {
+            jobs.emplace_back(levelName(level, what), [&context, level, what, track] {
+                writeSound(context, levelName(level, what), *track);
+                std::vector<float>().swap(*track);
+            });
+        }
+    }
+    runInParallel(std::move(jobs));
+    jobs.clear();
+    // What ships is what the encoder made of it.
+    for (int level = kLevelCount; level >= 1; --level) {
+        jobs.emplace_back(levelName(level, ""), [&context, &levels, level] {
+            Level& l = levels[static_cast<std::size_t>(level - 1)];
+            const fs::path sounds = context.outDir / "sounds";
+            l.faults = LevelMusic::checkPair(
+                OggReader::read(sounds / (levelName(level, "Melody") + ".ogg")).samples,
+                OggReader::read(sounds / (levelName(level, "Backing") + ".ogg")).samples, &l.loudness);
         });
     }
     runInParallel(std::move(jobs));
+
+    std::ostringstream problems;
+    std::vector<double> loudness;
+    for (int level = 1; level <= kLevelCount; ++level) {
+        const Level& l = levels[static_cast<std::size_t>(level - 1)];
+        for (const std::string& fault : l.faults) problems << "\n  level " << level << ": " << fault;
+        loudness.push_back(l.loudness);
+    }
+    for (const std::string& fault : LevelMusic::checkLoudnessSpread(loudness)) problems << "\n  " << fault;
+    if (!problems.str().empty()) throw std::runtime_error("the level music has faults:" + problems.str());
 }
 
 void renderEffectsAndMenuMusic(const GenerationContext& context) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "framework/core/OrvaneController.h"
 #include "framework/core/OrvaneModel.h"
@@ -31,7 +33,10 @@ public:
 
     // The model becomes the current one, the root subscribes to its "update",
     // the container is emptied (without disposing: the old view is already
-    // gone) and the controller builds its scene into it.
+    // gone) and the controller builds its scene into it. The scene switched
+    // from is released at the next frame, once every handler that led here has
+    // returned. A scene without a controller or a model is refused with a log
+    // line, and the current one stays.
     void switchScene(const OrvaneControllerPtr& controller, const OrvaneModelPtr& model);
 
     const std::shared_ptr<OrvaneView>& sceneView() const { return _sceneView; }
@@ -60,6 +65,8 @@ protected:
     virtual void initBenchmarker();
     virtual void onBenchmarkerComplete(platform::Event& event);
     void onModelUpdate(platform::Event& event);
+    // Drops the scenes switched from.
+    void releaseRetiredScenes();
 
     std::unique_ptr<EventManager> _eventManager;
     OrvaneControllerPtr _controller;
@@ -77,5 +84,7 @@ private:
     // The running scene's controller: nothing else holds it once the payload
     // that announced it is gone.
     OrvaneControllerPtr _currentController;
+    // Scenes switched from, still alive until the switch's dispatch is over.
+    std::vector<std::shared_ptr<void>> _retiredScenes;
     platform::ListenerToken _benchmarkerToken = 0;
 };

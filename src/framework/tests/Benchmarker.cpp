@@ -10,6 +10,7 @@
 #include "framework/utils/DisplayObjectUtils.h"
 #include "framework/utils/ImageUtils.h"
 #include "platform/app/Environment.h"
+#include "platform/app/Runtime.h"
 #include "platform/draw/VectorGraphics.h"
 #include "platform/events/Event.h"
 
@@ -82,6 +83,11 @@ void Benchmarker::test() {
 }
 
 void Benchmarker::onEnterFrame(double passedTime) {
+    // Under the fixed step of scripted runs every frame claims the same time whatever it cost, and
+    // the frame rate would never drop; the measurement is of real drawing cost, so it reads what
+    // the frame really took.
+    if (auto* runtime = platform::Runtime::current(); runtime && runtime->frameDriver().fixedStep())
+        passedTime = runtime->realFrameTime();
     ++_numFramesPassed;
     _timePassed += passedTime;
     if (_numFramesPassed != kFramesPerMeasurement) return;

@@ -15,6 +15,8 @@ public:
     virtual void reset() {}
     // Whether the runtime should wait out the rest of a frame to keep real time.
     virtual bool paced() const { return false; }
+    // Whether every frame reports the same step, whatever it really took.
+    virtual bool fixedStep() const { return false; }
 };
 
 // Real time from SDL's performance counter. A long pause (a debugger, a
@@ -36,6 +38,7 @@ class FixedFrameDriver : public FrameDriver {
 public:
     explicit FixedFrameDriver(double step = 1.0 / 60.0) : step_(step) {}
     double nextFrame() override { return step_; }
+    bool fixedStep() const override { return true; }
 
 private:
     double step_;

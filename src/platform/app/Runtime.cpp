@@ -3,14 +3,18 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/anim/Juggler.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
 #include "platform/render/Painter.h"
@@ -30,6 +34,20 @@ constexpr double kFrameRate = 60;
 bool headlessVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
     return driver != nullptr && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
+
+// Whether the screenshot can be written, tried before the run rather than found out after it.
+bool canWriteFile(const std::string& path, std::string* why) {
+    std::error_code ec;
+    bool existed = std::filesystem::exists(path, ec);
+    std::FILE* file = std::fopen(path.c_str(), "ab");
+    if (file == nullptr) {
+        *why = std::strerror(errno);
+        return false;
+    }
+    std::fclose(file);
+    if (!existed) std::filesystem::remove(path, ec);
+    return true;
 }
 
 Rectangle fitCentred(double width, double height, double areaWidth, double areaHeight) {
@@ -80,23 +98,60 @@ bool Runtime::init() {
         error_ = "unknown device '" + options_.device + "'; known: " + DeviceProfile::names();
         return false;
     }
+    if (!options_.screenshot.empty()) {
+        std::string why;
+        if (!canWriteFile(options_.screenshot, &why)) {
+            error_ = "cannot write screenshot " + options_.screenshot + ": " + why;
+            return false;
+        }
+    }
     if (!options_.input.empty()) {
+        std::error_code ec;
+        if (!std::filesystem::exists(options_.input, ec)) {
+            error_ = "no input script at " + options_.input;
+            return false;
+        }
         script_ = InputScript::load(options_.input);
         if (!script_) {
+            // The script's loader has already said what is wrong with it.
+            errorReported_ = true;
             error_ = "cannot read input script " + options_.input;
             return false;
         }
     }
+    // Without a display SDL falls back to drawing offscreen, and the game would run unseen until
+    // killed; headless runs ask for that driver by name.
+    const char* requestedDriver = SDL_getenv("SDL_VIDEODRIVER");
+    bool headlessRequested = requestedDriver != nullptr && *requestedDriver != '\0';
+    const std::string noDisplay =
+        "no display found: neither DISPLAY nor WAYLAND_DISPLAY is set (SDL_VIDEODRIVER=offscreen runs "
+        "headless)";
+#ifdef __linux__
+    auto unset = [](const char* name) {
+        const char* value = SDL_getenv(name);
+        return value == nullptr || *value == '\0';
+    };
+    // Asked before SDL looks, so that its probing adds no lines of its own.
+    if (!headlessRequested && unset("DISPLAY") && unset("WAYLAND_DISPLAY")) {
+        error_ = noDisplay;
+        return false;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return false;
     }
     videoStarted_ = true;
+    headless_ = headlessVideo();
+    if (headless_ && !headlessRequested) {
+        error_ = noDisplay;
+        return false;
+    }
 
     // The screen the game sees, filled before any of its code runs.
     int displayWidth = kDesktopWidth, displayHeight = kDesktopHeight;
     SDL_Rect usable{0, 0, 0, 0};
-    bool headless = headlessVideo();
+    const bool headless = headless_;
     if (!headless) {
         SDL_DisplayMode mode;
         if (SDL_GetDesktopDisplayMode(0, &mode) == 0 && mode.w > 0 && mode.h > 0) {
@@ -138,7 +193,7 @@ bool Runtime::init() {
 
 int Runtime::run(const std::function<void(Runtime&)>& started) {
     if (!init()) {
-        std::fprintf(stderr, "brisolen: %s\n", error_.c_str());
+        if (!errorReported_) std::fprintf(stderr, "brisolen: %s\n", error_.c_str());
         return 1;
     }
     if (started) started(*this);
@@ -174,6 +229,11 @@ void Runtime::step() {
         if (quit_) return;
     }
     if (started_) {
+        std::uint64_t now = SDL_GetPerformanceCounter();
+        realFrameTime_ = lastFrameStart_ == 0 ? 1.0 / kFrameRate
+                                              : static_cast<double>(now - lastFrameStart_) /
+                                                    static_cast<double>(SDL_GetPerformanceFrequency());
+        lastFrameStart_ = now;
         double passed = driver_->nextFrame();
         FrameHooks::run(passed);
         EnterFrameEvent nativeFrame(passed);
@@ -184,6 +244,9 @@ void Runtime::step() {
         if (context_ && drawing_) {
             render();
             context_->swap();
+            // The software renderer behind the offscreen drivers draws only when made to: without
+            // this, hundreds of frames queue up and draw at once later, and no frame time is real.
+            if (headless_) context_->finish();
         }
     }
     ++frame_;
@@ -368,6 +431,7 @@ void Runtime::updateScaleFactor() {
 void Runtime::start() {
     if (started_) return;
     started_ = true;
+    lastFrameStart_ = 0;
     driver_->reset();
 }
 
@@ -383,6 +447,9 @@ void Runtime::setActive(bool active) {
     } else {
         stop();
     }
+    // The music stops and goes on with the frames: a level that kept playing its music while no
+    // frame ran would come back out of step with it.
+    if (SoundMixer* mixer = SoundMixer::mainIfMade()) mixer->setPaused(!active);
     auto events = events_;
     events->dispatchEventWith(active ? EventType::ACTIVATE : EventType::DEACTIVATE);
 }

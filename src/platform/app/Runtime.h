@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -94,6 +95,9 @@ public:
     const std::shared_ptr<NativeEventDispatcher>& events() const { return events_; }
 
     void setFrameDriver(std::unique_ptr<FrameDriver> driver);
+    // How long the latest frame really took, from the start of the one before it to its own
+    // start (drawing and the finished swap included), whatever time the frame driver reported.
+    double realFrameTime() const { return realFrameTime_; }
     FrameDriver& frameDriver() { return *driver_; }
 
     // ---- input, in the forms SDL and input scripts deliver it
@@ -130,6 +134,10 @@ private:
     bool initialized_ = false;
     bool videoStarted_ = false;
     bool quit_ = false;
+    bool headless_ = false;
+    bool errorReported_ = false;  // the failure's line is already on stderr
+    std::uint64_t lastFrameStart_ = 0;
+    double realFrameTime_ = 0;
     bool started_ = true;
     bool active_ = true;
     bool drawing_ = true;

@@ -223,8 +223,14 @@ std::shared_ptr<Sound> AssetManager::getSound(const std::string& name) const {
 std::shared_ptr<SoundChannel> AssetManager::playSound(const std::string& name, double startMs, int loops,
                                                       SoundTransform transform) {
     auto it = sounds_.find(name);
-    if (it == sounds_.end()) return nullptr;
-    return mixer().play(it->second, startMs, loops, transform);
+    std::shared_ptr<SoundChannel> channel =
+        it == sounds_.end() ? nullptr : mixer().play(it->second, startMs, loops, transform);
+    if (playObserver_) {
+        // A copy: the observer may replace itself.
+        PlayObserver observer = playObserver_;
+        observer(name, startMs, loops, transform, channel);
+    }
+    return channel;
 }
 
 void AssetManager::purge() {

@@ -57,6 +57,12 @@ public:
     // The mixer playSound uses; null (the default) means SoundMixer::main().
     void setMixer(SoundMixer* mixer) { mixer_ = mixer; }
     void setFilesPerStep(int files) { filesPerStep_ = files < 1 ? 1 : files; }
+    // Told of every playSound after it ran, with the channel (null when the sound
+    // is not held), so tests can hear what was played, when and how loud.
+    using PlayObserver =
+        std::function<void(const std::string& name, double startMs, int loops,
+                           const SoundTransform& transform, const std::shared_ptr<SoundChannel>& channel)>;
+    void setPlayObserver(PlayObserver observer) { playObserver_ = std::move(observer); }
 
     // Queues every entry of the catalogues, in order. Nothing loads yet.
     void enqueue(std::initializer_list<AssetCatalogue> catalogues);
@@ -102,6 +108,7 @@ private:
     bool verbose_ = false;
     std::filesystem::path root_;
     SoundMixer* mixer_ = nullptr;
+    PlayObserver playObserver_;
     int filesPerStep_ = kDefaultFilesPerStep;
 
     std::vector<AssetEntry> queue_;

@@ -1,12 +1,30 @@
 #include "platform/audio/SoundChannel.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "platform/audio/OggStream.h"
 #include "platform/audio/Sound.h"
 
 namespace platform {
+
+namespace {
+
+std::pair<float, float> gainsOf(const SoundTransform& transform) {
+    double volume = std::max(0.0, transform.volume);
+    double pan = std::clamp(transform.pan, -1.0, 1.0);
+    return {static_cast<float>(volume * std::min(1.0, 1.0 - pan)),
+            static_cast<float>(volume * std::min(1.0, 1.0 + pan))};
+}
+
+// One frame's step of a gain towards its target: at most a full swing per ramp.
+float towards(float gain, float target) {
+    constexpr float kStep = 1.0f / SoundChannel::kRampFrames;
+    return gain < target ? std::min(target, gain + kStep) : std::max(target, gain - kStep);
+}
+
+}  // namespace
 
 SoundChannel::SoundChannel() = default;
 
@@ -23,13 +41,16 @@ SoundChannel::SoundChannel(std::shared_ptr<const Sound> sound, std::int64_t star
         stream_ = std::make_unique<OggStream>(sound_->oggData().data(), sound_->oggData().size());
         playing_ = stream_->ok() && stream_->seek(startFrame_);
     }
+    // From the start a sound begins as it was made; part-way in, it fades in from silence.
+    if (startFrame_ == 0) std::tie(gainLeft_, gainRight_) = gainsOf(transform_);
 }
 
 SoundChannel::~SoundChannel() = default;
 
 double SoundChannel::position() const {
     std::lock_guard lock(mutex_);
-    return static_cast<double>(frame_) * 1000.0 / Sound::kSampleRate;
+    std::int64_t frame = stopped_ ? stoppedFrame_ : frame_;
+    return static_cast<double>(frame) * 1000.0 / Sound::kSampleRate;
 }
 
 bool SoundChannel::isPlaying() const {
@@ -39,7 +60,11 @@ bool SoundChannel::isPlaying() const {
 
 void SoundChannel::stop() {
     std::lock_guard lock(mutex_);
+    if (!playing_) return;
     playing_ = false;
+    fadingOut_ = true;
+    stopped_ = true;
+    stoppedFrame_ = frame_;
 }
 
 SoundTransform SoundChannel::soundTransform() const {
@@ -93,15 +118,25 @@ int SoundChannel::render(float* scratch, int frames) {
 
 bool SoundChannel::mixInto(float* out, float* scratch, int frames) {
     std::lock_guard lock(mutex_);
-    if (!playing_) return false;
+    if (!playing_ && !fadingOut_) return false;
+    float targetLeft = 0, targetRight = 0;
+    if (fadingOut_) {
+        // A stopped channel mixes only its fade, however long the buffer.
+        frames = std::min(frames, kRampFrames);
+    } else {
+        std::tie(targetLeft, targetRight) = gainsOf(transform_);
+    }
     int got = render(scratch, frames);
-    double volume = std::max(0.0, transform_.volume);
-    double pan = std::clamp(transform_.pan, -1.0, 1.0);
-    auto gainLeft = static_cast<float>(volume * std::min(1.0, 1.0 - pan));
-    auto gainRight = static_cast<float>(volume * std::min(1.0, 1.0 + pan));
     for (int i = 0; i < got; ++i) {
-        out[2 * i] += scratch[2 * i] * gainLeft;
-        out[2 * i + 1] += scratch[2 * i + 1] * gainRight;
+        gainLeft_ = towards(gainLeft_, targetLeft);
+        gainRight_ = towards(gainRight_, targetRight);
+        out[2 * i] += scratch[2 * i] * gainLeft_;
+        out[2 * i + 1] += scratch[2 * i + 1] * gainRight_;
+    }
+    if (fadingOut_) {
+        fadingOut_ = false;
+        playing_ = false;
+        return false;
     }
     if (playing_ && frame_ >= sound_->frameCount() && loopsLeft_ == 0) playing_ = false;
     return playing_;

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <tuple>
 
 #include "platform/audio/SoundTransform.h"
 
@@ -31,7 +32,13 @@ public:
     // (the start offset included; back at the start offset on each repeat).
     double position() const;
     bool isPlaying() const;
+    // Ends the channel: it reports stopped at once, while the mixer fades it out over
+    // kRampFrames so that the cut does not click.
     void stop();
+
+    // Every change of gain (a stop, a start part-way into a sound, a new volume or pan) is
+    // spread over this many frames, about 5 ms: a step in gain is heard as a click.
+    static constexpr int kRampFrames = 220;
 
     SoundTransform soundTransform() const;
     // Takes effect from the next buffer the mixer renders.
@@ -57,7 +64,13 @@ private:
     std::int64_t frame_ = 0;  // next frame of the sound to mix
     int loopsLeft_ = 0;
     bool playing_ = false;
+    bool fadingOut_ = false;  // stopped, with its fade still to mix
+    bool stopped_ = false;
+    std::int64_t stoppedFrame_ = 0;  // where stop() found it, the position it keeps
     SoundTransform transform_;
+    // The gains the last mixed frame had, which the next ones move from towards the transform's.
+    float gainLeft_ = 0;
+    float gainRight_ = 0;
 };
 
 using SoundChannelPtr = std::shared_ptr<SoundChannel>;

@@ -13,6 +13,26 @@
 
 namespace platform {
 
+namespace {
+
+SoundMixer* gMain = nullptr;
+
+// The limiter's gain follows the mix's peak within about a millisecond and lets go over about
+// 100 ms, so a loud passage is turned down as a whole instead of having its peaks cut off.
+const float kLimiterAttack = 1.0f - std::exp(-1.0f / (0.001f * SoundMixer::kSampleRate));
+const float kLimiterRelease = std::exp(-1.0f / (0.1f * SoundMixer::kSampleRate));
+
+// What passes the limiter during its attack bends smoothly towards full scale, never past it.
+float softClip(float x) {
+    constexpr float knee = SoundMixer::kLimiterThreshold;
+    constexpr float room = 1.0f - knee;
+    float magnitude = std::fabs(x);
+    if (magnitude <= knee) return x;
+    return std::copysign(knee + room * std::tanh((magnitude - knee) / room), x);
+}
+
+}  // namespace
+
 SoundMixer::SoundMixer() {
     scratch_.resize(2 * kBufferFrames);
     fft_ = kiss_fftr_alloc(kSpectrumWindow, 0, nullptr, nullptr);
@@ -32,10 +52,15 @@ SoundMixer& SoundMixer::main() {
     // torn down at exit.
     static SoundMixer* mixer = [] {
         auto* m = new SoundMixer();
+        gMain = m;
         m->openDevice();
         return m;
     }();
     return *mixer;
+}
+
+SoundMixer* SoundMixer::mainIfMade() {
+    return gMain;
 }
 
 bool SoundMixer::openDevice() {
@@ -84,12 +109,44 @@ void SoundMixer::mix(float* out, int frames) {
     int done = 0;
     while (done < frames) {
         int n = std::min(frames - done, kBufferFrames);
+        // A pause mixes the channels only for as long as its fade lasts, so that they are held
+        // where the mix fell silent.
+        if (paused_ && masterGain_ > 0)
+            n = std::min(n,
+                         std::max(1, static_cast<int>(std::ceil(masterGain_ * SoundChannel::kRampFrames))));
         float* dst = out + 2 * done;
         std::fill(dst, dst + 2 * n, 0.0f);
-        std::erase_if(channels_, [&](const std::shared_ptr<SoundChannel>& c) {
-            return !c->mixInto(dst, scratch_.data(), n);
-        });
-        for (int i = 0; i < 2 * n; ++i) dst[i] = std::clamp(dst[i], -1.0f, 1.0f);
+        // Paused and faded out: channels hold their places and the mix is silence.
+        if (!paused_ || masterGain_ > 0) {
+            std::erase_if(channels_, [&](const std::shared_ptr<SoundChannel>& c) {
+                return !c->mixInto(dst, scratch_.data(), n);
+            });
+        }
+        constexpr float kGainStep = 1.0f / SoundChannel::kRampFrames;
+        const float masterTarget = paused_ ? 0.0f : 1.0f;
+        for (int i = 0; i < n; ++i) {
+            float& left = dst[2 * i];
+            float& right = dst[2 * i + 1];
+            if (masterGain_ != masterTarget) {
+                masterGain_ = masterTarget > masterGain_ ? std::min(masterTarget, masterGain_ + kGainStep)
+                                                         : std::max(masterTarget, masterGain_ - kGainStep);
+            }
+            left *= masterGain_;
+            right *= masterGain_;
+            float peak = std::max(std::fabs(left), std::fabs(right));
+            if (peak > limiterEnvelope_) {
+                limiterEnvelope_ += (peak - limiterEnvelope_) * kLimiterAttack;
+            } else {
+                limiterEnvelope_ = peak + (limiterEnvelope_ - peak) * kLimiterRelease;
+            }
+            if (limiterEnvelope_ > kLimiterThreshold) {
+                float gain = kLimiterThreshold / limiterEnvelope_;
+                left *= gain;
+                right *= gain;
+            }
+            left = softClip(left);
+            right = softClip(right);
+        }
         for (int i = 0; i < n; ++i) {
             history_[2 * historyPos_] = dst[2 * i];
             history_[2 * historyPos_ + 1] = dst[2 * i + 1];
@@ -128,7 +185,9 @@ void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
         kiss_fftr(fft_, fftIn_.data(), bins);
         for (int b = 0; b < kSpectrumBins; ++b) {
             float magnitude = std::sqrt(bins[b].r * bins[b].r + bins[b].i * bins[b].i) * scale;
-            out[side * kSpectrumBins + b] = std::clamp(magnitude, 0.0f, 1.0f);
+            // The square root of the amplitude: a full-scale sine still reads 1, but quiet partials
+            // (the hats and cymbals in the top octave) read more as loud as they sound.
+            out[side * kSpectrumBins + b] = std::clamp(std::sqrt(magnitude), 0.0f, 1.0f);
         }
     }
 }
@@ -141,10 +200,21 @@ int SoundMixer::activeChannelCount() const {
 void SoundMixer::stopAll() {
     std::vector<std::shared_ptr<SoundChannel>> all;
     {
+        // Stopped outside the lock (a channel locks itself); each stays listed for its fade.
         std::lock_guard lock(mutex_);
-        all.swap(channels_);
+        all = channels_;
     }
     for (auto& c : all) c->stop();
+}
+
+void SoundMixer::setPaused(bool paused) {
+    std::lock_guard lock(mutex_);
+    paused_ = paused;
+}
+
+bool SoundMixer::isPaused() const {
+    std::lock_guard lock(mutex_);
+    return paused_;
 }
 
 }  // namespace platform

@@ -35,6 +35,8 @@ public:
 
     // Made on first use, with a device or the silent clock; lives until exit.
     static SoundMixer& main();
+    // main() if something has made it, else null (nothing is opened for asking).
+    static SoundMixer* mainIfMade();
 
     // Opens the audio subsystem and a device on its own, so a failure cannot
     // touch the video. On failure logs one line, starts the silent clock and
@@ -52,14 +54,25 @@ public:
     // The silent clock: mixes `seconds` worth of frames and discards them.
     void advance(double seconds);
 
-    // Magnitudes of the last 512 mixed samples of each side, Hann-windowed:
+    // Levels of the last 512 mixed samples of each side, Hann-windowed:
     // out[0..255] left, out[256..511] right, bin b covering about b * 86 Hz.
-    // Scaled so a full-scale sine reads 1 at its bin; clamped to [0, 1].
+    // Each is the square root of the bin's amplitude, scaled so that a sine of
+    // amplitude A reads sqrt(A) at its bin (a full-scale sine reads 1); clamped to [0, 1].
     // Frame thread only; allocates nothing.
     void computeSpectrum(std::span<float, 2 * kSpectrumBins> out);
 
     int activeChannelCount() const;
+    // Stops every channel, each with its fade.
     void stopAll();
+
+    // Paused, the mix fades out over SoundChannel::kRampFrames and then plays silence with
+    // every channel held where it was, so music and frames stop and go on together; resumed, it
+    // fades back in from there. Both are idempotent.
+    void setPaused(bool paused);
+    bool isPaused() const;
+
+    // Sums past full scale are limited rather than clamped: at most this, reached smoothly.
+    static constexpr float kLimiterThreshold = 0.9f;
 
 private:
     static void deviceCallback(void* user, std::uint8_t* stream, int len);
@@ -70,6 +83,9 @@ private:
     // The last kSpectrumWindow mixed frames, as a ring.
     std::array<float, 2 * kSpectrumWindow> history_{};
     int historyPos_ = 0;
+    bool paused_ = false;
+    float masterGain_ = 1;
+    float limiterEnvelope_ = 0;
 
     std::uint32_t device_ = 0;
     bool subsystemStarted_ = false;

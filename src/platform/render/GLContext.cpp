@@ -88,6 +88,10 @@ void GLContext::swap() {
     SDL_GL_SwapWindow(window_);
 }
 
+void GLContext::finish() {
+    glFinish();
+}
+
 std::vector<std::uint8_t> GLContext::readPixels(int x, int y, int w, int h) const {
     std::vector<std::uint8_t> flipped(static_cast<std::size_t>(w) * h * 4);
     if (w <= 0 || h <= 0) return flipped;

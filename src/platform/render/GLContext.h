@@ -32,6 +32,8 @@ public:
     int samples() const { return samples_; }
     void makeCurrent();
     void swap();
+    // Waits until the GPU has drawn everything sent so far.
+    void finish();
     // The current framebuffer's pixels as RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels(int x, int y, int w, int h) const;
     std::vector<std::uint8_t> readPixels() const { return readPixels(0, 0, width_, height_); }

@@ -5,10 +5,10 @@
 #include "consts/SocialMediaConsts.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/utils/AppUtils.h"
-#include "levelSelector/LevelSelectorController.h"
-#include "levelSelector/LevelSelectorModel.h"
 #include "results/model/ResultsModelEvent.h"
 #include "services/social/SocialMediaService.h"
+#include "store/controller/StoreController.h"
+#include "store/model/StoreModel.h"
 #include "store/model/vo/InventoryVO.h"
 
 ResultsModel::ResultsModel(LevelResultsVOPtr levelResultsVO) : _levelResultsVO(std::move(levelResultsVO)) {
@@ -94,9 +94,9 @@ void ResultsModel::transitionOut() {
 std::shared_ptr<OrvaneNextSceneVO> ResultsModel::makeNextScene() const {
     auto next = std::make_shared<OrvaneNextSceneVO>();
     next->type = ResultsModelEvent::NEXT_SCENE;
-    // The level selector follows until the store is in the game.
-    next->controller = std::make_shared<LevelSelectorController>();
-    next->model = std::make_shared<LevelSelectorModel>();
+    // The store follows every level.
+    next->controller = std::make_shared<StoreController>();
+    next->model = std::make_shared<StoreModel>(_levelResultsVO);
     return next;
 }
 

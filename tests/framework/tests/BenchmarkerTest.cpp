@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,6 +10,8 @@
 #include "framework/ui/Backgrounder.h"
 #include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
+#include "platform/app/NativeStage.h"
+#include "platform/app/Runtime.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 
@@ -182,6 +185,37 @@ TEST_F(BenchmarkerTest, DiscIsThirtyPixelsAtTheContentScaleUnderACoverThatTakesN
     stage->addChild(b);
     for (int i = 0; i < 10; ++i) stage->advanceTime(1.0 / 60);
     EXPECT_EQ(b->imageCount(), 0);
+}
+
+// Scripted runs report 1/60 s for every frame; a device whose frames really take 25 ms must
+// still drop, and a fixed step that is really fast must not.
+TEST_F(BenchmarkerTest, UnderTheFixedStepItMeasuresWhatTheFramesReallyTook) {
+    for (bool slow : {true, false}) {
+        SCOPED_TRACE(slow ? "slow frames" : "fast frames");
+        platform::RuntimeOptions options;
+        options.frames = 1000000;
+        platform::Runtime runtime(options);
+        ASSERT_TRUE(runtime.frameDriver().fixedStep());
+        runtime.setStageSize(512, 384);
+        platform::Environment::current().stage = runtime.stage();
+        stage = runtime.stage();
+        completions = 0;
+        auto b = start();
+        int hook = platform::FrameHooks::add([slow](double) { SDL_Delay(slow ? 25 : 0); });
+        testing::internal::CaptureStderr();
+        for (int frame = 0; frame < 75 && completions == 0; ++frame) runtime.step();
+        testing::internal::GetCapturedStderr();
+        platform::FrameHooks::remove(hook);
+        if (slow) {
+            EXPECT_EQ(completions, 1);
+            EXPECT_EQ(reported, 150);
+        } else {
+            EXPECT_EQ(completions, 0);
+            EXPECT_EQ(b->regressionCount(), 0);
+            EXPECT_GT(b->imageCount(), 150);
+        }
+        b->removeFromParent(true);
+    }
 }
 
 }  // namespace

@@ -14,9 +14,11 @@
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelHarness.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/frequencyFerret/FrequencyFerretVO.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/model/noteTypeActions/NoteActionVO.h"
+#include "game/model/tutorial/TutorialModeVO.h"
 #include "game/model/vo/FrequencyUpdateVO.h"
 #include "game/model/vo/LevelResultsVO.h"
 #include "game/model/vo/NoteActionUpdateVO.h"
@@ -60,20 +62,24 @@ protected:
         DatabaseManager().updateBenchmark(500);
     }
 
-    void start(int level) {
+    void start(int level, std::shared_ptr<const nlohmann::json> score = nullptr) {
         const std::string n = std::to_string(level);
-        model2test::loadAssets({{"level" + n + "Backing", platform::AssetKind::Sound, "sounds/level" + n + "Backing.ogg"},
-                                {"level" + n + "Melody", platform::AssetKind::Sound, "sounds/level" + n + "Melody.ogg"}});
+        model2test::loadAssets(
+            {{"level" + n + "Backing", platform::AssetKind::Sound, "sounds/level" + n + "Backing.ogg"},
+             {"level" + n + "Melody", platform::AssetKind::Sound, "sounds/level" + n + "Melody.ogg"}});
         model2test::scoreFile(level);
         container_ = platform::make<OrvaneView>();
         stage_->addChild(container_);
         model_ = std::make_shared<GameModel>(level, stage_, native_);
+        if (score) model_->setScore(std::move(score));
         // The root hears every payload first.
         model_->addEventListener("update", [this](platform::Event& e) {
             auto vo = e.dataAs<OrvaneVO>();
             if (!vo) return;
             types_.push_back(vo->type);
-            if (vo->type == "alert") {
+            if (vo->type == "queueTutorial") {
+                tutorialLetter_ = std::dynamic_pointer_cast<TutorialModeVO>(vo)->targetLetter;
+            } else if (vo->type == "alert") {
                 if (auto alert = std::dynamic_pointer_cast<OrvaneAlertVO>(vo); alert->buttonText == "Start!")
                     startAlert_ = alert;
             } else if (vo->type == "nextScene") {
@@ -89,9 +95,9 @@ protected:
         ASSERT_TRUE(startAlert_);
         startAlert_->callback({});
     }
-    void frame() {
-        viewtest::GameViewTest::frame(FRAME);
-        platform::EnterFrameEvent nativeFrame(FRAME);
+    void frame(double dt = FRAME) {
+        viewtest::GameViewTest::frame(dt);
+        platform::EnterFrameEvent nativeFrame(dt);
         native_->invokeListeners(nativeFrame);
         ++frames_;
     }
@@ -106,7 +112,8 @@ protected:
     }
     AnimatedElementsManager& elements() const { return *view_->animatedElementsManager(); }
 
-    std::shared_ptr<platform::NativeEventDispatcher> native_ = std::make_shared<platform::NativeEventDispatcher>();
+    std::shared_ptr<platform::NativeEventDispatcher> native_ =
+        std::make_shared<platform::NativeEventDispatcher>();
     std::shared_ptr<OrvaneView> container_;
     std::shared_ptr<GameModel> model_;
     std::shared_ptr<GameController> controller_;
@@ -114,6 +121,7 @@ protected:
     std::shared_ptr<OrvaneAlertVO> startAlert_;
     std::shared_ptr<OrvaneNextSceneVO> next_;
     std::vector<std::string> types_;
+    std::string tutorialLetter_;
     int frames_ = 0;
 };
 
@@ -170,8 +178,8 @@ TEST_F(GameControllerTest, TheTorusIsSizedByTheStoredBenchmark) {
         int benchmark;
         double ratio;
     };
-    for (const Case& c : {Case{750, 2}, Case{900, 2}, Case{600, 2.5}, Case{500, 3}, Case{375, 4}, Case{300, 5},
-                          Case{0, 5}}) {
+    for (const Case& c :
+         {Case{750, 2}, Case{900, 2}, Case{600, 2.5}, Case{500, 3}, Case{375, 4}, Case{300, 5}, Case{0, 5}}) {
         SCOPED_TRACE(c.benchmark);
         DatabaseManager().updateBenchmark(c.benchmark);
         auto layer = platform::make<AnimatedElementsManager>();
@@ -203,15 +211,18 @@ TEST_F(GameControllerTest, LevelOnePlayedOnScreenEndsInTheResultsAndLeavesNothin
     while (controller_ && frames_ < 60 * 120) {
         frame();
         if (!controller_) break;
-        while (next < schedule.presses.size() && schedule.presses[next].frame <= frames_) press(schedule.presses[next++].key);
+        while (next < schedule.presses.size() && schedule.presses[next].frame <= frames_)
+            press(schedule.presses[next++].key);
         if (!view_ || view_->isDisposed()) break;
         if (auto hand = view_->tutorialHand(); hand && hand != lastHand) {
             lastHand = hand;
             handPoints.push_back(centreOf(*hand));
         }
         auto label = elements().affirmations()->label();
-        if (label->visible() && (shown.empty() || shown.back() != label->text())) shown.push_back(label->text());
-        else if (!label->visible() && !shown.empty() && shown.back() != "") shown.push_back("");
+        if (label->visible() && (shown.empty() || shown.back() != label->text()))
+            shown.push_back(label->text());
+        else if (!label->visible() && !shown.empty() && shown.back() != "")
+            shown.push_back("");
     }
     ASSERT_FALSE(controller_) << "the level did not end";
     auto res = results();
@@ -279,6 +290,80 @@ TEST_F(GameControllerTest, OnAPhoneTheHandPointsAtTheRoundButtons) {
     EXPECT_LE(view_->numChildren(), 6);
 }
 
+// A player who answers only the tutorial letters, a moment after the hand
+// shows. Returns the frames on which the hands showed; `longFrameAt` is a
+// frame that lasts 0.25 s (the runtime's cap on one frame).
+struct TutorialRun {
+    bool completed = false;
+    std::vector<int> handFrames;
+};
+
+class TutorialLockTest : public GameControllerTest {
+protected:
+    TutorialRun play(int level, std::shared_ptr<const nlohmann::json> score, int longFrameAt) {
+        TutorialRun run;
+        start(level, std::move(score));
+        pressStart();
+        frames_ = 0;
+        std::shared_ptr<Tutorial> lastHand;
+        int pressAt = -1;
+        while (controller_ && frames_ < 60 * 180) {
+            frame(frames_ + 1 == longFrameAt ? 0.25 : FRAME);
+            if (!controller_) break;
+            if (auto hand = view_->tutorialHand(); hand && hand != lastHand) {
+                lastHand = hand;
+                run.handFrames.push_back(frames_);
+                pressAt = frames_ + 10;
+            }
+            if (frames_ == pressAt) press(tutorialLetter_);
+        }
+        run.completed = next_ != nullptr;
+        lastHand.reset();
+        if (container_) container_->removeFromParent(true);
+        container_.reset();
+        view_.reset();
+        model_.reset();
+        next_.reset();
+        controller_.reset();
+        platform::TweenKit::killAll();
+        platform::Juggler::main().purge();
+        return run;
+    }
+};
+
+// One long frame just before a tutorial letter lands (a window drag or a
+// focus change) carries it past its window; the level must still go on.
+TEST_F(TutorialLockTest, ALongFrameBeforeATutorialLandingNeverLocksTheLevel) {
+    struct Case {
+        const char* name;
+        int level;
+        std::shared_ptr<const nlohmann::json> score;
+        std::vector<int> framesBefore;
+    };
+    const std::vector<Case> cases = {
+        {"level 1", 1, nullptr, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15}},
+        // Queued steps close together, each letter right behind the last.
+        {"queued steps",
+         1,
+         std::make_shared<const nlohmann::json>(modeltest::loadFixture("tutorialLevel.json")),
+         {1, 5, 10, 15}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto plain = play(c.level, c.score, -1);
+        ASSERT_TRUE(plain.completed);
+        ASSERT_EQ(plain.handFrames.size(), 3u);
+        for (int landing : plain.handFrames)
+            for (int before : c.framesBefore) {
+                SCOPED_TRACE(testing::Message()
+                             << "long frame " << before << " frames before the landing on frame " << landing);
+                auto run = play(c.level, c.score, landing - before);
+                EXPECT_TRUE(run.completed);
+                EXPECT_EQ(run.handFrames.size(), 3u);
+            }
+    }
+}
+
 // Payloads the model sends, one by one, and what reaches the screen.
 TEST_F(GameControllerTest, RoutingOfBlinksBandsAndIgnoredPayloads) {
     start(1);
@@ -297,9 +382,10 @@ TEST_F(GameControllerTest, RoutingOfBlinksBandsAndIgnoredPayloads) {
         const char* noteType;
         bool blinks;
     };
-    for (const Case& c : {Case{"correctResponse", NoteType::GROW, false}, Case{"correctResponse", NoteType::SEED, true},
-                          Case{"correctResponse", NoteType::STORM, true}, Case{"correctResponse", NoteType::SUN, true},
-                          Case{"incorrectResponse", NoteType::SEED, false}}) {
+    for (const Case& c :
+         {Case{"correctResponse", NoteType::GROW, false}, Case{"correctResponse", NoteType::SEED, true},
+          Case{"correctResponse", NoteType::STORM, true}, Case{"correctResponse", NoteType::SUN, true},
+          Case{"incorrectResponse", NoteType::SEED, false}}) {
         SCOPED_TRACE(std::string(c.type) + " " + c.noteType);
         outcome(c.type, c.noteType);
         frame();
@@ -362,7 +448,8 @@ TEST_F(GameControllerTest, EveryTokenLandsInItsOnTimeEighth) {
             if (i % 3 == 0) s["activeSamples"].push_back({{"name", "clavi-3-F"}, {"index", 5 + i}});
             steps.push_back(s);
         }
-        auto score = std::make_shared<const nlohmann::json>(nlohmann::json{{"tempo", tempo}, {"beatActions", steps}});
+        auto score =
+            std::make_shared<const nlohmann::json>(nlohmann::json{{"tempo", tempo}, {"beatActions", steps}});
         container_ = platform::make<OrvaneView>();
         stage_->addChild(container_);
         model_ = std::make_shared<GameModel>(1, stage_, native_);

@@ -19,14 +19,14 @@ constexpr bool kSanitized = false;
 // every letter at its moment, and the results the model gives for that play.
 scripted::Run playLevel(const Device& device, int level, const scripted::Schedule& schedule) {
     const auto dir = scripted::freshDir("level" + std::to_string(level));
-    scripted::seedRecord(dir);
+    scripted::seedRecord(dir, level);
     scripted::Route route;
     const int first = scripted::firstPlayFrame(route);
     auto actions = scripted::enterLevel(device, level, route);
     auto answers = scripted::answer(device, schedule, first);
     actions.insert(actions.end(), answers.begin(), answers.end());
-    // A second past the model's hand-over, for the results scene to start.
-    auto run = scripted::runBinary(device, actions, dir, first + schedule.endFrame + 60);
+    // Two seconds past the model's hand-over, for the results scene to fade in and start.
+    auto run = scripted::runBinary(device, actions, dir, first + schedule.endFrame + 120);
     std::error_code ec;
     if (run.results) std::filesystem::remove_all(dir, ec);
     return run;
@@ -69,17 +69,21 @@ TEST_P(LevelPlayTest, PlayedOnScreenByAScriptedPlayer) {
     } else {
         EXPECT_LT(schedule.expected.accuracy, 100);
     }
-    const Device& device = !perfect ? scripted::PHONE_480 : level == 1 ? scripted::DESKTOP : scripted::PHONE_480_KEYS;
+    const Device& device = !perfect     ? scripted::PHONE_480
+                           : level == 1 ? scripted::DESKTOP
+                                        : scripted::PHONE_480_KEYS;
     expectResults(playLevel(device, level, schedule), level, schedule);
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest,
-                         testing::Values(LevelPlayCase{1, true}, LevelPlayCase{1, false}, LevelPlayCase{2, true},
-                                         LevelPlayCase{2, false}, LevelPlayCase{3, true}, LevelPlayCase{3, false},
-                                         LevelPlayCase{4, true}, LevelPlayCase{4, false}, LevelPlayCase{5, true},
-                                         LevelPlayCase{5, false}, LevelPlayCase{6, true}, LevelPlayCase{6, false},
-                                         LevelPlayCase{7, true}, LevelPlayCase{7, false}, LevelPlayCase{8, true},
-                                         LevelPlayCase{8, false}),
+                         testing::Values(LevelPlayCase{1, true}, LevelPlayCase{1, false},
+                                         LevelPlayCase{2, true}, LevelPlayCase{2, false},
+                                         LevelPlayCase{3, true}, LevelPlayCase{3, false},
+                                         LevelPlayCase{4, true}, LevelPlayCase{4, false},
+                                         LevelPlayCase{5, true}, LevelPlayCase{5, false},
+                                         LevelPlayCase{6, true}, LevelPlayCase{6, false},
+                                         LevelPlayCase{7, true}, LevelPlayCase{7, false},
+                                         LevelPlayCase{8, true}, LevelPlayCase{8, false}),
                          [](const testing::TestParamInfo<LevelPlayCase>& info) {
                              return "Level" + std::to_string(info.param.level) +
                                     (info.param.perfect ? "Perfect" : "MissesAndWrongKeys");

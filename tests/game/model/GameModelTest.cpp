@@ -10,8 +10,8 @@
 #include "game/model/vo/LevelResultsVO.h"
 #include "game/model/vo/NoteActionUpdateVO.h"
 #include "game/model/vo/ScoreNoteActionVO.h"
-#include "levelSelector/LevelSelectorController.h"
-#include "levelSelector/LevelSelectorModel.h"
+#include "levelSelector/controller/LevelSelectorController.h"
+#include "levelSelector/model/LevelSelectorModel.h"
 #include "results/controller/ResultsController.h"
 #include "results/model/ResultsModel.h"
 
@@ -280,6 +280,11 @@ TEST_F(GameModelTest, ScoreActionsAreSentOnTheirTicks) {
 }
 
 TEST_F(GameModelTest, RefusedScoreTellsThePlayerAndLeadsBackToTheLevelSelector) {
+    // A player who has level 1 open, so that the level selector built below opens nothing.
+    auto opened = std::make_shared<LevelHistoryVO>();
+    opened->level = 1;
+    opened->isLocked = false;
+    DatabaseManager().updateUserLevelHistory({opened});
     auto before = DatabaseManager().getUserLevelHistory().size();
     LevelHarness h(4, makeScore(0, nlohmann::json::array()));
     h.begin();

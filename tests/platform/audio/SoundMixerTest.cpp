@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
+#include <numbers>
 #include <string>
 #include <vector>
 
@@ -139,29 +141,103 @@ TEST(SoundMixerTest, TransformAppliesFromTheNextBuffer) {
     channel->setSoundTransform({1.0, -1.0});
     auto left = pull(mixer, 1024);
 
+    // Each change glides over its first few milliseconds; measured after that glide.
+    const int settled = SoundChannel::kRampFrames;
     EXPECT_NEAR(toneAmplitude(full, 0, 1000, 0, 1024), 0.5, 0.02);
-    EXPECT_EQ(firstLoud(muted, 0.0f), -1);
-    EXPECT_NEAR(toneAmplitude(half, 0, 1000, 0, 1024), 0.25, 0.02);
-    EXPECT_NEAR(toneAmplitude(left, 0, 1000, 0, 1024), 0.5, 0.02);
-    EXPECT_NEAR(toneAmplitude(left, 1, 1000, 0, 1024), 0.0, 0.001);
+    EXPECT_EQ(firstLoud(muted, 0.0f, settled), -1);
+    EXPECT_NEAR(toneAmplitude(half, 0, 1000, settled, 1024), 0.25, 0.02);
+    EXPECT_NEAR(toneAmplitude(left, 0, 1000, settled, 1024), 0.5, 0.02);
+    EXPECT_NEAR(toneAmplitude(left, 1, 1000, settled, 1024), 0.0, 0.001);
     // Muting does not stop the clock: the position kept counting.
     EXPECT_NEAR(channel->position(), 4096 * 1000.0 / 44100, 0.01);
     EXPECT_DOUBLE_EQ(channel->soundTransform().pan, -1.0);
 }
 
-TEST(SoundMixerTest, StopSilencesAtOnceAndTheChannelStaysQueryable) {
+TEST(SoundMixerTest, StopFadesOutAtOnceAndTheChannelStaysQueryable) {
     SoundMixer mixer;
     auto channel = mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.5, 2000)), 0, 99999);
     pull(mixer, 2048);
     channel->stop();
-    auto after = pull(mixer, 2048);
-    EXPECT_EQ(firstLoud(after, 0.0f), -1);
     EXPECT_FALSE(channel->isPlaying());
+    auto after = pull(mixer, 2048);
+    EXPECT_EQ(firstLoud(after, 0.0f, SoundChannel::kRampFrames), -1);
+    EXPECT_FALSE(channel->isPlaying());
+    // The fade is mixed, but the position stays where the stop found it.
     EXPECT_NEAR(channel->position(), 2048 * 1000.0 / 44100, 0.01);
     EXPECT_EQ(mixer.activeChannelCount(), 0);
     channel->stop();
     channel->setSoundTransform({0.3, 0});
     EXPECT_DOUBLE_EQ(channel->soundTransform().volume, 0.3);
+}
+
+// Largest change between neighbouring samples of either side.
+float largestStep(const std::vector<float>& s) {
+    float step = 0;
+    for (std::size_t i = 2; i < s.size(); ++i) step = std::max(step, std::abs(s[i] - s[i - 2]));
+    return step;
+}
+
+// A 200 Hz sine at 0.8 never moves more than 0.023 between samples; a cut at full gain
+// would jump by up to 0.8. Every change of gain must stay close to the sine's own steps.
+TEST(SoundMixerTest, NoGainChangeClicks) {
+    const float sineStep = static_cast<float>(0.8 * 2 * std::numbers::pi * 200 / 44100);
+    const float bound = sineStep + 0.8f / SoundChannel::kRampFrames + 0.002f;
+    const auto tone = stereoTone(200, 200, 0.8, 3000);
+    struct Case {
+        const char* name;
+        std::function<void(SoundMixer&, SoundChannel&)> change;
+    };
+    const std::vector<Case> cases = {
+        {"stop", [](SoundMixer&, SoundChannel& c) { c.stop(); }},
+        {"stop all", [](SoundMixer& m, SoundChannel&) { m.stopAll(); }},
+        {"mute",
+         [](SoundMixer&, SoundChannel& c) {
+             c.setSoundTransform({0, 0});
+         }},
+        {"pan",
+         [](SoundMixer&, SoundChannel& c) {
+             c.setSoundTransform({1, 1});
+         }},
+        {"pause", [](SoundMixer& m, SoundChannel&) { m.setPaused(true); }},
+    };
+    for (const auto& c : cases) {
+        // Cut at several phases, so that one of them falls near the sine's peak.
+        for (int at : {1000, 1055, 1110}) {
+            SCOPED_TRACE(std::string(c.name) + " at frame " + std::to_string(at));
+            SoundMixer mixer;
+            auto channel = mixer.play(Sound::fromPcm(tone));
+            auto before = pull(mixer, at);
+            c.change(mixer, *channel);
+            auto after = pull(mixer, 2048);
+            before.insert(before.end(), after.begin(), after.end());
+            EXPECT_LE(largestStep(before), bound);
+        }
+    }
+    // Started part-way into the sound, at a peak: it fades in rather than jumping to it.
+    SoundMixer mixer;
+    mixer.play(Sound::fromPcm(tone), 1000.0 * 55 / 44100);
+    EXPECT_LE(largestStep(pull(mixer, 1024)), bound);
+}
+
+// Paused, the mix goes silent and every channel holds its place; resumed, it goes on from there.
+TEST(SoundMixerTest, PauseHoldsEveryChannelAndResumeGoesOn) {
+    SoundMixer mixer;
+    auto channel = mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.5, 2000)));
+    pull(mixer, 1024);
+    mixer.setPaused(true);
+    mixer.setPaused(true);
+    EXPECT_TRUE(mixer.isPaused());
+    pull(mixer, 1024);
+    const double held = channel->position();
+    EXPECT_NEAR(held, (1024 + SoundChannel::kRampFrames) * 1000.0 / 44100, 0.05);
+    auto silent = pull(mixer, 44100);
+    EXPECT_EQ(firstLoud(silent, 0.0f), -1);
+    EXPECT_DOUBLE_EQ(channel->position(), held);
+    EXPECT_TRUE(channel->isPlaying());
+    mixer.setPaused(false);
+    auto resumed = pull(mixer, 1024);
+    EXPECT_NEAR(toneAmplitude(resumed, 0, 1000, SoundChannel::kRampFrames, 1024), 0.5, 0.02);
+    EXPECT_NEAR(channel->position(), held + 1024 * 1000.0 / 44100, 0.05);
 }
 
 TEST(SoundMixerTest, EdgeStartsAndPlaceholders) {
@@ -188,17 +264,33 @@ TEST(SoundMixerTest, EdgeStartsAndPlaceholders) {
     idle.stop();
 }
 
-TEST(SoundMixerTest, ChannelsSumAndTheMixIsClipped) {
+// Sums past full scale are turned down smoothly: within +-1, below the threshold untouched, and
+// no flat top or corner where a clamp would have cut the wave.
+TEST(SoundMixerTest, FullScaleSumsAreLimitedWithoutAHardCorner) {
     SoundMixer mixer;
-    auto dc = Sound::fromPcm(std::vector<float>(2 * 4410, 0.7f));
-    mixer.play(dc);
-    auto one = pull(mixer, 512);
-    EXPECT_FLOAT_EQ(one[100], 0.7f);
-    mixer.play(dc);
-    auto two = pull(mixer, 512);
-    EXPECT_FLOAT_EQ(two[100], 1.0f);
+    auto quiet = Sound::fromPcm(std::vector<float>(2 * 4410, 0.7f));
+    mixer.play(quiet);
+    EXPECT_FLOAT_EQ(pull(mixer, 512)[100], 0.7f);
     mixer.stopAll();
+    pull(mixer, 512);
     EXPECT_EQ(mixer.activeChannelCount(), 0);
+
+    const double hz = 200;
+    auto tone = Sound::fromPcm(stereoTone(hz, hz, 1.0, 1000));
+    mixer.play(tone);
+    mixer.play(tone);
+    auto out = pull(mixer, 44100 / 2);
+    float peak = 0, bend = 0;
+    for (std::size_t i = 4; i < out.size(); ++i) {
+        peak = std::max(peak, std::abs(out[i]));
+        if (i >= 2 * 441)  // past the limiter's first millisecond
+            bend = std::max(bend, std::abs(out[i] - 2 * out[i - 2] + out[i - 4]));
+    }
+    EXPECT_LT(peak, 1.0f);
+    EXPECT_GT(peak, 0.85f);
+    // A sine of amplitude 1 bends by at most (2 pi f / rate)^2 per sample; a clamp's corner, by ~0.03.
+    const double sineBend = std::pow(2 * std::numbers::pi * hz / 44100, 2);
+    EXPECT_LT(bend, 1.5 * sineBend);
 }
 
 TEST(SoundMixerTest, DamagedOggIsRefused) {
@@ -244,17 +336,17 @@ TEST(SoundMixerTest, SpectrumPeaksAtAKnownTone) {
     for (int b = 0; b < 256; ++b)
         if (spectrum[b] > spectrum[peak]) peak = b;
     EXPECT_EQ(peak, 40);
-    EXPECT_NEAR(spectrum[40], 0.5, 0.02);
-    EXPECT_LT(spectrum[60], 0.01);
-    for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-6) << b;
+    EXPECT_NEAR(spectrum[40], std::sqrt(0.5), 0.02);
+    EXPECT_LT(spectrum[60], 0.1);
+    for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-3) << b;
 
-    // A full-scale treble tone reads about 1 in its bin, within the scale.
+    // A loud treble tone, just below the limiter, reads its amplitude in its bin.
     SoundMixer loud;
-    loud.play(Sound::fromPcm(stereoTone(200 * 44100.0 / 512, 200 * 44100.0 / 512, 1.0, 500)));
+    loud.play(Sound::fromPcm(stereoTone(200 * 44100.0 / 512, 200 * 44100.0 / 512, 0.85, 500)));
     pull(loud, 2048);
     loud.computeSpectrum(spectrum);
-    EXPECT_NEAR(spectrum[200], 1.0, 0.02);
-    EXPECT_NEAR(spectrum[256 + 200], 1.0, 0.02);
+    EXPECT_NEAR(spectrum[200], std::sqrt(0.85), 0.02);
+    EXPECT_NEAR(spectrum[256 + 200], std::sqrt(0.85), 0.02);
     for (float v : spectrum) {
         EXPECT_GE(v, 0.0f);
         EXPECT_LE(v, 1.0f);

@@ -1,0 +1,23 @@
+# A first launch with a fresh record, headless under the fixed step, as the README runs it: the
+# calibration must finish within the frames given and store its figure.
+file(MAKE_DIRECTORY ${OUT})
+set(ENV{XDG_DATA_HOME} ${OUT}/xdg-first-launch)
+file(REMOVE_RECURSE $ENV{XDG_DATA_HOME})
+file(REMOVE ${OUT}/first-launch.png)
+execute_process(COMMAND ${BIN} --frames 3000 --screenshot ${OUT}/first-launch.png
+                RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "brisolen exited with ${rc}:\n${err}")
+endif()
+if(NOT err MATCHES "Average num display objects rendered: [1-9][0-9]*")
+  message(FATAL_ERROR "the calibration did not finish within 3000 frames:\n${err}")
+endif()
+file(READ $ENV{XDG_DATA_HOME}/brisolen/userGameDataVO.json record)
+string(JSON benchmark GET "${record}" dataVO benchmark)
+string(JSON visits GET "${record}" dataVO numVisits)
+if(benchmark LESS_EQUAL 0 OR NOT visits EQUAL 1)
+  message(FATAL_ERROR "the record holds benchmark ${benchmark} after ${visits} visits:\n${record}")
+endif()
+if(NOT EXISTS ${OUT}/first-launch.png)
+  message(FATAL_ERROR "no screenshot written")
+endif()
