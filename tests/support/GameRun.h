@@ -3,8 +3,9 @@
 // The whole game in this process, headless, on the fixed step: a data
 // directory of its own holding a record that has seen a launch (so no
 // calibration runs) with a chosen benchmark, the real runtime under a device
-// profile, the real application and its scenes. Screenshot tests and the
-// game-screen benchmark use it to reach a level and drive it frame by frame.
+// profile, the real application and its scenes, and the sound on the mixer's
+// silent clock. Screenshot tests and the game-screen benchmark use it to reach
+// a level and drive it frame by frame.
 // No test framework here: the benchmarks include it too.
 
 #include <GLES2/gl2.h>
@@ -16,6 +17,7 @@
 #include <memory>
 #include <string>
 #include <system_error>
+#include <vector>
 
 #include "core/Quorvale.h"
 #include "core/QuorvaleRoot.h"
@@ -23,13 +25,14 @@
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/OrvaneView.h"
 #include "framework/ui/Alerter.h"
-#include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/model/metronome/Metronome.h"
 #include "game/model/noteDropModel/NoteDropModel.h"
 #include "game/view/GameView.h"
 #include "game/view/keyboard/Keyboard.h"
+#include "levelSelector/model/LevelHistoryVO.h"
+#include "levelSelector/model/LevelSelectorModel.h"
 #include "platform/app/KeyMap.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
@@ -37,12 +40,14 @@
 #include "platform/ui/TextButton.h"
 #include "splash/model/SplashModel.h"
 #include "splash/view/SplashView.h"
+#include "support/LevelTiles.h"
 
 class GameRun {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    explicit GameRun(const std::string& device, int benchmark = 750) {
+    // Levels 1 to `openLevels` are open in the record.
+    explicit GameRun(const std::string& device, int openLevels = 8, int benchmark = 750) : device_(device) {
         std::string pattern = (std::filesystem::temp_directory_path() / "brisolen-run-XXXXXX").string();
         if (!mkdtemp(pattern.data())) {
             error_ = "no temporary directory";
@@ -54,13 +59,27 @@ public:
         platform::LocalStore::forgetOpenStores();
         {
             DatabaseManager db;
+            std::vector<LevelHistoryVOPtr> history;
+            for (int level = 1; level <= openLevels; ++level) {
+                auto entry = std::make_shared<LevelHistoryVO>();
+                entry->level = level;
+                entry->isLocked = false;
+                entry->visited = true;
+                history.push_back(entry);
+            }
             db.updateTogether([&] {
                 db.updateNumVisits(1);
                 db.updateBenchmark(benchmark);
+                db.updateUserLevelHistory(history);
             });
         }
         platform::LocalStore::forgetOpenStores();
 
+        // No audio device: the mixer then runs on its silent clock, which mixes
+        // exactly the frame's step inside the frame. A device would play in real
+        // time while these frames run faster, and the music's spectrum, which
+        // the ring of dots follows, would fall out of step with the level.
+        setenv("SDL_AUDIODRIVER", "silent-clock", 1);
         platform::RuntimeOptions options;
         options.device = device;
         options.frames = 1L << 40;  // a fixed step, and no end but ours
@@ -149,10 +168,9 @@ public:
         runtime_->keyUp(*key);
     }
 
-    // From the launch to the level's "Start!" pressed: the splash's Start, then
-    // the level selector's key for the level; when the selector cannot open
-    // levels yet, the level is switched to as the selector would. False when a
-    // step does not come within its time.
+    // From the launch to the level's "Start!" pressed, as a player goes: the
+    // splash's Start, the level's tile on the level selector, the alert's
+    // button. False when a step does not come within its time.
     bool openLevel(int level) {
         auto splashShown = [&] {
             auto* splash = dynamic_cast<SplashView*>(sceneView());
@@ -162,14 +180,13 @@ public:
         if (!runUntil(splashShown, 1200)) return fail("the splash did not show");
         run(60);  // its fade-in
         tapCentreOf(*dynamic_cast<SplashView*>(sceneView())->startButton());
-        auto offSplash = [&] { return !currentModel<SplashModel>() && sceneView(); };
-        if (!runUntil(offSplash, 600)) return fail("Start did not leave the splash");
-        run(60);
-        press(std::to_string(level));
-        if (!runUntil([&] { return currentModel<GameModel>() != nullptr; }, 120)) {
-            root()->switchScene(std::make_shared<GameController>(), std::make_shared<GameModel>(level));
-        }
-        if (!currentModel<GameModel>()) return fail("no game scene");
+        if (!runUntil([&] { return currentModel<LevelSelectorModel>() != nullptr; }, 600))
+            return fail("Start did not open the level selector");
+        run(testsupport::kLevelTilesRestFrames);
+        const auto tile = testsupport::levelTilePoint(device_, level);
+        tap(tile.x, tile.y);
+        if (!runUntil([&] { return currentModel<GameModel>() != nullptr; }, 600))
+            return fail("the level's tile did not open the level");
         auto alertShown = [&] {
             auto alerter = root()->alerter();
             return alerter && alerter->button() && alerter->button()->stage() && alerter->button()->visible();
@@ -217,6 +234,7 @@ private:
         return false;
     }
 
+    std::string device_;
     std::filesystem::path dataHome_;
     std::string oldDataHome_;
     bool hadDataHome_ = false;

@@ -2,7 +2,6 @@
 
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <memory>
 #include <string>
 #include <tuple>
@@ -173,11 +172,8 @@ TEST_P(GameScreenScreenshotTest, MidPlayMoments) {
     model->removeEventListener("update", token);
     for (std::size_t i = 0; i < moments.size(); ++i)
         EXPECT_GE(seen[i], 0) << moments[i].name << " never showed";
-    // The treble band must first be made to report (the music's top octave and the spectrum's
-    // scale); until it does the torus never splashes, which is said here rather than failed.
-    if (torusSplash && splashes == 0) {
-        std::cout << "no loud treble report reached a splashing torus on level " << level
-                  << ": no torus-splash picture\n";
+    if (torusSplash) {
+        EXPECT_GT(splashes, 0) << "no loud treble report reached a splashing torus";
     }
 }
 
