@@ -79,6 +79,7 @@ public:
         // exactly the frame's step inside the frame. A device would play in real
         // time while these frames run faster, and the music's spectrum, which
         // the ring of dots follows, would fall out of step with the level.
+        if (const char* old = std::getenv("SDL_AUDIODRIVER")) oldAudioDriver_ = old, hadAudioDriver_ = true;
         setenv("SDL_AUDIODRIVER", "silent-clock", 1);
         platform::RuntimeOptions options;
         options.device = device;
@@ -99,6 +100,10 @@ public:
         app_.reset();
         runtime_.reset();
         platform::LocalStore::forgetOpenStores();
+        if (hadAudioDriver_)
+            setenv("SDL_AUDIODRIVER", oldAudioDriver_.c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
         if (hadDataHome_)
             setenv("XDG_DATA_HOME", oldDataHome_.c_str(), 1);
         else
@@ -238,6 +243,8 @@ private:
     std::filesystem::path dataHome_;
     std::string oldDataHome_;
     bool hadDataHome_ = false;
+    std::string oldAudioDriver_;
+    bool hadAudioDriver_ = false;
     std::string error_;
     std::unique_ptr<platform::Runtime> runtime_;
     std::shared_ptr<Quorvale> app_;
