@@ -10,9 +10,9 @@ namespace {
 
 constexpr const char* FONT = "DejaVu Sans";
 
-ControlLook label(double size, std::uint32_t color) {
+ControlLook label(double size, std::uint32_t color, double outline = 0, std::uint32_t outlineColor = 0) {
     ControlLook look;
-    look.text = {FONT, size, color};
+    look.text = {FONT, size, color, outline, outlineColor};
     return look;
 }
 
@@ -70,9 +70,14 @@ void QuorvaleTheme::initLabels() {
     setLook(ControlKind::Label, "mediumLabel", label(11, ColorConsts::DARK));
     setLook(ControlKind::Label, "extraSmallLabel", label(10, ColorConsts::DARK));
     setLook(ControlKind::Label, "extraSmallLabelRed", label(10, ColorConsts::RED_TEXT));
-    setLook(ControlKind::Label, "extraLargeLabel", label(36, ColorConsts::DARK));
+    // The letter on a falling token: the tokens run from cream to navy, so the dark letter carries a
+    // cream ring that keeps it apart from the darkest of them.
+    setLook(ControlKind::Label, "extraLargeLabel", label(36, ColorConsts::DARK, 2.5, ColorConsts::WHITE));
     setLook(ControlKind::Label, "extraLargeLabelLightText", label(36, ColorConsts::LIGHT_TEXT));
-    setLook(ControlKind::Label, "xxLargeLabelLightLightText", label(48, ColorConsts::LIGHT_TEXT));
+    // The pop-up texts show over the game's cream backdrop and over the black and blue colour planes
+    // alike: light letters ringed in ink read on both.
+    setLook(ControlKind::Label, "xxLargeLabelLightLightText",
+            label(48, ColorConsts::LIGHT_TEXT, 3, ColorConsts::DARK));
 }
 
 void QuorvaleTheme::initButtons() {

@@ -70,6 +70,27 @@ inline platform::TexturePtr solidTexture(int w, int h, Rgba premultiplied, doubl
     return platform::Texture::fromPixels(std::move(px), w, h, scale);
 }
 
+// How well a drawing stands out from what lies under it: of the pixels that
+// differ between the render without it and the render with it, the share whose
+// luminance differs by at least `strong` (0 when nothing differs). A text in
+// nearly the colour of its ground changes many pixels a little and scores low.
+inline double strongChangeShare(const std::vector<std::uint8_t>& without,
+                                const std::vector<std::uint8_t>& with, int strong, int* changed = nullptr) {
+    auto luma = [](const std::uint8_t* p) { return (299 * p[0] + 587 * p[1] + 114 * p[2]) / 1000; };
+    int any = 0, strongOnes = 0;
+    for (std::size_t i = 0; i + 3 < without.size() && i + 3 < with.size(); i += 4) {
+        const int d = std::abs(luma(&without[i]) - luma(&with[i]));
+        const bool moved = d > 8 || std::abs(without[i] - with[i]) > 8 ||
+                           std::abs(without[i + 1] - with[i + 1]) > 8 ||
+                           std::abs(without[i + 2] - with[i + 2]) > 8;
+        if (!moved) continue;
+        ++any;
+        if (d >= strong) ++strongOnes;
+    }
+    if (changed) *changed = any;
+    return any == 0 ? 0.0 : static_cast<double>(strongOnes) / any;
+}
+
 // The background the pixel tests draw over, and its read-back value.
 constexpr std::uint32_t kBackground = 0x4080C0;
 const Rgba kBackgroundPixel{64, 128, 192, 255};

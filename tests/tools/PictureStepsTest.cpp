@@ -55,28 +55,36 @@ Drawn draw(const RegionSpec& s) {
 }
 
 TEST(PictureStepsTest, EveryRegionIsDrawnInsideItsBox) {
-    // Drawn with a margin around the box: what would be cut off at the box's edge shows there.
+    // Drawn with a margin around the box: what would be cut off at the box's edge shows there. The
+    // blurs are whole pixels, so their reach in points differs a little from factor to factor.
     const int margin = 12;
-    for (const RegionSpec& s : assetgen::atlasRegions()) {
-        SCOPED_TRACE(s.name);
-        assetgen::canvas::Raster raster(s.width + 2 * margin, s.height + 2 * margin);
-        assetgen::PaintContext context(raster, 1, {margin, margin});
-        s.paint(context);
-        auto rgba = raster.toRgba();
-        int outside = 0, inside = 0;
-        std::string where;
-        for (int y = 0; y < raster.height(); ++y)
-            for (int x = 0; x < raster.width(); ++x) {
-                int a = rgba[(static_cast<std::size_t>(y) * raster.width() + x) * 4 + 3];
-                bool in = x >= margin && x < margin + s.width && y >= margin && y < margin + s.height;
-                // Soft shadows may fade out a little past the edge.
-                if (!in && a > 40 && outside++ == 0)
-                    where =
-                        "first at (" + std::to_string(x - margin) + ", " + std::to_string(y - margin) + ")";
-                if (in && a > 0) ++inside;
-            }
-        EXPECT_EQ(outside, 0) << where;
-        EXPECT_GT(inside, s.width * s.height / 20) << "draws almost nothing";
+    for (int factor : {1, 2, 4}) {
+        for (const RegionSpec& s : assetgen::atlasRegions()) {
+            SCOPED_TRACE(s.name + " at factor " + std::to_string(factor));
+            const int w = (s.width + 2 * margin) * factor, h = (s.height + 2 * margin) * factor;
+            assetgen::canvas::Raster raster(w, h);
+            assetgen::PaintContext context(raster, factor, {margin, margin});
+            s.paint(context);
+            auto rgba = raster.toRgba();
+            int outside = 0, inside = 0;
+            double left = 1e9, top = 1e9, right = -1e9, bottom = -1e9;
+            for (int y = 0; y < h; ++y)
+                for (int x = 0; x < w; ++x) {
+                    int a = rgba[(static_cast<std::size_t>(y) * w + x) * 4 + 3];
+                    double px = static_cast<double>(x) / factor - margin,
+                           py = static_cast<double>(y) / factor - margin;
+                    bool in = px >= 0 && px < s.width && py >= 0 && py < s.height;
+                    if (in && a > 0) ++inside;
+                    // Soft shadows must fade out inside the box too, else the atlas cuts them flat.
+                    if (in || a <= 2) continue;
+                    ++outside;
+                    left = std::min(left, px), top = std::min(top, py);
+                    right = std::max(right, px + 1.0 / factor), bottom = std::max(bottom, py + 1.0 / factor);
+                }
+            EXPECT_EQ(outside, 0) << "drawn out to (" << left << ", " << top << ") - (" << right << ", "
+                                  << bottom << ")";
+            EXPECT_GT(inside, s.width * s.height * factor * factor / 20) << "draws almost nothing";
+        }
     }
 }
 
@@ -239,3 +247,32 @@ TEST(PictureStepsTest, GeneratedParticleEffectsAndPicturesLoad) {
 }
 
 }  // namespace
+
+// A token's motif says at a glance what the note does: no two types may share
+// an outline (a seed once looked like a rain drop).
+TEST(PictureStepsTest, EachTokenTypeHasAMotifOfItsOwnShape) {
+    const int size = 40;
+    auto mask = [&](const std::string& type) {
+        assetgen::canvas::VectorShape s;
+        assetgen::tokenMotif(s, type, size / 2.0, size / 2.0, 0x000000);
+        assetgen::canvas::Raster raster(size, size);
+        raster.draw(s);
+        auto rgba = raster.toRgba();
+        std::vector<bool> covered(static_cast<std::size_t>(size) * size);
+        for (std::size_t i = 0; i < covered.size(); ++i) covered[i] = rgba[i * 4 + 3] > 20;
+        return covered;
+    };
+    const auto& types = assetgen::tokenNoteTypes();
+    for (std::size_t a = 0; a < types.size(); ++a)
+        for (std::size_t b = a + 1; b < types.size(); ++b) {
+            SCOPED_TRACE(types[a] + " and " + types[b]);
+            auto ma = mask(types[a]), mb = mask(types[b]);
+            int both = 0, either = 0;
+            for (std::size_t i = 0; i < ma.size(); ++i) {
+                both += ma[i] && mb[i];
+                either += ma[i] || mb[i];
+            }
+            ASSERT_GT(either, 0);
+            EXPECT_LT(static_cast<double>(both) / either, 0.5) << "the two outlines overlap too much";
+        }
+}

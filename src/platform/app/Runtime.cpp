@@ -241,7 +241,7 @@ void Runtime::step() {
         auto stage = stage_;  // a listener may not end the stage's life mid-frame
         stage->advanceTime(passed);
         Juggler::main().advanceTime(passed);
-        if (context_) {
+        if (context_ && drawing_) {
             render();
             context_->swap();
             // The software renderer behind the offscreen drivers draws only when made to: without

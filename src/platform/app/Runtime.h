@@ -113,9 +113,16 @@ public:
 
     // Draws the current state into the back buffer (no time passes).
     void render();
+    // Whether step() draws and swaps. Headless tools that want the pictures of
+    // a few frames only turn it off in between; time, input and sound run on
+    // alike.
+    void setDrawing(bool drawing) { drawing_ = drawing; }
+    bool isDrawing() const { return drawing_; }
     // Writes the back buffer as PNG; false (after a log line) on failure.
     bool writeScreenshot(const std::string& path);
     GLContext* context() const { return context_.get(); }
+    // The painter that draws the frames (its counters are the last frame's); null without a window.
+    const Painter* painter() const { return painter_.get(); }
 
 private:
     void applyAction(const InputAction& action);
@@ -133,6 +140,7 @@ private:
     double realFrameTime_ = 0;
     bool started_ = true;
     bool active_ = true;
+    bool drawing_ = true;
     long frame_ = 0;
     int nativeWidth_ = 1024;
     int nativeHeight_ = 768;

@@ -32,17 +32,21 @@ public:
         return cache;
     }
 
-    TTF_Font* font(int pixelSize) {
+    // The outline is a state of an open font, so each outline width has fonts of its own.
+    TTF_Font* font(int pixelSize, int outlinePixels = 0) {
         if (!ready_) return nullptr;
-        auto it = fonts_.find(pixelSize);
+        auto it = fonts_.find({pixelSize, outlinePixels});
         if (it != fonts_.end()) return it->second;
         TTF_Font* f = TTF_OpenFont(file_.c_str(), pixelSize);
         if (!f && !reported_) {
             std::cerr << "font " << file_ << " could not be opened: " << TTF_GetError() << "\n";
             reported_ = true;
         }
-        if (f) TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
-        fonts_[pixelSize] = f;
+        if (f) {
+            TTF_SetFontHinting(f, TTF_HINTING_LIGHT);
+            if (outlinePixels > 0) TTF_SetFontOutline(f, outlinePixels);
+        }
+        fonts_[{pixelSize, outlinePixels}] = f;
         return f;
     }
 
@@ -66,12 +70,40 @@ private:
     std::string file_;
     bool ready_ = false;
     bool reported_ = false;
-    std::map<int, TTF_Font*> fonts_;
+    std::map<std::pair<int, int>, TTF_Font*> fonts_;
     std::set<std::string> unknownNames_;
 };
 
 int pixelSizeFor(const TextFormat& format, int factor) {
     return std::max(1, static_cast<int>(std::lround(format.fontSize * std::max(1, factor))));
+}
+
+int outlinePixelsFor(const TextFormat& format, int factor) {
+    if (!(format.outline > 0)) return 0;
+    return std::max(1, static_cast<int>(std::lround(format.outline * std::max(1, factor))));
+}
+
+SDL_Color sdlColor(std::uint32_t rgb) {
+    return {static_cast<Uint8>((rgb >> 16) & 0xFF), static_cast<Uint8>((rgb >> 8) & 0xFF),
+            static_cast<Uint8>(rgb & 0xFF), 255};
+}
+
+// The glyphs in the text colour laid over their outline, which is wider by the
+// outline on every side; both are straight-alpha 32-bit surfaces.
+SDL_Surface* renderOutlined(TTF_Font* fill, TTF_Font* ring, int outlinePixels, const std::string& text,
+                            const TextFormat& format) {
+    SDL_Surface* under = TTF_RenderUTF8_Blended(ring, text.c_str(), sdlColor(format.outlineColor));
+    SDL_Surface* over = TTF_RenderUTF8_Blended(fill, text.c_str(), sdlColor(format.color));
+    if (!under || !over) {
+        if (under) SDL_FreeSurface(under);
+        if (over) SDL_FreeSurface(over);
+        return nullptr;
+    }
+    SDL_SetSurfaceBlendMode(over, SDL_BLENDMODE_BLEND);
+    SDL_Rect at{outlinePixels, outlinePixels, over->w, over->h};
+    SDL_BlitSurface(over, nullptr, under, &at);
+    SDL_FreeSurface(over);
+    return under;
 }
 
 }  // namespace
@@ -93,7 +125,7 @@ TextSize measureText(const std::string& text, const TextFormat& format, int fact
     factor = std::max(1, factor);
     auto& cache = FontCache::instance();
     cache.noteFontName(format.fontName);
-    TTF_Font* font = cache.font(pixelSizeFor(format, factor));
+    TTF_Font* font = cache.font(pixelSizeFor(format, factor), outlinePixelsFor(format, factor));
     if (!font) return {};
     int w = 0, h = TTF_FontHeight(font);
     if (!text.empty() && TTF_SizeUTF8(font, text.c_str(), &w, &h) != 0) return {};
@@ -107,10 +139,15 @@ TexturePtr renderText(const std::string& text, const TextFormat& format, int fac
     cache.noteFontName(format.fontName);
     TTF_Font* font = cache.font(pixelSizeFor(format, factor));
     if (!font) return nullptr;
-    SDL_Color color{static_cast<Uint8>((format.color >> 16) & 0xFF),
-                    static_cast<Uint8>((format.color >> 8) & 0xFF), static_cast<Uint8>(format.color & 0xFF),
-                    255};
-    SDL_Surface* rendered = TTF_RenderUTF8_Blended(font, text.c_str(), color);
+    const int outlinePixels = outlinePixelsFor(format, factor);
+    SDL_Surface* rendered = nullptr;
+    if (outlinePixels > 0) {
+        TTF_Font* ring = cache.font(pixelSizeFor(format, factor), outlinePixels);
+        if (!ring) return nullptr;
+        rendered = renderOutlined(font, ring, outlinePixels, text, format);
+    } else {
+        rendered = TTF_RenderUTF8_Blended(font, text.c_str(), sdlColor(format.color));
+    }
     if (!rendered) return nullptr;
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);

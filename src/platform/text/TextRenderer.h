@@ -13,6 +13,10 @@ struct TextFormat {
     std::string fontName = "DejaVu Sans";
     double fontSize = 12;  // points
     std::uint32_t color = 0x000000;
+    // A ring of `outlineColor` this many points wide around every glyph, so
+    // that a text reads on grounds of its own colour; 0 draws none.
+    double outline = 0;
+    std::uint32_t outlineColor = 0x000000;
 };
 
 struct TextSize {
@@ -24,8 +28,8 @@ struct TextSize {
 // next to the executable), else the system's DejaVu Sans.
 std::string defaultFontFile();
 
-// Size of one line of text in points when drawn at `factor` pixels per point.
-// An empty text is 0 wide and one line high.
+// Size of one line of text in points when drawn at `factor` pixels per point,
+// its outline included. An empty text is 0 wide and one line high.
 TextSize measureText(const std::string& text, const TextFormat& format, int factor);
 
 // One line of text as a premultiplied texture of scale `factor`, drawn at

@@ -8,6 +8,7 @@ namespace platform {
 
 namespace {
 int g_liveTextures = 0;
+long g_uploads = 0;
 const std::vector<std::uint8_t> kNoPixels;
 }  // namespace
 
@@ -27,6 +28,10 @@ Texture::~Texture() {
 
 int Texture::liveCount() {
     return g_liveTextures;
+}
+
+long Texture::uploadCount() {
+    return g_uploads;
 }
 
 void Texture::initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps) {
@@ -120,6 +125,7 @@ unsigned Texture::glTexture() const {
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
         glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                      pixels_.empty() ? nullptr : pixels_.data());
+        ++g_uploads;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);

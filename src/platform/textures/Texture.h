@@ -59,6 +59,9 @@ public:
     bool isDisposed() const { return disposed_; }
 
     static int liveCount();
+    // Pictures sent to the GPU so far (each root texture once, on first use):
+    // the benchmarks read it per frame.
+    static long uploadCount();
 
 protected:
     Texture();

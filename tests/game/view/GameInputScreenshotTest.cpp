@@ -7,6 +7,7 @@
 #include "game/model/levelData/NoteType.h"
 #include "game/view/ViewTestSupport.h"
 #include "game/view/keyboard/Keyboard.h"
+#include "game/view/letterDropper/Letter.h"
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
@@ -153,4 +154,34 @@ TEST_F(GameInputScreenshotTest, EndingsMidWayOnTimeLateAndWrong) {
     EXPECT_LT(yellow.b, yellow.g - 20) << yellow;
     EXPECT_GT(yellow.r, red.r + 30) << yellow << red;
     EXPECT_GT(yellow.g, red.g + 40) << yellow << red;
+}
+
+// The desktop letter must read at a glance on every token, the navy moon and
+// the dark storm and rain ones included.
+TEST_F(GameInputScreenshotTest, LettersStandOutOnEveryTokenType) {
+    ASSERT_NE(gltest::context(), nullptr);
+    useDevice(DESKTOP);
+    for (const char* type :
+         {NoteType::SEED, NoteType::GROW, NoteType::SUN, NoteType::RAIN, NoteType::MOON, NoteType::STORM}) {
+        SCOPED_TRACE(type);
+        auto token = platform::make<Letter>(*note("W", type, true));
+        token->setPosition(10, 40);
+        auto shoot = [&] {
+            auto target = platform::RenderTarget::create(80, 80, 1);
+            platform::Painter painter;
+            painter.pushRenderTarget(*target);
+            painter.clear(BACKDROP, 1);
+            painter.drawObject(*token);
+            painter.popRenderTarget();
+            return target->readPixels();
+        };
+        auto with = shoot();
+        token->symbol()->setVisible(false);
+        auto without = shoot();
+        int changed = 0;
+        // A navy letter alone on the navy moon token changes its pixels by a third of this.
+        EXPECT_GT(gltest::strongChangeShare(without, with, 60, &changed), 0.45);
+        EXPECT_GT(changed, 100) << "the letter draws almost nothing";
+        token->dispose();
+    }
 }

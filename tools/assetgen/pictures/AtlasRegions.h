@@ -31,4 +31,8 @@ void addGameRegions(std::vector<RegionSpec>& out);  // tokens, arrow, spoke, clo
 // The falling note types that get a token picture ("<type>Token").
 const std::vector<std::string>& tokenNoteTypes();
 
+// The faint picture of what a note does, under the letter, centred on (cx, cy)
+// and about 30 points across: each type has a shape of its own.
+void tokenMotif(canvas::VectorShape& s, const std::string& type, double cx, double cy, std::uint32_t color);
+
 }  // namespace assetgen

@@ -37,8 +37,16 @@ void radialDisc(VectorShape& s, double cx, double cy, double r, std::vector<std:
     s.endFill();
 }
 
+// The eye's white is as wide as the ring of dots around it starts (0.45 of a
+// 384-point stage each side); the moon behind it shows exactly as wide; the
+// lid spans a 504-point stage, near the width of most of them. Each is drawn
+// at that size, so none is stretched soft on screen.
+constexpr double kScleraSize = 346;
+constexpr double kMoonSize = 346;
+constexpr double kLidWidth = 504, kLidHeight = 315;
+
 void paintSclera(PaintContext& p) {
-    const double c = 110, r = 105;
+    const double c = kScleraSize / 2, r = c - 5;
     VectorShape s;
     radialDisc(s, c, c, r, {0xFFFEF3, ColorConsts::WHITE, ColorConsts::LIGHT, ColorConsts::SHADOW_LIGHT},
                {1, 1, 1, 1}, {0, 120, 205, 255}, -0.25, kPi / 4);
@@ -89,7 +97,8 @@ void paintIrisOverlay(PaintContext& p) {
 }
 
 void paintLid(PaintContext& p) {
-    const double w = 256, h = 160;
+    const double w = kLidWidth, h = kLidHeight;
+    const double k = w / 256;  // the details were laid out on a lid 256 points wide
     // The lash edge: the same bow as the lash curve, a sixth of the height up at its control point.
     auto edge = [&](VectorShape& s, double lift, bool startsPath) {
         if (startsPath)
@@ -108,24 +117,26 @@ void paintLid(PaintContext& p) {
     s.endFill();
     // A lighter rim along the edge, as a band so it ends exactly at the sides, and the fold above it.
     s.beginFill(ColorConsts::LIGHT, 0.5);
-    edge(s, 1.5, true);
-    s.lineTo(0, h - 5.5);
-    s.curveTo(w / 2, h - h / 6 - 5.5, w, h - 5.5);
-    s.lineTo(w, h - 1.5);
+    edge(s, 1.5 * k, true);
+    s.lineTo(0, h - 5.5 * k);
+    s.curveTo(w / 2, h - h / 6 - 5.5 * k, w, h - 5.5 * k);
+    s.lineTo(w, h - 1.5 * k);
     s.endFill();
-    s.lineStyle(kLineWeight, kInk, 0.6);
-    s.moveTo(w - 8, h - 44);
-    s.curveTo(w / 2, h - h / 6 - 58, 8, h - 44);
-    s.lineStyle(2, 0xFFFFFF, 0.12);
-    s.moveTo(w - 14, h - 48);
-    s.curveTo(w / 2, h - h / 6 - 62, 14, h - 48);
+    s.lineStyle(2 * kLineWeight, kInk, 0.6);
+    s.moveTo(w - 8 * k, h - 44 * k);
+    s.curveTo(w / 2, h - h / 6 - 58 * k, 8 * k, h - 44 * k);
+    s.lineStyle(4, 0xFFFFFF, 0.12);
+    s.moveTo(w - 14 * k, h - 48 * k);
+    s.curveTo(w / 2, h - h / 6 - 62 * k, 14 * k, h - 48 * k);
     p.draw(s);
 }
 
 void paintMoon(PaintContext& p) {
-    const double c = 90, r = 78;
+    const double c = kMoonSize / 2;
+    const double k = c / 90;  // the seas were laid out on a moon 180 points wide
+    const double r = 78 * k;
     VectorShape glow;
-    radialDisc(glow, c, c, 90,
+    radialDisc(glow, c, c, c,
                {ColorConsts::YELLOW_OVERLAY, ColorConsts::YELLOW_OVERLAY, ColorConsts::YELLOW_OVERLAY},
                {0.45, 0.3, 0}, {0, 200, 255});
     p.draw(glow);
@@ -143,12 +154,13 @@ void paintMoon(PaintContext& p) {
                               {70, 116, 10, 0.22}, {94, 80, 6, 0.25},  {48, 92, 7, 0.2},
                               {130, 72, 6, 0.2},   {96, 136, 7, 0.18}};
     VectorShape marks;
-    for (const Crater& k : craters) {
-        radialDisc(marks, k.x, k.y, k.r,
+    for (const Crater& crater : craters) {
+        const double x = crater.x * k, y = crater.y * k, cr = crater.r * k;
+        radialDisc(marks, x, y, cr,
                    {ColorConsts::SHADOW_DARK, ColorConsts::SHADOW_LIGHT, ColorConsts::SHADOW_LIGHT},
-                   {k.a, k.a * 0.8, 0}, {0, 170, 255}, 0.3, kPi / 4);
-        marks.lineStyle(1.5, 0xFFFFF4, 0.45);
-        arcPath(marks, k.x, k.y, k.r * 0.8, kPi * 0.15, kPi * 0.85, true);
+                   {crater.a, crater.a * 0.8, 0}, {0, 170, 255}, 0.3, kPi / 4);
+        marks.lineStyle(2.5, 0xFFFFF4, 0.45);
+        arcPath(marks, x, y, cr * 0.8, kPi * 0.15, kPi * 0.85, true);
         marks.lineStyle();
     }
     marks.lineStyle(kLineWeight, kInk, 0.55);
@@ -218,11 +230,11 @@ void paintSplashEye(PaintContext& p) {
 }  // namespace
 
 void addEyeRegions(std::vector<RegionSpec>& out) {
-    out.push_back({"sclera", 220, 220, 1, paintSclera});
+    out.push_back({"sclera", static_cast<int>(kScleraSize), static_cast<int>(kScleraSize), 2, paintSclera});
     out.push_back({"irisOverlay", 180, 180, 1, paintIrisOverlay});
-    out.push_back({"lid", 256, 160, 1, paintLid});
-    out.push_back({"moon", 180, 180, 3, paintMoon});
-    out.push_back({"splashEye", 220, 144, 2, paintSplashEye});
+    out.push_back({"lid", static_cast<int>(kLidWidth), static_cast<int>(kLidHeight), 1, paintLid});
+    out.push_back({"moon", static_cast<int>(kMoonSize), static_cast<int>(kMoonSize), 3, paintMoon});
+    out.push_back({"splashEye", 220, 144, 1, paintSplashEye});
 }
 
 }  // namespace assetgen

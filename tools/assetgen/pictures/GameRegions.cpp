@@ -27,14 +27,28 @@ void litDiscFill(VectorShape& s, double cx, double cy, double r, std::uint32_t l
         canvas::SpreadMethod::Pad, canvas::InterpolationMethod::Rgb, 0.45);
 }
 
-// The faint picture of what a note does, under the letter.
-void motif(VectorShape& s, const std::string& type, double cx, double cy, std::uint32_t color) {
+}  // namespace
+
+void tokenMotif(VectorShape& s, const std::string& type, double cx, double cy, std::uint32_t color) {
     s.lineStyle();
     if (type == "seed") {
+        // A seed lying on its side with a sprout of two leaves: unlike the single drop of rain.
         s.beginFill(color, 0.3);
-        s.moveTo(cx, cy - 13);
-        s.cubicCurveTo(cx + 11, cy - 4, cx + 10, cy + 12, cx, cy + 13);
-        s.cubicCurveTo(cx - 10, cy + 12, cx - 11, cy - 4, cx, cy - 13);
+        s.drawEllipse(cx - 11, cy + 2, 22, 13);
+        s.endFill();
+        s.lineStyle(2.5, color, 0.3, false, canvas::CapsStyle::Round);
+        s.moveTo(cx, cy + 3);
+        s.curveTo(cx - 1, cy - 4, cx + 1, cy - 9);
+        s.lineStyle();
+        s.beginFill(color, 0.3);
+        s.moveTo(cx + 1, cy - 8);
+        s.cubicCurveTo(cx - 3, cy - 15, cx - 10, cy - 15, cx - 13, cy - 12);
+        s.cubicCurveTo(cx - 10, cy - 6, cx - 4, cy - 5, cx + 1, cy - 8);
+        s.endFill();
+        s.beginFill(color, 0.3);
+        s.moveTo(cx + 1, cy - 8);
+        s.cubicCurveTo(cx + 4, cy - 14, cx + 10, cy - 15, cx + 13, cy - 13);
+        s.cubicCurveTo(cx + 10, cy - 7, cx + 5, cy - 5, cx + 1, cy - 8);
         s.endFill();
     } else if (type == "grow") {
         s.beginFill(color, 0.3);
@@ -54,13 +68,20 @@ void motif(VectorShape& s, const std::string& type, double cx, double cy, std::u
         }
         s.lineStyle();
     } else if (type == "rain") {
-        s.beginFill(color, 0.3);
-        s.moveTo(cx, cy - 14);
-        s.cubicCurveTo(cx + 3, cy - 6, cx + 10, cy, cx + 10, cy + 5);
-        s.cubicCurveTo(cx + 10, cy + 11, cx + 5, cy + 14, cx, cy + 14);
-        s.cubicCurveTo(cx - 5, cy + 14, cx - 10, cy + 11, cx - 10, cy + 5);
-        s.cubicCurveTo(cx - 10, cy, cx - 3, cy - 6, cx, cy - 14);
-        s.endFill();
+        // Three drops falling aslant, as from a passing cloud.
+        struct Drop {
+            double x, y, k;
+        };
+        for (Drop d : {Drop{-8, -8, 0.75}, Drop{5, -3, 1.0}, Drop{-4, 8, 0.8}}) {
+            const double x = cx + d.x, y = cy + d.y, k = d.k;
+            s.beginFill(color, 0.3);
+            s.moveTo(x + 2 * k, y - 8 * k);
+            s.cubicCurveTo(x + 3 * k, y - 3 * k, x + 5 * k, y - 1 * k, x + 5 * k, y + 2 * k);
+            s.cubicCurveTo(x + 5 * k, y + 5 * k, x + 2.5 * k, y + 7 * k, x, y + 7 * k);
+            s.cubicCurveTo(x - 2.5 * k, y + 7 * k, x - 5 * k, y + 5 * k, x - 5 * k, y + 2 * k);
+            s.cubicCurveTo(x - 5 * k, y - 1 * k, x - 1 * k, y - 4 * k, x + 2 * k, y - 8 * k);
+            s.endFill();
+        }
     } else if (type == "moon") {
         s.beginFill(color, 0.3);
         crescentPath(s, cx, cy, 14, 6, -5, 11.5);
@@ -78,6 +99,8 @@ void motif(VectorShape& s, const std::string& type, double cx, double cy, std::u
     }
 }
 
+namespace {
+
 void paintToken(PaintContext& p, const std::string& type, const TokenLook& look) {
     const double c = 33, r = 24;
     VectorShape disc;
@@ -88,7 +111,7 @@ void paintToken(PaintContext& p, const std::string& type, const TokenLook& look)
     p.drawWithShadow(disc, {0, 1.5, 2, 0.35});
 
     VectorShape detail;
-    motif(detail, type, c, c, look.motif);
+    tokenMotif(detail, type, c, c, look.motif);
     // A bright rim along the top left, as on a glazed bead.
     detail.lineStyle(2.5, 0xFFFFFF, 0.35, false, canvas::CapsStyle::Round);
     arcPath(detail, c, c, r - 4.5, kPi * 1.05, kPi * 1.45, true);
@@ -182,7 +205,7 @@ void addGameRegions(std::vector<RegionSpec>& out) {
     }
     out.push_back({"arrow", 60, 50, 3, paintArrow});
     out.push_back({"letterRingSpoke", 3, 8, 3, paintSpoke});
-    out.push_back({"cloud", 160, 90, 3, paintCloud});
+    out.push_back({"cloud", 160, 94, 3, paintCloud});
     out.push_back({"rainDrop", 8, 16, 3, paintRainDrop});
 }
 

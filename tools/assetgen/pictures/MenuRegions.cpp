@@ -25,6 +25,14 @@ void verticalFill(VectorShape& s, std::vector<std::uint32_t> colors, double top,
                         canvas::gradientBox(height, height, kPi / 2, 0, top));
 }
 
+// Shrinks a picture about its box's centre by k and lifts it: room at the
+// bottom and sides for a soft shadow, which the atlas would otherwise cut flat.
+Matrix roomForShadow(double w, double h, double k, double lift) {
+    return Matrix::translation(-w / 2, -h / 2)
+        .concat(Matrix::scaling(k, k))
+        .concat(Matrix::translation(w / 2, h / 2 - lift));
+}
+
 void paintMarqueeBg(PaintContext& p) {
     VectorShape s;
     verticalFill(s, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT}, 3, 92, {0, 90, 255});
@@ -34,7 +42,7 @@ void paintMarqueeBg(PaintContext& p) {
     s.lineStyle(2, 0xFFFFFF, 0.7);
     s.moveTo(14, 8);
     s.lineTo(86, 8);
-    p.drawWithShadow(s, {0, 2, 2.5, 0.3});
+    p.drawWithShadow(s, {0, 2, 2.5, 0.3}, roomForShadow(100, 100, 0.96, 1.5));
 }
 
 void paintLock(PaintContext& p) {
@@ -66,7 +74,7 @@ void paintLock(PaintContext& p) {
     s.lineStyle(2, 0xFFFFFF, 0.45);
     s.moveTo(10, 25);
     s.lineTo(30, 25);
-    p.drawWithShadow(s, {0, 1.5, 2, 0.3});
+    p.drawWithShadow(s, {0, 1.5, 2, 0.3}, roomForShadow(40, 48, 0.92, 1.5));
 }
 
 // Stars share one shape so a fill star lies exactly over its base.
@@ -88,14 +96,19 @@ void starShape(VectorShape& s, double w, bool lit, bool small) {
     }
 }
 
-void paintStar(PaintContext& p, double w, bool lit, bool small) {
+void paintStar(PaintContext& p, double w, double h, bool lit, bool small) {
     VectorShape s;
     starShape(s, w, lit, small);
+    // The small stars fill their box: both shrink alike, so the lit one still covers the unlit one.
+    const Matrix m = small ? roomForShadow(w, h, 0.88, 0.8) : Matrix{};
     if (lit)
-        p.drawWithShadow(s, {0, 1, small ? 1.2 : 2, 0.25});
+        p.drawWithShadow(s, {0, 1, small ? 1.2 : 2, 0.25}, m);
     else
-        p.draw(s);
+        p.draw(s, m);
 }
+
+// The 44-point icons (upgrade kinds, share) all leave the same room.
+const Matrix kIconRoom = roomForShadow(44, 44, 0.88, 1);
 
 void paintSeedIcon(PaintContext& p) {
     VectorShape s;
@@ -121,7 +134,7 @@ void paintSeedIcon(PaintContext& p) {
     s.lineStyle(2, 0xFFFFFF, 0.5);
     s.moveTo(17, 27);
     s.curveTo(17, 23, 20, 22);
-    p.drawWithShadow(s, {0, 1.5, 2, 0.3});
+    p.drawWithShadow(s, {0, 1.5, 2, 0.3}, kIconRoom);
 }
 
 void paintSunIcon(PaintContext& p) {
@@ -142,7 +155,7 @@ void paintSunIcon(PaintContext& p) {
                         canvas::SpreadMethod::Pad, canvas::InterpolationMethod::Rgb, 0.4);
     s.drawCircle(c, c, 12.5);
     s.endFill();
-    p.drawWithShadow(s, {0, 1.5, 2, 0.3});
+    p.drawWithShadow(s, {0, 1.5, 2, 0.3}, kIconRoom);
 }
 
 void cloudShape(VectorShape& s, double ox, double oy, double k) {
@@ -184,7 +197,7 @@ void paintRainIcon(PaintContext& p) {
     dropShape(s, 22.5, 30);
     dropShape(s, 32, 29);
     cloudShape(s, 0, 2, 1);
-    p.drawWithShadow(s, {0, 1.5, 2, 0.3});
+    p.drawWithShadow(s, {0, 1.5, 2, 0.3}, kIconRoom);
 }
 
 void paintMoonIcon(PaintContext& p) {
@@ -201,7 +214,7 @@ void paintMoonIcon(PaintContext& p) {
     s.beginFill(ColorConsts::YELLOW);
     starPath(s, 29, 9, 3.5, 1.6, 4);
     s.endFill();
-    p.drawWithShadow(s, {0, 1.5, 2, 0.3});
+    p.drawWithShadow(s, {0, 1.5, 2, 0.3}, kIconRoom);
 }
 
 void paintShareIcon(PaintContext& p) {
@@ -223,7 +236,7 @@ void paintShareIcon(PaintContext& p) {
         s.drawCircle(x, y, 4.2);
         s.endFill();
     }
-    p.drawWithShadow(s, {0, 2, 2, 0.3});
+    p.drawWithShadow(s, {0, 2, 2, 0.3}, kIconRoom);
 }
 
 void paintTitle(PaintContext& p) {
@@ -280,16 +293,16 @@ void paintKeyboard(PaintContext& p) {
 }
 
 void paintHand(PaintContext& p) {
-    // A pointing hand whose fingertip is at (10, 3): the tutorial places the
+    // A pointing hand whose fingertip is at (10.75, 3): the tutorial places the
     // hand by its centre and relies on where the tip lies.
     struct Part {
         double x, y, w, h, r;
     };
     const Part parts[] = {
-        {3, 42, 62, 46, 30},   // palm
-        {3, 3, 14, 57, 14},    // index finger
-        {16, 33, 15, 24, 14},  // folded fingers
-        {30, 36, 15, 23, 14}, {44, 40, 14, 21, 13},
+        {4.5, 42, 60.5, 46, 30},   // palm
+        {4.5, 3, 12.5, 57, 12.5},  // index finger, clear of the left edge for its shadow
+        {16, 33, 15, 24, 14},      // folded fingers
+        {30, 36, 15, 23, 14},     {44, 40, 14, 21, 13},
     };
     VectorShape s;
     s.lineStyle(2 * kLineWeight, kInk);
@@ -332,10 +345,10 @@ void paintHand(PaintContext& p) {
 void addMenuRegions(std::vector<RegionSpec>& out) {
     out.push_back({"marqueeBg", 100, 100, 2, paintMarqueeBg});
     out.push_back({"marqueeLock", 40, 48, 2, paintLock});
-    out.push_back({"marqueeStarOff", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, false, true); }});
-    out.push_back({"marqueeStarOn", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, true, true); }});
-    out.push_back({"starBase", 48, 46, 2, [](PaintContext& p) { paintStar(p, 48, false, false); }});
-    out.push_back({"starFill", 48, 46, 2, [](PaintContext& p) { paintStar(p, 48, true, false); }});
+    out.push_back({"marqueeStarOff", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, 21, false, true); }});
+    out.push_back({"marqueeStarOn", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, 21, true, true); }});
+    out.push_back({"starBase", 48, 46, 2, [](PaintContext& p) { paintStar(p, 48, 46, false, false); }});
+    out.push_back({"starFill", 48, 46, 2, [](PaintContext& p) { paintStar(p, 48, 46, true, false); }});
     out.push_back({"upgradeItemSeed", 44, 44, 2, paintSeedIcon});
     out.push_back({"upgradeItemSun", 44, 44, 2, paintSunIcon});
     out.push_back({"upgradeItemRain", 44, 44, 2, paintRainIcon});
@@ -343,7 +356,9 @@ void addMenuRegions(std::vector<RegionSpec>& out) {
     out.push_back({"genericShareIcon", 44, 44, 2, paintShareIcon});
     out.push_back({"brisolenText", 300, 80, 2, paintTitle});
     out.push_back({"keyboard", 290, 108, 3, paintKeyboard});
-    out.push_back({"gestureHand", 80, 96, 3, paintHand});
+    // The hand's width and its tip's place across it aim it at the keys; its height has room for the
+    // shadow.
+    out.push_back({"gestureHand", 80, 100, 3, paintHand});
 }
 
 }  // namespace assetgen

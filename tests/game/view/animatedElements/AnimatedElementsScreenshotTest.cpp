@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "core/QuorvaleTheme.h"
+#include "framework/ui/Backgrounder.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/view/animatedElements/Affirmations.h"
 #include "game/view/animatedElements/invaders/Bird.h"
@@ -124,6 +125,55 @@ TEST(AnimatedElementsScreenshot, BirdsInFlightUnderARedPopUpText) {
     platform::Juggler::main().purge();
     platform::TweenKit::killAll();
     platform::setRandomSource({});
+    platform::Theme::setCurrent(savedTheme);
+    env.contentScaleFactor = savedFactor;
+}
+
+// "+1 FLOW" at its fullest over the game's own light backdrop, and over the
+// black colour plane: the light text must read on both.
+TEST(AnimatedElementsScreenshot, PopUpTextReadsOnTheLightBackdropAndTheBlackPlane) {
+    ASSERT_NE(gltest::context(), nullptr);
+    platform::Juggler::main().purge();
+    platform::TweenKit::killAll();
+    auto& env = platform::Environment::current();
+    const double savedFactor = env.contentScaleFactor;
+    env.contentScaleFactor = FACTOR;
+    auto savedTheme = platform::Theme::current();
+    platform::Theme::setCurrent(std::make_shared<QuorvaleTheme>());
+
+    for (std::uint32_t ground : {0xFFFEF3u, 0x000000u}) {
+        SCOPED_TRACE(ground);
+        auto stage = platform::make<platform::Sprite>();
+        stage->addChild(platform::make<Backgrounder>(ground, VignetteMode::STANDARD));
+        auto affirmations = platform::make<Affirmations>();
+        stage->addChild(affirmations);
+        affirmations->showAffirmation("+1 FLOW");
+        advance(0.75);
+        auto shoot = [&] {
+            auto target = platform::RenderTarget::create(STAGE_W, STAGE_H, FACTOR);
+            platform::Painter painter;
+            painter.pushRenderTarget(*target);
+            painter.clear(0x000000, 1);
+            painter.drawObject(*stage);
+            painter.popRenderTarget();
+            return target->readPixels();
+        };
+        auto with = shoot();
+        if (ground != 0) {
+            EXPECT_TRUE(platform::writePng((outputDir() / "affirmation-on-backdrop.png").string(),
+                                           with.data(), STAGE_W * FACTOR, STAGE_H * FACTOR));
+        }
+        affirmations->setVisible(false);
+        auto without = shoot();
+        int changed = 0;
+        // Cream letters alone on the cream backdrop change their pixels by a few steps only (a share
+        // of 0); on black the ink ring barely shows and the letters carry the contrast.
+        EXPECT_GT(gltest::strongChangeShare(without, with, 60, &changed), 0.35);
+        EXPECT_GT(changed, 2000);
+        stage->dispose();
+        platform::Juggler::main().purge();
+        platform::TweenKit::killAll();
+    }
     platform::Theme::setCurrent(savedTheme);
     env.contentScaleFactor = savedFactor;
 }

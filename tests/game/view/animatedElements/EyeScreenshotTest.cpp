@@ -78,6 +78,19 @@ TEST_F(EyeScreenshotTest, EyeUnderOpenAndBlinkingLids) {
     auto pupilEdge = pixel(open, W / 2.0 - 30, H / 2.0);
     auto highlight = pixel(open, W / 2.0 + 17, H / 2.0);
     EXPECT_GT(highlight.r + highlight.g + highlight.b, pupilEdge.r + pupilEdge.g + pupilEdge.b + 150);
+    // The white reaches out to where the innermost ring of dots runs, 0.45 H from the centre, in
+    // every direction.
+    const double reach = static_cast<int>(0.45 * H);
+    for (auto [dx, dy] :
+         {std::pair{1.0, 0.0}, std::pair{-1.0, 0.0}, std::pair{0.0, 1.0}, std::pair{0.0, -1.0}}) {
+        SCOPED_TRACE(testing::Message() << dx << ", " << dy);
+        auto inside = pixel(open, W / 2.0 + dx * (reach - 4), H / 2.0 + dy * (reach - 4));
+        EXPECT_FALSE(gltest::near(inside, {0x9F, 0xEE, 0xCA, 255}, 20)) << inside;
+        if (dy == 0) {
+            auto outside = pixel(open, W / 2.0 + dx * (reach + 4), H / 2.0);
+            EXPECT_TRUE(gltest::near(outside, {0x9F, 0xEE, 0xCA, 255}, 6)) << outside;
+        }
+    }
     // The lids cover the top and bottom edges and leave the middle open.
     auto topEdge = pixel(open, 60, 5), bottomEdge = pixel(open, 60, H - 5);
     EXPECT_FALSE(gltest::near(topEdge, clear, 30)) << topEdge;

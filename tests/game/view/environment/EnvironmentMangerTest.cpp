@@ -99,8 +99,8 @@ TEST(SunTest, LevelFivePlaysItsRiseAndSunsetAndEndsInvisible) {
     EXPECT_EQ(vo->lineColor, 0xE4DEC0);
     EXPECT_EQ(sun->getChildIndex(sun->beams().get()), 0);
     EXPECT_EQ(sun->getChildIndex(sun->ringBlast().get()), 4);
-    // About `radius` points across, at its start.
-    EXPECT_NEAR(sun->orb()->width(), vo->radius, vo->radius * 0.1);
+    // About `radius` points across at its start, with its outline and a clear texel all round.
+    EXPECT_NEAR(sun->orb()->width(), vo->radius, vo->radius * 0.2);
     EXPECT_EQ(sun->orb()->y(), vo->startY);
 
     sun->animate(recordOf("sun"));
@@ -271,6 +271,7 @@ TEST(MoonTest, IsAsWideAsTheEyeAndPlaysItsDarkness) {
     auto moon = std::make_shared<Moon>(vo);
     scope.stage->addChild(moon);
     EXPECT_NEAR(moon->moon()->width(), 0.9 * 384, 0.5);
+    EXPECT_NEAR(moon->moon()->scaleX(), 1, 0.01) << "the picture is drawn at the size it shows";
     auto bounds = moon->moon()->getBounds(scope.stage.get());
     EXPECT_NEAR(bounds.x + bounds.width / 2, 256, 0.5);
     EXPECT_NEAR(bounds.y + bounds.height / 2, 192, 0.5);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <functional>
 
@@ -92,5 +94,51 @@ TEST(WeatherScreenshotTest, EachWeatherShowsMidPlayAndNothingBeforeIt) {
         scope.run(c.when);
         c.check(shoot(*scope.stage, c.name));
         manager->dispose();
+    }
+}
+
+// The orb is drawn small and shown eight times larger: its edge must fade out
+// alike in every direction, not stop flat where the picture's box ends.
+TEST(WeatherScreenshotTest, TheSunsOrbIsRoundAtEveryFactor) {
+    ASSERT_NE(gltest::context(), nullptr);
+    for (int factor : {1, 2, 4}) {
+        SCOPED_TRACE(factor);
+        WeatherScope scope;
+        platform::Environment::current().contentScaleFactor = factor;
+        auto sun = std::make_shared<Sun>(SunVO::build(5));
+        const auto& orb = sun->orb();
+        orb->setAlpha(1);
+        orb->setPosition(W / 2.0, H / 2.0);
+        auto target = platform::RenderTarget::create(W, H, factor);
+        {
+            platform::Painter painter;
+            painter.pushRenderTarget(*target);
+            painter.clear(0x000000, 1);
+            painter.drawObject(*orb);
+            painter.popRenderTarget();
+        }
+        auto px = target->readPixels();
+        if (factor == 2) {
+            EXPECT_TRUE(
+                platform::writePng((outputDir() / "weather-sun-orb.png").string(), px.data(), W * 2, H * 2));
+        }
+        // The red along eight directions, from inside the rim to well past it.
+        const double shown = orb->width();
+        int worst = 0;
+        for (double r = shown * 0.35; r < shown * 0.6; r += 0.5) {
+            int lo = 255, hi = 0;
+            for (int k = 0; k < 8; ++k) {
+                const double a = k * 3.14159265358979 / 4;
+                const int x = static_cast<int>((W / 2.0 + r * std::cos(a)) * factor);
+                const int y = static_cast<int>((H / 2.0 + r * std::sin(a)) * factor);
+                const int red = gltest::at(px, W * factor, x, y).r;
+                lo = std::min(lo, red);
+                hi = std::max(hi, red);
+            }
+            worst = std::max(worst, hi - lo);
+        }
+        // A few points of sampling slack on an eight-times magnified edge; a cut edge differs by most of 255.
+        EXPECT_LE(worst, 64);
+        sun->dispose();
     }
 }

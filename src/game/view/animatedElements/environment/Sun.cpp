@@ -1,5 +1,6 @@
 #include "game/view/animatedElements/environment/Sun.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -9,6 +10,7 @@
 #include "platform/anim/Ease.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Quad.h"
+#include "platform/draw/Bake.h"
 
 namespace {
 
@@ -17,6 +19,24 @@ platform::TexturePtr bakedTexture(const platform::Sprite& sprite) {
     if (sprite.numChildren() == 0) return nullptr;
     auto* image = dynamic_cast<platform::Image*>(sprite.getChildAt(0));
     return image ? image->texture() : nullptr;
+}
+
+// The orb is shown eight times its drawn size with smooth sampling: a disc
+// that touches its texture's edges would be cut flat where it meets them, so
+// it is baked with a clear rim all round.
+std::shared_ptr<platform::Sprite> bakeWithClearRim(const std::shared_ptr<platform::VectorContainer>& shape) {
+    constexpr int RIM = 1;  // pixel: the outermost texels are clear, so sampling fades to nothing
+    int w = 0, h = 0;
+    platform::bakeSize(*shape, platform::BakeSize::BoundsExtent, w, h);
+    platform::VectorContainer framed;
+    shape->x += RIM;
+    shape->y += RIM;
+    framed.addChild(shape);
+    const int scale = std::max(1, ImageUtils::scaleFactor());
+    auto sprite = platform::make<platform::Sprite>();
+    sprite->addChild(
+        platform::make<platform::Image>(platform::bakeVector(framed, w + 2 * RIM, h + 2 * RIM, scale)));
+    return sprite;
 }
 
 std::uint32_t colorAt(const std::vector<int>& colors, std::size_t i) {
@@ -37,7 +57,7 @@ Sun::Sun(std::shared_ptr<SunVO> vo) : _vo(vo ? std::move(vo) : std::make_shared<
     auto orbShape = DisplayObjectUtils::createVectorEllipse(
         0, 0, v.radius / SCALE_DOWN, v.radius / SCALE_DOWN, colorAt(v.colorsArray, 0), 3,
         DisplayObjectUtils::NaN, DisplayObjectUtils::NaN, colorAt(v.colorsArray, 0));
-    _orb = DisplayObjectUtils::getSpriteFromVectorShape(*orbShape, false);
+    _orb = bakeWithClearRim(orbShape);
     _orb->setPivotX(_orb->width() / 2);
     _orb->setPivotY(_orb->height() / 2);
     _orb->setScaleX(SCALE_DOWN);

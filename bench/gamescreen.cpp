@@ -1,0 +1,235 @@
+// The game screen's frame cost, level by level, against the splash measured in
+// the same run, on the desktop (1024 x 768) and on the largest tablet
+// (2048 x 1536). The whole game runs in this process, headless: launch,
+// splash, the level selector's way in, "Start!", then a player who answers
+// every letter on time. Each level is drawn through its busiest stretch (the
+// seconds with the most letters); the frames before it run without drawing.
+//
+// A frame is the runtime's whole step (input, the frame events, the
+// scheduler, drawing, the swap) with the GPU's work finished inside it: under
+// the offscreen driver the swap does not wait for the software renderer, so
+// without glFinish the cost of a frame would land in some later one.
+//
+//   bench_gamescreen [--frames N] [--levels 1,2,...] [--devices desktop,...]
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/app/DeviceProfile.h"
+#include "platform/render/Painter.h"
+#include "platform/textures/Texture.h"
+#include "support/GameRun.h"
+
+namespace {
+
+struct Figures {
+    int frames = 0;
+    double p50 = 0, p99 = 0;            // ms
+    double drawCalls = 0, uploads = 0;  // per frame
+};
+
+class Sampler {
+public:
+    explicit Sampler(GameRun& run) : run_(run) {}
+    void frame(bool play) {
+        if (play) run_.playPerfectly();
+        const long uploadsBefore = platform::Texture::uploadCount();
+        const auto start = std::chrono::steady_clock::now();
+        run_.frame(true);
+        times_.push_back(
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+        const auto* painter = run_.runtime().painter();
+        drawCalls_ += painter ? painter->drawCalls() : 0;
+        uploads_ += platform::Texture::uploadCount() - uploadsBefore;
+    }
+    Figures figures() const {
+        Figures f;
+        f.frames = static_cast<int>(times_.size());
+        if (times_.empty()) return f;
+        auto sorted = times_;
+        std::sort(sorted.begin(), sorted.end());
+        auto at = [&](double q) {
+            return sorted[std::min(sorted.size() - 1,
+                                   static_cast<std::size_t>(q * (sorted.size() - 1) + 0.5))];
+        };
+        f.p50 = at(0.5);
+        f.p99 = at(0.99);
+        f.drawCalls = static_cast<double>(drawCalls_) / f.frames;
+        f.uploads = static_cast<double>(uploads_) / f.frames;
+        return f;
+    }
+
+private:
+    GameRun& run_;
+    std::vector<double> times_;
+    long drawCalls_ = 0;
+    long uploads_ = 0;
+};
+
+// The first step and the length (in steps, eighth notes) of the stretch of
+// `seconds` with the most letters in the level's score.
+std::pair<int, int> busiestStretch(int level, double seconds) {
+    const char* assets = std::getenv("BRISOLEN_ASSETS");
+    std::string dir = assets ? assets : "assets";
+    std::ifstream in(dir + "/scores/level" + std::to_string(level) + "Score.json");
+    auto score = nlohmann::json::parse(in, nullptr, false);
+    if (score.is_discarded() || !score.contains("beatActions")) return {0, 0};
+    const double tempo = score.value("tempo", 120.0);
+    const int span = std::max(1, static_cast<int>(seconds * tempo / 30));
+    const auto& steps = score["beatActions"];
+    std::vector<int> letters;
+    for (const auto& step : steps)
+        letters.push_back(step.contains("activeSamples") && !step["activeSamples"].empty());
+    int best = 0, bestStart = 0, count = 0;
+    for (int i = 0; i < static_cast<int>(letters.size()); ++i) {
+        count += letters[i];
+        if (i >= span) count -= letters[i - span];
+        if (count > best) best = count, bestStart = std::max(0, i - span + 1);
+    }
+    return {bestStart, span};
+}
+
+std::vector<std::string> split(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
+
+void print(const char* what, const Figures& f, const Figures& splash) {
+    auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
+    std::printf("  %-18s %6d %8.2f %8.2f %8.1f %8.2f %9.2f %9.2f\n", what, f.frames, f.p50, f.p99,
+                f.drawCalls, f.uploads, ratio(f.p50, splash.p50), ratio(f.p99, splash.p99));
+}
+
+// One measurement in this process, from a fresh launch: the splash (level 0)
+// or a level's busiest stretch. Prints one line of figures.
+int measure(const std::string& device, int level, int splashFrames, double stretchSeconds) {
+    GameRun run(device);
+    if (!run.ok()) {
+        std::fprintf(stderr, "%s: %s\n", device.c_str(), run.error().c_str());
+        return 1;
+    }
+    Figures figures;
+    if (level == 0) {
+        auto splashShown = [&] { return run.currentModel<SplashModel>() && run.sceneView(); };
+        if (!run.runUntil(splashShown, 1200)) {
+            std::fprintf(stderr, "%s: the splash did not show\n", device.c_str());
+            return 1;
+        }
+        run.run(60);  // past its fade-in
+        Sampler sampler(run);
+        for (int i = 0; i < splashFrames; ++i) sampler.frame(false);
+        figures = sampler.figures();
+    } else {
+        if (!run.openLevel(level)) {
+            std::fprintf(stderr, "%s level %d: %s\n", device.c_str(), level, run.error().c_str());
+            return 1;
+        }
+        auto [first, span] = busiestStretch(level, stretchSeconds);
+        auto model = run.currentModel<GameModel>();
+        auto beat = [&] { return model->metronome() ? model->metronome()->beatCount() : -1000; };
+        auto playing = [&] { return run.currentModel<GameModel>() == model; };
+        // Up to the stretch undrawn, answering as the player would.
+        for (int guard = 0; guard < 60 * 600 && beat() < first && playing(); ++guard) {
+            run.playPerfectly();
+            run.frame(false);
+        }
+        Sampler sampler(run);
+        for (int guard = 0; guard < 60 * 60 && beat() < first + span && playing(); ++guard)
+            sampler.frame(true);
+        figures = sampler.figures();
+    }
+    std::printf("figures %d %.4f %.4f %.3f %.4f\n", figures.frames, figures.p50, figures.p99,
+                figures.drawCalls, figures.uploads);
+    return 0;
+}
+
+// Runs one measurement in a child process: every level starts from a launch
+// of its own, as a player's would, and no state is carried between them.
+bool measureApart(const std::string& device, int level, int splashFrames, double stretchSeconds,
+                  Figures& out) {
+    std::error_code ec;
+    const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (ec) return false;
+    std::string command = "'" + self.string() + "' --measure " + device + " " + std::to_string(level) +
+                          " --splash-frames " + std::to_string(splashFrames) + " --seconds " +
+                          std::to_string(stretchSeconds) + " 2>/dev/null";
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) return false;
+    char line[512];
+    bool found = false;
+    while (std::fgets(line, sizeof line, pipe)) {
+        if (std::sscanf(line, "figures %d %lf %lf %lf %lf", &out.frames, &out.p50, &out.p99, &out.drawCalls,
+                        &out.uploads) == 5)
+            found = true;
+    }
+    return pclose(pipe) == 0 && found;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int splashFrames = 240;
+    double stretchSeconds = 6;
+    std::vector<std::string> devices = {"desktop", "tablet-2048x1536-ios"};
+    std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8};
+    std::string measureDevice;
+    int measureLevel = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string option = argv[i];
+        auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
+        if (option == "--seconds")
+            stretchSeconds = std::atof(value().c_str());
+        else if (option == "--splash-frames")
+            splashFrames = std::atoi(value().c_str());
+        else if (option == "--devices")
+            devices = split(value());
+        else if (option == "--levels") {
+            levels.clear();
+            for (const auto& l : split(value())) levels.push_back(std::atoi(l.c_str()));
+        } else if (option == "--measure") {
+            measureDevice = value();
+            measureLevel = std::atoi(value().c_str());
+        }
+    }
+    if (measureLevel >= 0) return measure(measureDevice, measureLevel, splashFrames, stretchSeconds);
+
+    std::printf("game screen frames: the runtime's whole step, the GPU's work finished inside it\n");
+    int failures = 0;
+    for (const std::string& device : devices) {
+        const auto* profile = platform::DeviceProfile::find(device);
+        const bool sized = profile && !profile->isDesktop();
+        const int w = sized ? profile->screenWidth : 1024, h = sized ? profile->screenHeight : 768;
+        std::printf("\n%s, %d x %d; each level through its busiest %.0f s\n", device.c_str(), w, h,
+                    stretchSeconds);
+        std::printf("  %-10s %6s %8s %8s %8s %8s %9s %9s\n", "", "frames", "p50 ms", "p99 ms", "draws",
+                    "uploads", "p50/spl", "p99/spl");
+        Figures splash;
+        if (!measureApart(device, 0, splashFrames, stretchSeconds, splash)) {
+            std::printf("  splash: the run failed\n");
+            ++failures;
+            continue;
+        }
+        print("splash", splash, splash);
+        for (int level : levels) {
+            Figures figures;
+            const std::string name = "level " + std::to_string(level);
+            if (!measureApart(device, level, splashFrames, stretchSeconds, figures)) {
+                std::printf("  %-10s the run failed\n", name.c_str());
+                ++failures;
+                continue;
+            }
+            print(name.c_str(), figures, splash);
+        }
+        std::fflush(stdout);
+    }
+    return failures == 0 ? 0 : 1;
+}
