@@ -14,6 +14,9 @@ class GameLoopTest : public StoreSandbox {};
 // its results, Next into the store, Play back to the level selector, which
 // now has level 2 open because level 1 was played above 75%.
 TEST_F(GameLoopTest, ALevelPlayedWellOpensTheNextThroughResultsAndStore) {
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "a whole level through the binary is played under the sanitizers by the level tests";
+#endif
     const auto device = scripted::DESKTOP;
     const auto schedule = scripted::schedule(1, scripted::perfect);
     const auto dir = scripted::freshDir("loop");

@@ -92,6 +92,7 @@ INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest,
 // Level 1 perfectly with taps of the round buttons on a phone: 16 of 16, and
 // the flow the tracker gives for 16 answers at zero error.
 TEST(LevelPlayOnAPhoneTest, LevelOnePerfectWithTheRoundButtons) {
+    if (kSanitized) GTEST_SKIP() << "the sanitizers play level 1 on the desktop and the small phone";
     const auto schedule = scripted::schedule(1, scripted::perfect, true);
     EXPECT_EQ(schedule.expected.accuracy, 100);
     EXPECT_EQ(schedule.expected.streak, 16);
