@@ -181,6 +181,7 @@ bool Runtime::init() {
     gl.width = std::max(1, static_cast<int>(std::lround(nativeWidth_ * windowScale)));
     gl.height = std::max(1, static_cast<int>(std::lround(nativeHeight_ * windowScale)));
     gl.antiAliasing = 4;
+    gl.multisampleInSoftware = options_.multisampleInSoftware;
     gl.visible = !headless;
     context_ = GLContext::create(gl, &error_);
     if (!context_) return false;
