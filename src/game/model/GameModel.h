@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,7 @@ private:
     void carryOutActions(const ScoreNoteVOPtr& note);
     void routeNote(const ScoreNoteVOPtr& note);
     void startTracks();
+    std::optional<double> musicTime() const;
     void queueTutorial(const ScoreNoteVOPtr& note, int mode);
     void beginTutorial(const ScoreNoteVOPtr& note);
     void releaseLettersAheadOfTutorial();
@@ -130,6 +132,9 @@ private:
     double _melodyVolume = 0;
     bool _tracksStarted = false;
     bool _tracksPaused = false;
+    // The backing's position (ms) and the beat clock's time when the backing last started.
+    double _musicAnchorMs = 0;
+    double _musicAnchorClock = 0;
     bool _clockPaused = false;
     int _backingPosition = 0;
     int _melodyPosition = 0;

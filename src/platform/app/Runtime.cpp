@@ -147,6 +147,9 @@ bool Runtime::init() {
         error_ = noDisplay;
         return false;
     }
+    // Under the fixed step the sound moves by the frames' time too, not by the device's: the
+    // beat clock follows the music, and a headless run must be the same every time.
+    SoundMixer::preferFrameClock(headless_ && driver_->fixedStep());
 
     // The screen the game sees, filled before any of its code runs.
     int displayWidth = kDesktopWidth, displayHeight = kDesktopHeight;
