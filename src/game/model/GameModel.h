@@ -68,6 +68,10 @@ public:
     void setScore(std::shared_ptr<const nlohmann::json> score) { _scoreOverride = std::move(score); }
     const std::shared_ptr<LevelData>& levelData() const { return _levelData; }
     const std::shared_ptr<Metronome>& metronome() const { return _metronome; }
+    // Where the backing is, in the beat clock's time: what the clock follows. Nothing before the
+    // tracks start, while they are paused, after the backing ends, or where the music keeps no
+    // time worth following (frames fed by hand beside a device playing in real time).
+    std::optional<double> musicTime() const;
     const std::shared_ptr<ScoreParser>& scoreParser() const { return _scoreParser; }
     const std::shared_ptr<NoteDropModel>& noteDropModel() const { return _noteDropModel; }
     const std::shared_ptr<ProgressionTracker>& progressionTracker() const { return _progressionTracker; }
@@ -98,7 +102,6 @@ private:
     void carryOutActions(const ScoreNoteVOPtr& note);
     void routeNote(const ScoreNoteVOPtr& note);
     void startTracks();
-    std::optional<double> musicTime() const;
     void queueTutorial(const ScoreNoteVOPtr& note, int mode);
     void beginTutorial(const ScoreNoteVOPtr& note);
     void releaseLettersAheadOfTutorial();

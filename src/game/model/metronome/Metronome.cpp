@@ -60,7 +60,10 @@ void Metronome::onEnterFrame(platform::Event& event) {
         if (std::optional<double> music = _musicTime()) {
             const double error = *music - (_timePassed + passed);
             if (std::fabs(error) > kFollowTolerance && passed > 0) {
-                advance = std::max(0.0, passed + error * (1 - std::exp(-passed / kFollowTimeConstant)));
+                // A long frame pulls no harder than a short one: after a stall the letters
+                // catch up over many frames instead of leaping.
+                const double pull = 1 - std::exp(-std::min(passed, kFollowMaxStep) / kFollowTimeConstant);
+                advance = std::max(0.0, passed + error * pull);
             }
         }
     }

@@ -49,6 +49,7 @@ public:
     // The time constant of the pull: a second's stall is made up well within a second, while
     // the device's jitter between callbacks is smoothed away.
     static constexpr double kFollowTimeConstant = 0.12;
+    static constexpr double kFollowMaxStep = 1.0 / 60;
 
 private:
     void subscribe();
