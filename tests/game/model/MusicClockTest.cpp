@@ -60,25 +60,29 @@ TEST(MusicClockTest, BeatClockKeepsToTheBackingInRealTimeAndMendsAStall) {
     auto now = [&] {
         return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(frequency);
     };
-    double stallAt = 0, followedFrom = 0;
+    double stallAt = 0, followedFrom = 0, frameStart = 0;
+    // Right after the clock's own frame handler (subscribed before this one), where the backing is
+    // against where the clock has just put itself: a busy machine may hold the frame thread
+    // anywhere else in the frame.
+    runtime.stage()->addEventListener(platform::EventType::ENTER_FRAME, [&](platform::Event&) {
+        if (auto music = model->musicTime()) {
+            if (followedFrom == 0) followedFrom = frameStart;
+            samples.push_back({frameStart - followedFrom, stallAt > 0 ? frameStart - stallAt : -1,
+                               clock->timePassed() - *music});
+        }
+    });
     const double start = now();
     while (now() - start < 14) {
-        double frameStart = now();
-        if (followedFrom == 0 && model->musicTime()) followedFrom = frameStart;
+        frameStart = now();
         // Three seconds into the music, a second in which no frame runs.
         if (followedFrom > 0 && stallAt == 0 && frameStart - followedFrom > 3) {
             SDL_Delay(1000);
             stallAt = now();
             frameStart = stallAt;
         }
-        // The backing's position as the frame begins, which is when the clock reads it.
-        std::optional<double> music = model->musicTime();
         ticksThisFrame = 0;
         runtime.step();
         ASSERT_LE(ticksThisFrame, 1);
-        if (music && model->musicTime())
-            samples.push_back({frameStart - followedFrom, stallAt > 0 ? frameStart - stallAt : -1,
-                               clock->timePassed() - *music});
         double rest = 1.0 / 60 - (now() - frameStart);
         if (rest > 0.001) SDL_Delay(static_cast<Uint32>(rest * 1000));
     }

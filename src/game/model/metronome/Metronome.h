@@ -46,9 +46,10 @@ public:
     // Closer than this to the music, the clock keeps to frame time: under the fixed step the two
     // differ by rounding to samples, and the ticks must fall on the same frames at every run.
     static constexpr double kFollowTolerance = 0.001;
-    // The time constant of the pull: a second's stall is made up well within a second, while
-    // the device's jitter between callbacks is smoothed away.
-    static constexpr double kFollowTimeConstant = 0.12;
+    // The time constant of the pull: a second's stall is made up in about a third of a second,
+    // a late device buffer in a few frames, and the letters move by a few milliseconds a frame
+    // more or less while it lasts.
+    static constexpr double kFollowTimeConstant = 0.06;
     static constexpr double kFollowMaxStep = 1.0 / 60;
 
 private:
