@@ -9,6 +9,8 @@
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"
+#include "platform/audio/Sound.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -261,6 +263,33 @@ TEST(Runtime, RunsHeadlessForSomeFramesAndWritesTheLastOne) {
     EXPECT_EQ(px(125, 125), (std::array<int, 3>{0, 0, 255}));
     EXPECT_EQ(px(1010, 750), (std::array<int, 3>{0, 255, 0}));  // the overlay, unscaled
     EXPECT_EQ(px(995, 750), (std::array<int, 3>{0, 0, 255}));
+}
+
+// Headless under the fixed step the sound moves by exactly the frames' time, not the device's, so
+// that the beat clock, which follows the music, ticks on the same frames at every run; a real-time
+// runtime gives the mixer its device back.
+TEST(Runtime, HeadlessFixedStepMovesTheSoundByExactlyTheFrames) {
+    apptest::EnvironmentGuard guard;
+    {
+        RuntimeOptions options;
+        options.frames = 1000;
+        Runtime rt(options);
+        ASSERT_TRUE(rt.init()) << rt.error();
+        SoundMixer& mixer = SoundMixer::main();
+        ASSERT_TRUE(mixer.onFrameClock());
+        EXPECT_FALSE(mixer.hasDevice());
+        auto channel = mixer.play(Sound::fromPcm(std::vector<float>(2 * 44100 * 2, 0.1f)), 300);
+        ASSERT_TRUE(channel && channel->isPlaying());
+        for (int i = 0; i < 90; ++i) rt.step();
+        EXPECT_DOUBLE_EQ(channel->position(), 300 + 1500);
+        EXPECT_DOUBLE_EQ(channel->playPosition(), channel->position());
+        channel->stop();
+    }
+    RuntimeOptions realtime;
+    realtime.realtime = true;
+    Runtime rt(realtime);
+    ASSERT_TRUE(rt.init()) << rt.error();
+    EXPECT_FALSE(SoundMixer::main().onFrameClock());
 }
 
 // An input script drives keys, touches and the lifecycle frame by frame, and

@@ -8,6 +8,7 @@
 #include "game/model/gardenModel/GardenModelVO.h"
 #include "game/model/invaderModel/InvaderModelVO.h"
 #include "game/model/levelData/NoteType.h"
+#include "game/model/metronome/Metronome.h"
 #include "game/model/noteDropModel/NoteDropModelEvent.h"
 #include "game/model/noteTypeActions/NoteActionVO.h"
 #include "game/model/progressionTracker/ProgressionTrackerEvent.h"
@@ -64,7 +65,15 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
     _view->init();
     if (!_model) return;
     _model->init();
-    _model->queueForStart();
+    if (_model && _view && _model->metronome()) {
+        // The clock runs before the view in every frame, so its last advance is this frame's.
+        std::weak_ptr<Metronome> clock = _model->metronome();
+        _view->letterDropper()->setClock([clock](double passedTime) {
+            auto metronome = clock.lock();
+            return metronome && metronome->running() ? metronome->lastAdvance() : passedTime;
+        });
+    }
+    if (_model) _model->queueForStart();
 }
 
 void GameController::onModelUpdate(platform::Event& event) {

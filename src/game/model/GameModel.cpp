@@ -38,12 +38,27 @@
 #include "game/model/vo/ScoreParserVO.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorModel.h"
+#include "platform/app/FrameDriver.h"
+#include "platform/app/Runtime.h"
+#include "platform/audio/SoundMixer.h"
 #include "platform/events/Event.h"
 #include "results/controller/ResultsController.h"
 #include "results/model/ResultsModel.h"
 
 namespace {
 constexpr double kTrackStartMs = 300;
+
+// The music is a clock worth following where it plays by itself in real time beside a real-time
+// frame driver, or where it moves by exactly the frames' time (the frame clock under the fixed
+// step). Frames fed by hand, with a device playing on in real time beside them, keep to frame time.
+bool musicKeepsTime() {
+    auto* runtime = platform::Runtime::current();
+    if (runtime == nullptr) return false;
+    const platform::FrameDriver& driver = runtime->frameDriver();
+    if (driver.paced()) return true;
+    auto* mixer = platform::SoundMixer::mainIfMade();
+    return driver.fixedStep() && mixer != nullptr && mixer->onFrameClock();
+}
 constexpr int kDelayedActionBeats = 10;
 }  // namespace
 
@@ -73,6 +88,11 @@ void GameModel::init() {
     _levelData = loaded.levelData;
     int bpm = _levelData->bpm();
     _metronome = std::make_shared<Metronome>(bpm, _stage);
+    std::weak_ptr<platform::EventDispatcher> weak = weak_from_this();
+    _metronome->followMusic([weak]() -> std::optional<double> {
+        auto self = weak.lock();
+        return self ? static_cast<GameModel*>(self.get())->musicTime() : std::nullopt;
+    });
     _scoreParser = std::make_shared<ScoreParser>(_levelData->musicalScore());
     _noteDropModel = std::make_shared<NoteDropModel>(_levelData);
     _progressionTracker = std::make_shared<ProgressionTracker>(bpm);
@@ -218,6 +238,14 @@ void GameModel::startTracks() {
     _backingChannel = playTrack(_levelData->backingTrack(), kTrackStartMs, _backingVolume);
     _melodyChannel = playTrack(_levelData->melody(), kTrackStartMs, _melodyVolume);
     _tracksStarted = true;
+    _musicAnchorMs = kTrackStartMs;
+    _musicAnchorClock = _metronome->timePassed();
+}
+
+std::optional<double> GameModel::musicTime() const {
+    if (!_tracksStarted || _tracksPaused || _closed || !_backingChannel->isPlaying() || !musicKeepsTime())
+        return std::nullopt;
+    return _musicAnchorClock + (_backingChannel->playPosition() - _musicAnchorMs) / 1000.0;
 }
 
 void GameModel::carryOutActions(const ScoreNoteVOPtr& note) {
@@ -481,6 +509,8 @@ void GameModel::tutorialComplete() {
         _backingChannel = playTrack(_levelData->backingTrack(), _backingPosition, _backingVolume);
         _melodyChannel = playTrack(_levelData->melody(), _melodyPosition, _melodyVolume);
         _tracksPaused = false;
+        _musicAnchorMs = _backingPosition;
+        _musicAnchorClock = _metronome->timePassed();
     }
     dispatchUpdate(std::make_shared<OrvaneVO>(GameModelEvent::TUTORIAL_COMPLETE));
     if (next && !_closed) beginTutorial(next);

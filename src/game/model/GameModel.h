@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,10 @@ public:
     void setScore(std::shared_ptr<const nlohmann::json> score) { _scoreOverride = std::move(score); }
     const std::shared_ptr<LevelData>& levelData() const { return _levelData; }
     const std::shared_ptr<Metronome>& metronome() const { return _metronome; }
+    // Where the backing is, in the beat clock's time: what the clock follows. Nothing before the
+    // tracks start, while they are paused, after the backing ends, or where the music keeps no
+    // time worth following (frames fed by hand beside a device playing in real time).
+    std::optional<double> musicTime() const;
     const std::shared_ptr<ScoreParser>& scoreParser() const { return _scoreParser; }
     const std::shared_ptr<NoteDropModel>& noteDropModel() const { return _noteDropModel; }
     const std::shared_ptr<ProgressionTracker>& progressionTracker() const { return _progressionTracker; }
@@ -130,6 +135,9 @@ private:
     double _melodyVolume = 0;
     bool _tracksStarted = false;
     bool _tracksPaused = false;
+    // The backing's position (ms) and the beat clock's time when the backing last started.
+    double _musicAnchorMs = 0;
+    double _musicAnchorClock = 0;
     bool _clockPaused = false;
     int _backingPosition = 0;
     int _melodyPosition = 0;

@@ -147,6 +147,9 @@ bool Runtime::init() {
         error_ = noDisplay;
         return false;
     }
+    // Under the fixed step the sound moves by the frames' time too, not by the device's: the
+    // beat clock follows the music, and a headless run must be the same every time.
+    SoundMixer::preferFrameClock(headless_ && driver_->fixedStep());
 
     // The screen the game sees, filled before any of its code runs.
     int displayWidth = kDesktopWidth, displayHeight = kDesktopHeight;
@@ -181,6 +184,7 @@ bool Runtime::init() {
     gl.width = std::max(1, static_cast<int>(std::lround(nativeWidth_ * windowScale)));
     gl.height = std::max(1, static_cast<int>(std::lround(nativeHeight_ * windowScale)));
     gl.antiAliasing = 4;
+    gl.multisampleInSoftware = options_.multisampleInSoftware;
     gl.visible = !headless;
     context_ = GLContext::create(gl, &error_);
     if (!context_) return false;

@@ -15,6 +15,8 @@ struct RuntimeOptions {
     std::string device = "desktop";  // --device NAME
     bool realtime = false;           // --realtime: real clock even with --frames or --input
     bool help = false;               // --help
+    // Not on the command line: benchmarks set it to weigh multisampling on a software renderer.
+    bool multisampleInSoftware = false;
 
     // Frames advance by a fixed 1/60 s when the run is scripted, so that it is
     // the same on every machine.

@@ -1,5 +1,7 @@
 #include "platform/audio/SoundChannel.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -51,6 +53,26 @@ double SoundChannel::position() const {
     std::lock_guard lock(mutex_);
     std::int64_t frame = stopped_ ? stoppedFrame_ : frame_;
     return static_cast<double>(frame) * 1000.0 / Sound::kSampleRate;
+}
+
+double SoundChannel::playPosition() const {
+    std::lock_guard lock(mutex_);
+    if (stopped_ || handedAt_ == 0)
+        return static_cast<double>(stopped_ ? stoppedFrame_ : frame_) * 1000.0 / Sound::kSampleRate;
+    double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - handedAt_) /
+                     static_cast<double>(SDL_GetPerformanceFrequency());
+    double heard = static_cast<double>(handedEnd_ - handedFrames_) +
+                   std::min(static_cast<double>(handedFrames_), elapsed * Sound::kSampleRate);
+    heard = std::max(heard, static_cast<double>(startFrame_));
+    return heard * 1000.0 / Sound::kSampleRate;
+}
+
+void SoundChannel::markHandedToDevice(std::uint64_t counter) {
+    std::lock_guard lock(mutex_);
+    handedAt_ = counter;
+    handedFrames_ = mixedSinceHanded_;
+    handedEnd_ = frame_;
+    mixedSinceHanded_ = 0;
 }
 
 bool SoundChannel::isPlaying() const {
@@ -127,6 +149,7 @@ bool SoundChannel::mixInto(float* out, float* scratch, int frames) {
         std::tie(targetLeft, targetRight) = gainsOf(transform_);
     }
     int got = render(scratch, frames);
+    mixedSinceHanded_ += got;
     for (int i = 0; i < got; ++i) {
         gainLeft_ = towards(gainLeft_, targetLeft);
         gainRight_ = towards(gainRight_, targetRight);

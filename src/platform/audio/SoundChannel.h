@@ -31,6 +31,11 @@ public:
     // Milliseconds into the sound, counted from the samples actually mixed
     // (the start offset included; back at the start offset on each repeat).
     double position() const;
+    // Milliseconds into the sound that the listener hears now: what the device was last handed
+    // ends at position(); it plays that buffer from the moment it took it, so the part of it
+    // heard so far follows the performance counter. Without a device (the silent clock, a mix
+    // pulled by hand) the same as position().
+    double playPosition() const;
     bool isPlaying() const;
     // Ends the channel: it reports stopped at once, while the mixer fades it out over
     // kRampFrames so that the cut does not click.
@@ -56,6 +61,8 @@ private:
     bool mixInto(float* out, float* scratch, int frames);
     int render(float* scratch, int frames);
     bool restartLoop();
+    // The mixer has handed what this channel mixed since the last call to the device, at `counter`.
+    void markHandedToDevice(std::uint64_t counter);
 
     mutable std::mutex mutex_;
     std::shared_ptr<const Sound> sound_;
@@ -71,6 +78,11 @@ private:
     // The gains the last mixed frame had, which the next ones move from towards the transform's.
     float gainLeft_ = 0;
     float gainRight_ = 0;
+    // Frames rendered since the last buffer went to the device, and that buffer's stamp.
+    std::int64_t mixedSinceHanded_ = 0;
+    std::uint64_t handedAt_ = 0;  // performance counter; 0 while no device has had any of it
+    std::int64_t handedFrames_ = 0;
+    std::int64_t handedEnd_ = 0;
 };
 
 using SoundChannelPtr = std::shared_ptr<SoundChannel>;

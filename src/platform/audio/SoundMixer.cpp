@@ -16,6 +16,7 @@ namespace platform {
 namespace {
 
 SoundMixer* gMain = nullptr;
+bool gPreferFrameClock = false;
 
 // The limiter's gain follows the mix's peak within about a millisecond and lets go over about
 // 100 ms, so a loud passage is turned down as a whole instead of having its peaks cut off.
@@ -53,7 +54,11 @@ SoundMixer& SoundMixer::main() {
     static SoundMixer* mixer = [] {
         auto* m = new SoundMixer();
         gMain = m;
-        m->openDevice();
+        if (gPreferFrameClock) {
+            m->useFrameClock(true);
+        } else {
+            m->openDevice();
+        }
         return m;
     }();
     return *mixer;
@@ -83,13 +88,41 @@ bool SoundMixer::openDevice() {
         }
     }
     std::fprintf(stderr, "No audio device (%s): sound plays on a silent clock\n", SDL_GetError());
-    if (silentClockHook_ == 0) silentClockHook_ = FrameHooks::add([this](double dt) { advance(dt); });
+    startSilentClock();
     return false;
 }
 
+void SoundMixer::startSilentClock() {
+    if (silentClockHook_ == 0) silentClockHook_ = FrameHooks::add([this](double dt) { advance(dt); });
+}
+
+void SoundMixer::preferFrameClock(bool on) {
+    gPreferFrameClock = on;
+    if (gMain != nullptr) gMain->useFrameClock(on);
+}
+
+void SoundMixer::useFrameClock(bool on) {
+    if (on == frameClock_) return;
+    frameClock_ = on;
+    if (on) {
+        if (device_ != 0) SDL_CloseAudioDevice(device_);  // waits for a running callback
+        device_ = 0;
+        startSilentClock();
+        return;
+    }
+    if (silentClockHook_ != 0) FrameHooks::remove(silentClockHook_);
+    silentClockHook_ = 0;
+    openDevice();
+}
+
 void SoundMixer::deviceCallback(void* user, std::uint8_t* stream, int len) {
-    static_cast<SoundMixer*>(user)->mix(reinterpret_cast<float*>(stream),
-                                        len / static_cast<int>(2 * sizeof(float)));
+    auto* mixer = static_cast<SoundMixer*>(user);
+    mixer->mix(reinterpret_cast<float*>(stream), len / static_cast<int>(2 * sizeof(float)));
+    // The device plays this buffer from now on: the stamp lets the frame thread tell how much
+    // of it has been heard.
+    std::uint64_t now = SDL_GetPerformanceCounter();
+    std::lock_guard lock(mixer->mutex_);
+    for (const auto& channel : mixer->channels_) channel->markHandedToDevice(now);
 }
 
 std::shared_ptr<SoundChannel> SoundMixer::play(const std::shared_ptr<const Sound>& sound, double startMs,

@@ -44,6 +44,13 @@ public:
     bool openDevice();
     bool hasDevice() const { return device_ != 0; }
 
+    // On the frame clock the mixer leaves the device alone and mixes exactly the frames' passed
+    // time, so that a headless run under the fixed step hears the same at every run. The
+    // runtime says which it wants before anything makes main(), or changes it afterwards.
+    static void preferFrameClock(bool on);
+    void useFrameClock(bool on);
+    bool onFrameClock() const { return frameClock_; }
+
     // Starts `sound` startMs into it; see SoundChannel for loops. Null for a
     // null sound. A start at or past the end gives a channel that has ended.
     std::shared_ptr<SoundChannel> play(const std::shared_ptr<const Sound>& sound, double startMs = 0,
@@ -76,6 +83,7 @@ public:
 
 private:
     static void deviceCallback(void* user, std::uint8_t* stream, int len);
+    void startSilentClock();
 
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<SoundChannel>> channels_;
@@ -90,6 +98,7 @@ private:
     std::uint32_t device_ = 0;
     bool subsystemStarted_ = false;
     int silentClockHook_ = 0;
+    bool frameClock_ = false;
     double silentRemainder_ = 0;
     std::vector<float> silentBuffer_;
 

@@ -4,6 +4,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cctype>
 
 #if defined(__SANITIZE_ADDRESS__)
 #include <dlfcn.h>
@@ -27,6 +28,16 @@ void pinSoftwareDriver() {
 #endif
 }
 }  // namespace
+
+bool GLContext::isSoftwareRenderer(const std::string& renderer) {
+    std::string lower(renderer);
+    std::transform(lower.begin(), lower.end(), lower.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    for (const char* name : {"llvmpipe", "softpipe", "swiftshader", "software rasterizer", "swrast"}) {
+        if (lower.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
 
 std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string* error) {
     pinSoftwareDriver();
@@ -55,8 +66,20 @@ std::unique_ptr<GLContext> GLContext::create(const Options& options, std::string
         if (ctx->window_ != nullptr) {
             ctx->context_ = SDL_GL_CreateContext(ctx->window_);
             if (ctx->context_ != nullptr) {
+                SDL_GL_MakeCurrent(ctx->window_, ctx->context_);
+                const GLubyte* name = glGetString(GL_RENDERER);
+                ctx->renderer_ = name ? reinterpret_cast<const char*>(name) : "";
                 ctx->samples_ = samples;
-                break;
+                // The renderer is known only once a context exists: on a software one, make it
+                // again without samples.
+                if (samples == 0 || options.multisampleInSoftware || !isSoftwareRenderer(ctx->renderer_))
+                    break;
+                SDL_GL_DeleteContext(static_cast<SDL_GLContext>(ctx->context_));
+                ctx->context_ = nullptr;
+                SDL_DestroyWindow(ctx->window_);
+                ctx->window_ = nullptr;
+                samples = 1;  // the loop's step takes it to none
+                continue;
             }
             SDL_DestroyWindow(ctx->window_);
             ctx->window_ = nullptr;

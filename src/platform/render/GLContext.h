@@ -20,6 +20,10 @@ public:
         int antiAliasing = 0;  // requested samples; the most the driver offers, down to none
         bool visible = true;
         bool resizable = false;
+        // A software renderer pays for every sample on the CPU (about 40% of a frame on llvmpipe),
+        // and the atlases are antialiased already: there the context is made without samples,
+        // unless this asks for them anyway (benchmarks comparing the two).
+        bool multisampleInSoftware = false;
     };
 
     // Returns null (and sets error) when no window or context can be made.
@@ -30,6 +34,10 @@ public:
     int width() const { return width_; }
     int height() const { return height_; }
     int samples() const { return samples_; }
+    // GL_RENDERER of the context, and whether it names a renderer that runs on the CPU.
+    const std::string& renderer() const { return renderer_; }
+    bool softwareRenderer() const { return isSoftwareRenderer(renderer_); }
+    static bool isSoftwareRenderer(const std::string& renderer);
     void makeCurrent();
     void swap();
     // Waits until the GPU has drawn everything sent so far.
@@ -45,6 +53,7 @@ private:
     int width_ = 0;
     int height_ = 0;
     int samples_ = 0;
+    std::string renderer_;
 };
 
 }  // namespace platform

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <memory>
+#include <optional>
 #include <vector>
 
+#include "framework/utils/AudioUtils.h"
 #include "game/model/metronome/Metronome.h"
 #include "game/model/vo/MetronomeVO.h"
 #include "platform/display/Stage.h"
@@ -133,6 +136,100 @@ TEST(Metronome, ReleasedClockLeavesNoListenerOnTheStage) {
     }
     EXPECT_EQ(stage->listenerCount("enterFrame"), 0u);
     stage->advanceTime(5);
+}
+
+// A music clock for the beat clock to follow: it runs on "real" time, which frames may fall
+// short of (a stall counted as the runtime's 0.25 s cap), and may stop or go silent.
+struct Music {
+    double now = 0;     // real time since the clock started
+    double offset = 0;  // where the music is against real time
+    bool playing = true;
+    Metronome::MusicTime source() {
+        return [this]() -> std::optional<double> {
+            if (!playing) return std::nullopt;
+            return -AudioUtils::convertEighthNoteToSeconds(150, 10) + now + offset;
+        };
+    }
+};
+
+TEST(Metronome, MusicWithinAMillisecondLeavesFrameTimeAsItIs) {
+    // Under the fixed step the music differs from summed frame time by rounding to samples only:
+    // the ticks must fall on the very frames they fall on without music.
+    Clock plain(150), following(150);
+    Music music;
+    music.offset = 0.0008;
+    following.metronome->followMusic(music.source());
+    plain.metronome->start();
+    following.metronome->start();
+    for (int i = 0; i < 600; ++i) {
+        music.now += 1.0 / 60;
+        EXPECT_EQ(plain.frame(1.0 / 60), following.frame(1.0 / 60)) << "frame " << i;
+        EXPECT_EQ(following.metronome->lastAdvance(), 1.0 / 60);
+    }
+    EXPECT_EQ(plain.metronome->timePassed(), following.metronome->timePassed());
+}
+
+TEST(Metronome, AStallIsMadeUpSmoothlyWithinASecondWithoutSkippingTicks) {
+    Clock c(150);
+    Music music;
+    c.metronome->followMusic(music.source());
+    c.metronome->start();
+    auto error = [&] {
+        return c.metronome->timePassed() - (music.now - AudioUtils::convertEighthNoteToSeconds(150, 10));
+    };
+    for (int i = 0; i < 300; ++i) {
+        music.now += 1.0 / 60;
+        c.frame(1.0 / 60);
+    }
+    EXPECT_NEAR(error(), 0, 1e-9);
+    // The frame after a one-second stall reports only the runtime's cap.
+    music.now += 1.0;
+    double before = c.metronome->timePassed();
+    EXPECT_LE(c.frame(0.25), 1);
+    double largestStep = c.metronome->timePassed() - before;
+    EXPECT_LT(largestStep, 0.5) << "pulled, not jumped";
+    double recovered = -1;
+    for (int i = 1; i <= 120; ++i) {
+        music.now += 1.0 / 60;
+        before = c.metronome->timePassed();
+        EXPECT_LE(c.frame(1.0 / 60), 1);
+        EXPECT_GE(c.metronome->timePassed(), before);
+        if (recovered < 0 && std::fabs(error()) <= 0.005) recovered = i / 60.0;
+    }
+    EXPECT_GT(recovered, 0);
+    EXPECT_LT(recovered, 1.0);
+    EXPECT_NEAR(error(), 0, 0.001);
+    for (std::size_t i = 0; i < c.ticks.size(); ++i) EXPECT_EQ(c.ticks[i], -10 + static_cast<int>(i));
+}
+
+TEST(Metronome, NeverRunsBackwardsWhenTheMusicFallsBehindAndKeepsFrameTimeWithoutIt) {
+    Clock c(150);
+    Music music;
+    c.metronome->followMusic(music.source());
+    c.metronome->start();
+    for (int i = 0; i < 300; ++i) {
+        music.now += 1.0 / 60;
+        c.frame(1.0 / 60);
+    }
+    // The music holds still (a device that stopped taking buffers): the clock slows toward it,
+    // never goes back, and sends no tick twice.
+    int sent = static_cast<int>(c.ticks.size());
+    double held = c.metronome->timePassed();
+    music.offset -= 0.2;
+    for (int i = 0; i < 60; ++i) {
+        double before = c.metronome->timePassed();
+        c.frame(1.0 / 60);
+        EXPECT_GE(c.metronome->timePassed(), before);
+    }
+    EXPECT_LT(c.metronome->timePassed() - held, 0.05);
+    for (std::size_t i = 0; i < c.ticks.size(); ++i) EXPECT_EQ(c.ticks[i], -10 + static_cast<int>(i));
+    EXPECT_LE(static_cast<int>(c.ticks.size()) - sent, 1);
+    // No music: frame time again.
+    music.playing = false;
+    double before = c.metronome->timePassed();
+    c.frame(0.1);
+    EXPECT_EQ(c.metronome->lastAdvance(), 0.1);
+    EXPECT_DOUBLE_EQ(c.metronome->timePassed(), before + 0.1);
 }
 
 }  // namespace

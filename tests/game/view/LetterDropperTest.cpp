@@ -143,6 +143,26 @@ TEST_F(LetterDropperTest, ATokenFallsInTimeWithTheBeatAndLandsOnTheCentreLine) {
     }
 }
 
+// The beat clock may move by more or less than a frame (pulled back to the music after a stall):
+// the tokens fall by what it moved, so they land when the judging says the note is due.
+TEST_F(LetterDropperTest, TokensFallByTheBeatClocksAdvanceNotTheFrames) {
+    auto dropper = makeDropper();
+    double clockStep = FRAME;
+    dropper->setClock([&](double) { return clockStep; });
+    auto vo = note("S", 120);
+    dropper->addNote(vo);
+    auto* letter = dropper->tokenOf(vo);
+    ASSERT_NE(letter, nullptr);
+    const double fall = 4.75 * 0.5;
+    double clock = 0;
+    for (double step : {FRAME, 0.25, 0.0, FRAME * 1.5, 0.4}) {
+        clockStep = step;
+        frame(FRAME);
+        clock += step;
+        EXPECT_NEAR(centreOf(*letter).y, -50 + (192 + 50) * clock / fall, 1e-6) << step;
+    }
+}
+
 TEST_F(LetterDropperTest, OverlappingTokensAlternateBetweenTheSideLanesOverTheWholeLevel) {
     auto dropper = makeDropper();
     const int side = dropper->letterWidth() + 10;

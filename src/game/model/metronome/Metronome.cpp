@@ -1,5 +1,8 @@
 #include "game/model/metronome/Metronome.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "framework/utils/AudioUtils.h"
 #include "game/model/metronome/MetronomeEvent.h"
 #include "platform/app/Environment.h"
@@ -51,7 +54,21 @@ void Metronome::subscribe() {
 void Metronome::onEnterFrame(platform::Event& event) {
     auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&event);
     if (frame == nullptr) return;
-    _timePassed += frame->passedTime();
+    const double passed = frame->passedTime();
+    double advance = passed;
+    if (_musicTime) {
+        if (std::optional<double> music = _musicTime()) {
+            const double error = *music - (_timePassed + passed);
+            if (std::fabs(error) > kFollowTolerance && passed > 0) {
+                // A long frame pulls no harder than a short one: after a stall the letters
+                // catch up over many frames instead of leaping.
+                const double pull = 1 - std::exp(-std::min(passed, kFollowMaxStep) / kFollowTimeConstant);
+                advance = std::max(0.0, passed + error * pull);
+            }
+        }
+    }
+    _lastAdvance = advance;
+    _timePassed += advance;
     // Thresholds are measured from the start, not from the last tick, so uneven
     // frames never drift; a late clock catches up one tick per frame.
     if (_timePassed > 0 &&

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <optional>
 
 #include "framework/core/OrvaneModel.h"
 #include "game/model/vo/MetronomeVO.h"
@@ -32,6 +34,24 @@ public:
     double timePassed() const { return _timePassed; }
     bool running() const;
 
+    // Where the music is, in the clock's own time, or nothing while none plays that the clock
+    // should follow. While it gives a time the clock is pulled toward it (never backwards, never
+    // in a jump), so that a stalled frame does not leave the ticks behind the music for good.
+    using MusicTime = std::function<std::optional<double>()>;
+    void followMusic(MusicTime musicTime) { _musicTime = std::move(musicTime); }
+    // How far the clock moved on the last frame it ran: what whatever keeps in step with the
+    // ticks (the falling letters) moves by, rather than the frame's own time.
+    double lastAdvance() const { return _lastAdvance; }
+
+    // Closer than this to the music, the clock keeps to frame time: under the fixed step the two
+    // differ by rounding to samples, and the ticks must fall on the same frames at every run.
+    static constexpr double kFollowTolerance = 0.001;
+    // The time constant of the pull: a second's stall is made up in about a third of a second,
+    // a late device buffer in a few frames, and the letters move by a few milliseconds a frame
+    // more or less while it lasts.
+    static constexpr double kFollowTimeConstant = 0.06;
+    static constexpr double kFollowMaxStep = 1.0 / 60;
+
 private:
     void subscribe();
     void onEnterFrame(platform::Event& event);
@@ -42,4 +62,6 @@ private:
     double _timePassed;
     bool _closed = false;
     std::weak_ptr<platform::EventDispatcher> _stage;
+    MusicTime _musicTime;
+    double _lastAdvance = 0;
 };

@@ -75,8 +75,9 @@ void LetterDropper::addNote(const NoteDropVOPtr& noteDropVO) {
     _tokenLayer->addChild(letter);
 }
 
-void LetterDropper::onEnterFrame(double passedTime) {
+void LetterDropper::onEnterFrame(double frameTime) {
     auto keep = sharedFromThis();
+    const double passedTime = _clockAdvance ? _clockAdvance(frameTime) : frameTime;
     const double distance = _targetPoint.y - _tokenLayer->y();
     const std::vector<platform::DisplayObjectPtr> tokens = _tokenLayer->children();
     for (const auto& child : tokens) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -37,6 +38,10 @@ public:
     static double fallTimeOf(const NoteDropVO& note);
     // Lets the tokens fall again after the tutorial freeze.
     void resume();
+    // The tokens fall by the beat clock's time, which the judging reads: given a frame's passed
+    // time, how far the clock moved in it. Unset, they fall by frame time.
+    using ClockAdvance = std::function<double(double passedTime)>;
+    void setClock(ClockAdvance advance) { _clockAdvance = std::move(advance); }
 
     void dispose() override;
 
@@ -71,6 +76,7 @@ private:
     int _sideLaneIndex = 0;
     platform::Point _targetPoint;
     std::vector<int> _lanesInUse;
+    ClockAdvance _clockAdvance;
     bool _tutorialArmed = false;
     std::vector<Entry> _registry;
     std::shared_ptr<platform::Sprite> _guideLayer;
