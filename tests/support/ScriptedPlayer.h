@@ -86,6 +86,8 @@ struct Schedule {
     Results expected;
     // The frame on which the level handed over its results.
     int endFrame = 0;
+    // The flowers the level's results hand to the inventory.
+    int flowers = -1;
 };
 
 inline bool letterOnTheLeft(const std::string& letter) {
@@ -151,8 +153,10 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
     EXPECT_FALSE(replay.model) << "level " << level << " did not end in the replay";
     if (replay.nextScene)
         if (auto results = std::dynamic_pointer_cast<ResultsModel>(replay.nextScene->model))
-            if (auto vo = results->levelResultsVO())
+            if (auto vo = results->levelResultsVO()) {
                 out.expected = {vo->level, vo->accuracyPercentage, vo->longestStreak, vo->flowScore};
+                out.flowers = static_cast<int>(vo->flowerData.size());
+            }
     return out;
 }
 
