@@ -130,7 +130,11 @@ TEST_P(JourneyTest, Step) {
                   << " benchmark " << before->at("benchmark") << " history "
                   << before->at("levelHistory").size() << " currency 0\n";
     }
-    ASSERT_TRUE(historyOf(*before, level)) << "level " << level << " is not open: " << before->dump();
+    // Level 1 joins the history when the level selector first shows; every later
+    // level was added by the selector at the end of the step before.
+    if (level > 1) {
+        ASSERT_TRUE(historyOf(*before, level)) << "level " << level << " is not open: " << before->dump();
+    }
 
     const fs::path dir = journey / ("level" + std::to_string(level));
     std::error_code ec;
@@ -176,10 +180,12 @@ TEST_P(JourneyTest, Step) {
     const json* entry = historyOf(*after, level);
     ASSERT_TRUE(entry);
     const json* was = historyOf(*before, level);
+    const int wasAccuracy = was ? was->at("accuracy").get<int>() : 0;
+    const int wasFlow = was ? was->at("flow").get<int>() : 0;
     EXPECT_EQ(entry->at("visited"), true);
     EXPECT_EQ(entry->at("isLocked"), false);
-    EXPECT_EQ(entry->at("accuracy"), std::max(was->at("accuracy").get<int>(), run.results->accuracy));
-    EXPECT_EQ(entry->at("flow"), std::max(was->at("flow").get<int>(), static_cast<int>(run.results->flow)));
+    EXPECT_EQ(entry->at("accuracy"), std::max(wasAccuracy, run.results->accuracy));
+    EXPECT_EQ(entry->at("flow"), std::max(wasFlow, static_cast<int>(run.results->flow)));
     std::cout << tag << " after the level and its results: accuracy " << entry->at("accuracy") << " flow "
               << entry->at("flow") << " (results " << run.results->accuracy << "% flow " << run.results->flow
               << ") visited " << entry->at("visited") << " flowers gained " << schedule.flowers << "\n";
