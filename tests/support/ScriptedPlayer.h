@@ -74,8 +74,9 @@ inline Answer missesAndWrongKeys(std::size_t i) {
 
 struct Press {
     int frame;
-    std::string key;     // the key pressed
-    std::string letter;  // the letter asked for (another key is a wrong answer)
+    std::string key;       // the key pressed
+    std::string letter;    // the letter asked for (another key is a wrong answer)
+    std::string noteType;  // what the letter does when answered: "seed", "rain", "moon", ...
     bool operator<(const Press& o) const { return frame < o.frame; }
 };
 
@@ -127,7 +128,8 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
         if (tick == h.frameOfTick.end()) continue;
         std::string key = note->letterText;
         if (answer == Answer::Wrong) key = key == "Q" ? "Z" : "Q";
-        out.presses.push_back({tick->second + half, key, note->letterText});
+        out.presses.push_back(
+            {tick->second + half, key, note->letterText, note->scoreNoteVO ? note->scoreNoteVO->noteType : ""});
     }
     // The replay's own player presses the tutorial letters as before; the
     // binary's script presses them where it did.
@@ -145,7 +147,7 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
                               left ? KeyboardButtonPosition::LEFT : KeyboardButtonPosition::RIGHT)});
     }
     for (const auto& press : h.presses)
-        if (press.tutorial) out.presses.push_back({press.frame, press.key, press.key});
+        if (press.tutorial) out.presses.push_back({press.frame, press.key, press.key, ""});
     std::stable_sort(out.presses.begin(), out.presses.end());
     replay.begin();
     replay.playToEnd();
@@ -200,7 +202,7 @@ inline std::vector<Action> answer(const Device& device, const Schedule& schedule
     // The round buttons' centres lie this far in from the bottom corners.
     constexpr double BUTTON_INSET = 30 + 55;
     std::vector<Action> actions;
-    for (const auto& [frame, key, letter] : schedule.presses) {
+    for (const auto& [frame, key, letter, noteType] : schedule.presses) {
         const int at = firstFrame + frame - 1;
         if (!device.roundButtons) {
             actions.push_back({at, "key " + key});
