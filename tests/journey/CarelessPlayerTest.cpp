@@ -118,8 +118,9 @@ Ledger ledgerOf(const std::string& out) {
     return l;
 }
 
-// A script of careless input for one launch of `frames` frames.
-std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::Device& device, int frames) {
+// A script of careless input for one launch from frame `from` to `frames`.
+std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::Device& device, int frames,
+                                             int from = 1) {
     const std::string name = device.name.empty() ? "desktop" : device.name;
     const auto store = testsupport::storePoints(name);
     std::vector<testsupport::StagePoint> buttons = {
@@ -133,7 +134,7 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
 
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<scripted::Action> actions;
-    for (int frame = 1 + static_cast<int>(unit(rng) * 20); frame < frames; frame += 1 + static_cast<int>(unit(rng) * 40)) {
+    for (int frame = from + static_cast<int>(unit(rng) * 20); frame < frames; frame += 1 + static_cast<int>(unit(rng) * 40)) {
         const double what = unit(rng);
         if (what < 0.45) {
             const auto& p = buttons[static_cast<std::size_t>(unit(rng) * buttons.size()) % buttons.size()];
@@ -155,6 +156,7 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
 TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
     const auto device = scripted::PHONE_480;
     const int launches = launchesPerSeed();
+    const auto levelOne = scripted::schedule(1, scripted::perfect);
     for (const unsigned seed : seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
@@ -167,11 +169,30 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
         ASSERT_TRUE(before) << why;
         for (int launch = 0; launch < launches; ++launch) {
             SCOPED_TRACE("launch " + std::to_string(launch));
-            // Long enough, now and then, for level 1 to end and its results and store to be met;
-            // the window is closed at the end, or at a random moment before.
-            std::uniform_int_distribution<int> length(600, 3200);
-            const int frames = length(rng);
-            auto actions = carelessScript(rng, device, frames);
+            // Every other launch goes into level 1 and plays it, with careless keys and taps on
+            // top from the "Start!" alert on, so that the results and the store are met; the
+            // others wander from the first frame. The window is closed at the end, or at a
+            // random moment before.
+            std::vector<scripted::Action> actions;
+            int frames = 0;
+            if (launch % 2 == 0) {
+                scripted::Route route;
+                const int first = scripted::firstPlayFrame(route);
+                actions = scripted::enterLevel(device, 1, route);
+                auto answers = scripted::answer(scripted::PHONE_480_KEYS, levelOne, first);
+                actions.insert(actions.end(), answers.begin(), answers.end());
+                const int results = first + levelOne.endFrame;
+                // Next, then the store's Play, tapped a few times over in case a careless tap
+                // or a background switch swallowed one.
+                for (int i = 0; i < 3; ++i) scripted::tapBottomRightButton(actions, results + 150 + 40 * i, device);
+                for (int i = 0; i < 3; ++i) scripted::tapBottomRightButton(actions, results + 700 + 40 * i, device);
+                frames = std::uniform_int_distribution<int>(first + 200, results + 1000)(rng);
+                auto noise = carelessScript(rng, device, frames, route.gameStart);
+                actions.insert(actions.end(), noise.begin(), noise.end());
+            } else {
+                frames = std::uniform_int_distribution<int>(300, 2000)(rng);
+                actions = carelessScript(rng, device, frames);
+            }
             const bool quits = std::uniform_real_distribution<double>(0, 1)(rng) < 0.6;
             if (quits) actions.push_back({frames, "quit"});
             const auto run = scripted::runBinary(device, actions, dir, frames + (quits ? 10 : 0));
