@@ -116,15 +116,17 @@ int main(int argc, char** argv) {
         long frames = 0;
         std::printf("level  rss_kib  display_objects  textures  tweens  juggler  frame_listeners\n");
         while (played < levels && frames < 4'000'000) {
-            const std::string now = sceneOf(app->quorvaleRoot() ? app->quorvaleRoot()->currentModel() : nullptr);
+            const std::string now =
+                sceneOf(app->quorvaleRoot() ? app->quorvaleRoot()->currentModel() : nullptr);
             if (now != scene) {
                 if (now == "results") {
                     ++played;
-                    std::printf("%5d  %7ld  %15d  %8d  %6d  %7d  %15zu\n", played, rssKiB(),
-                                platform::DisplayObject::liveCount(), platform::Texture::liveCount(),
-                                platform::TweenKit::numTweens(), platform::Juggler::main().numObjects(),
-                                platform::NativeStage::instance()->listenerCount(platform::EventType::ENTER_FRAME) +
-                                    runtime.stage()->listenerCount(platform::EventType::ENTER_FRAME));
+                    std::printf(
+                        "%5d  %7ld  %15d  %8d  %6d  %7d  %15zu\n", played, rssKiB(),
+                        platform::DisplayObject::liveCount(), platform::Texture::liveCount(),
+                        platform::TweenKit::numTweens(), platform::Juggler::main().numObjects(),
+                        platform::NativeStage::instance()->listenerCount(platform::EventType::ENTER_FRAME) +
+                            runtime.stage()->listenerCount(platform::EventType::ENTER_FRAME));
                     std::fflush(stdout);
                 }
                 scene = now;

@@ -124,17 +124,19 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
     const std::string name = device.name.empty() ? "desktop" : device.name;
     const auto store = testsupport::storePoints(name);
     std::vector<testsupport::StagePoint> buttons = {
-        {device.width - 40, device.height - 25},     // Start, Next, Play
-        {device.width / 2, device.height / 2},       // "Start!" and the alerts' buttons
+        {device.width - 40, device.height - 25},  // Start, Next, Play
+        {device.width / 2, device.height / 2},    // "Start!" and the alerts' buttons
         store.sell,
     };
     for (const auto& p : store.upgrade) buttons.push_back(p);
     for (int level = 1; level <= 8; ++level) buttons.push_back(testsupport::levelTilePoint(name, level));
-    const std::vector<std::string> keys = {"a", "s", "d", "f", "j", "k", "l", "Q", "Z", "SPACE", "ENTER", "ESCAPE"};
+    const std::vector<std::string> keys = {"a", "s", "d", "f",     "j",     "k",
+                                           "l", "Q", "Z", "SPACE", "ENTER", "ESCAPE"};
 
     std::uniform_real_distribution<double> unit(0, 1);
     std::vector<scripted::Action> actions;
-    for (int frame = from + static_cast<int>(unit(rng) * 20); frame < frames; frame += 1 + static_cast<int>(unit(rng) * 40)) {
+    for (int frame = from + static_cast<int>(unit(rng) * 20); frame < frames;
+         frame += 1 + static_cast<int>(unit(rng) * 40)) {
         const double what = unit(rng);
         if (what < 0.45) {
             const auto& p = buttons[static_cast<std::size_t>(unit(rng) * buttons.size()) % buttons.size()];
@@ -142,7 +144,8 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
         } else if (what < 0.65) {
             scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * device.height);
         } else if (what < 0.95) {
-            actions.push_back({frame, "key " + keys[static_cast<std::size_t>(unit(rng) * keys.size()) % keys.size()]});
+            actions.push_back(
+                {frame, "key " + keys[static_cast<std::size_t>(unit(rng) * keys.size()) % keys.size()]});
         } else {
             // Away for up to two seconds, sometimes with a tap in between that must go nowhere.
             actions.push_back({frame, "deactivate"});
@@ -184,8 +187,10 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 const int results = first + levelOne.endFrame;
                 // Next, then the store's Play, tapped a few times over in case a careless tap
                 // or a background switch swallowed one.
-                for (int i = 0; i < 3; ++i) scripted::tapBottomRightButton(actions, results + 150 + 40 * i, device);
-                for (int i = 0; i < 3; ++i) scripted::tapBottomRightButton(actions, results + 700 + 40 * i, device);
+                for (int i = 0; i < 3; ++i)
+                    scripted::tapBottomRightButton(actions, results + 150 + 40 * i, device);
+                for (int i = 0; i < 3; ++i)
+                    scripted::tapBottomRightButton(actions, results + 700 + 40 * i, device);
                 frames = std::uniform_int_distribution<int>(first + 200, results + 1000)(rng);
                 auto noise = carelessScript(rng, device, frames, route.gameStart);
                 actions.insert(actions.end(), noise.begin(), noise.end());
@@ -208,16 +213,19 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 EXPECT_GE(after->levels[level].first, best.first) << "level " << level << " accuracy";
                 EXPECT_GE(after->levels[level].second, best.second) << "level " << level << " flow";
             }
-            for (const auto& [kind, level] : before->upgrades) EXPECT_GE(after->upgrades[kind], level) << kind;
+            for (const auto& [kind, level] : before->upgrades)
+                EXPECT_GE(after->upgrades[kind], level) << kind;
             EXPECT_EQ(after->currency, before->currency + l.coinsIn - l.coinsOut)
-                << "coins came or went outside a sale or a purchase\n" << run.out;
+                << "coins came or went outside a sale or a purchase\n"
+                << run.out;
             EXPECT_EQ(after->flowers, before->flowers + l.flowersGained - l.flowersSold)
-                << "flowers came or went outside results or a sale\n" << run.out;
+                << "flowers came or went outside results or a sale\n"
+                << run.out;
             std::cout << "careless seed " << seed << " launch " << launch << ": " << frames << " frames"
                       << (quits ? " then quit" : "") << ", " << actions.size() << " actions, levels stored "
-                      << l.levelsStored << ", flowers +" << l.flowersGained << " -" << l.flowersSold << ", coins +"
-                      << l.coinsIn << " -" << l.coinsOut << ", visits " << after->visits << ", open levels "
-                      << after->levels.size() << ", currency " << after->currency << "\n";
+                      << l.levelsStored << ", flowers +" << l.flowersGained << " -" << l.flowersSold
+                      << ", coins +" << l.coinsIn << " -" << l.coinsOut << ", visits " << after->visits
+                      << ", open levels " << after->levels.size() << ", currency " << after->currency << "\n";
             if (HasFailure()) {
                 std::cout << "careless run kept in " << dir << "\n";
                 return;

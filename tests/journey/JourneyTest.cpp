@@ -34,9 +34,9 @@ using nlohmann::json;
 const char* const KINDS[] = {"Seed", "Sun", "Rain", "Moon"};
 // What each kind costs at its current level (the price of the next level).
 const std::map<std::string, std::vector<int>> PRICES = {{"Seed", {100, 300, 800, 1500, 3500}},
-                                                       {"Sun", {200, 800, 2000, 5000, 15000}},
-                                                       {"Rain", {500, 1500, 5000, 12500, 30000}},
-                                                       {"Moon", {1500, 5000, 15000, 50000, 200000}}};
+                                                        {"Sun", {200, 800, 2000, 5000, 15000}},
+                                                        {"Rain", {500, 1500, 5000, 12500, 30000}},
+                                                        {"Moon", {1500, 5000, 15000, 50000, 200000}}};
 constexpr int LIMIT = 5;
 
 std::string env(const char* name) {
@@ -112,7 +112,8 @@ TEST_P(JourneyTest, Step) {
     // Under the sanitizers a level runs several times slower: the first two prove the path.
     if (level > 2) GTEST_SKIP() << "levels past 2 run in the normal build only";
 #endif
-    const std::string deviceName = env("BRISOLEN_JOURNEY_DEVICE").empty() ? "desktop" : env("BRISOLEN_JOURNEY_DEVICE");
+    const std::string deviceName =
+        env("BRISOLEN_JOURNEY_DEVICE").empty() ? "desktop" : env("BRISOLEN_JOURNEY_DEVICE");
     const auto device = deviceNamed(deviceName);
     const fs::path journey = env("BRISOLEN_JOURNEY_DIR");
     ASSERT_FALSE(journey.empty()) << "BRISOLEN_JOURNEY_DIR is not set";
@@ -159,7 +160,8 @@ TEST_P(JourneyTest, Step) {
     const auto points = testsupport::storePoints(deviceName);
     const int flowersToSell = static_cast<int>(before->at("inventory").size()) + schedule.flowers;
     int at = results + 260;
-    for (int i = 0; i < flowersToSell + 1; ++i, at += 20) scripted::tap(actions, at, points.sell.x, points.sell.y);
+    for (int i = 0; i < flowersToSell + 1; ++i, at += 20)
+        scripted::tap(actions, at, points.sell.x, points.sell.y);
     for (const auto& card : points.upgrade)
         for (int i = 0; i < LIMIT - 1; ++i, at += 15) scripted::tap(actions, at, card.x, card.y);
     scripted::tapBottomRightButton(actions, at + 20, device);  // Play
@@ -249,7 +251,8 @@ TEST(JourneyWeather, LevelEightShowsTheMoonAndRainAtTheirBoughtStrength) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "level 8 runs in the normal build only";
 #endif
-    const std::string deviceName = env("BRISOLEN_JOURNEY_DEVICE").empty() ? "desktop" : env("BRISOLEN_JOURNEY_DEVICE");
+    const std::string deviceName =
+        env("BRISOLEN_JOURNEY_DEVICE").empty() ? "desktop" : env("BRISOLEN_JOURNEY_DEVICE");
     const auto device = deviceNamed(deviceName);
     const fs::path journey = env("BRISOLEN_JOURNEY_DIR");
     const fs::path from = journey / "level7" / "record.json";

@@ -128,8 +128,8 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
         if (tick == h.frameOfTick.end()) continue;
         std::string key = note->letterText;
         if (answer == Answer::Wrong) key = key == "Q" ? "Z" : "Q";
-        out.presses.push_back(
-            {tick->second + half, key, note->letterText, note->scoreNoteVO ? note->scoreNoteVO->noteType : ""});
+        out.presses.push_back({tick->second + half, key, note->letterText,
+                               note->scoreNoteVO ? note->scoreNoteVO->noteType : ""});
     }
     // The replay's own player presses the tutorial letters as before; the
     // binary's script presses them where it did.

@@ -24,7 +24,8 @@ ResultsModel::ResultsModel(LevelResultsVOPtr levelResultsVO) : _levelResultsVO(s
     // The scripted runs account for every flower: the line says when they reached the record.
     const auto& flowers = _levelResultsVO->flowerData;
     std::cout << "Results stored: level " << _levelResultsVO->level << " flowers "
-              << std::count_if(flowers.begin(), flowers.end(), [](const FlowerVOPtr& f) { return f != nullptr; })
+              << std::count_if(flowers.begin(), flowers.end(),
+                               [](const FlowerVOPtr& f) { return f != nullptr; })
               << std::endl;
 }
 
