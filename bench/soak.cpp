@@ -86,7 +86,7 @@ int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const std::string device = argc > 2 ? argv[2] : "phone-480x320-ios";
     const auto dir = seededRecord();
-    std::map<std::string, std::vector<double>> frameMs;
+    std::map<std::string, std::vector<double>> frameMs, lapMs;
     int played = 0;
     {
         platform::RuntimeOptions options;
@@ -127,6 +127,13 @@ int main(int argc, char** argv) {
                         platform::TweenKit::numTweens(), platform::Juggler::main().numObjects(),
                         platform::NativeStage::instance()->listenerCount(platform::EventType::ENTER_FRAME) +
                             runtime.stage()->listenerCount(platform::EventType::ENTER_FRAME));
+                    // This lap's frames, scene by scene (the results' own come in the next lap).
+                    std::printf("       frame ms p50/p99:");
+                    for (const auto& [name, times] : lapMs)
+                        std::printf("  %s %.1f/%.1f", name.c_str(), percentile(times, 0.5),
+                                    percentile(times, 0.99));
+                    std::printf("\n");
+                    lapMs.clear();
                     std::fflush(stdout);
                 }
                 scene = now;
@@ -157,8 +164,10 @@ int main(int argc, char** argv) {
             }
             const auto start = std::chrono::steady_clock::now();
             runtime.step();
-            frameMs[scene].push_back(
-                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            const double ms =
+                std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+            frameMs[scene].push_back(ms);
+            lapMs[scene].push_back(ms);
             ++frames;
         }
         app->dispose();

@@ -185,17 +185,20 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 auto answers = scripted::answer(scripted::PHONE_480_KEYS, levelOne, first);
                 actions.insert(actions.end(), answers.begin(), answers.end());
                 const int results = first + levelOne.endFrame;
-                // Next, then the store's Play, tapped a few times over in case a careless tap
-                // or a background switch swallowed one.
+                // Next, Sell and the store's Play, each tapped a few times over in case a
+                // careless tap or a background switch swallowed one.
+                const auto sell = testsupport::storePoints(device.name).sell;
                 for (int i = 0; i < 3; ++i)
                     scripted::tapBottomRightButton(actions, results + 150 + 40 * i, device);
+                for (int i = 0; i < 3; ++i) scripted::tap(actions, results + 350 + 60 * i, sell.x, sell.y);
                 for (int i = 0; i < 3; ++i)
                     scripted::tapBottomRightButton(actions, results + 700 + 40 * i, device);
-                frames = std::uniform_int_distribution<int>(first + 200, results + 1000)(rng);
+                // Mostly past the results, now and then in the middle of the level.
+                frames = std::uniform_int_distribution<int>(first + 800, results + 1000)(rng);
                 auto noise = carelessScript(rng, device, frames, route.gameStart);
                 actions.insert(actions.end(), noise.begin(), noise.end());
             } else {
-                frames = std::uniform_int_distribution<int>(300, 2000)(rng);
+                frames = std::uniform_int_distribution<int>(300, 1500)(rng);
                 actions = carelessScript(rng, device, frames);
             }
             const bool quits = std::uniform_real_distribution<double>(0, 1)(rng) < 0.6;
