@@ -19,6 +19,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -244,10 +245,10 @@ TEST_P(JourneyTest, Step) {
     if (!HasFailure()) fs::copy_file(dir / "brisolen" / "userGameDataVO.json", dir / "record.json");
 }
 
-// Level 8 as the journey reaches it, up to the moment the moon and the rain
-// both play, with the upgrades the journey bought: a screenshot to look at, and
-// the stored levels the weather reads printed beside it.
-TEST(JourneyWeather, LevelEightShowsTheMoonAndRainAtTheirBoughtStrength) {
+// Level 8 as the journey reaches it, halfway through, with the upgrades the
+// journey bought: a screenshot to look at, and the stored levels the weather
+// reads printed beside it.
+TEST(JourneyWeather, LevelEightMidPlayWithTheUpgradesTheJourneyBought) {
 #ifdef __SANITIZE_ADDRESS__
     GTEST_SKIP() << "level 8 runs in the normal build only";
 #endif
@@ -259,16 +260,9 @@ TEST(JourneyWeather, LevelEightShowsTheMoonAndRainAtTheirBoughtStrength) {
     const auto before = readRecord(from);
     ASSERT_TRUE(before) << "no record after level 7 at " << from;
     const auto schedule = scripted::schedule(8, scripted::perfect, device.roundButtons);
-    // The answered moon letter with a rain letter closest before it.
-    int rain = -1, moon = -1;
-    for (const auto& press : schedule.presses) {
-        if (press.noteType == "rain") rain = press.frame;
-        if (press.noteType == "moon" && rain >= 0 && (moon < 0 || press.frame - rain < 240)) {
-            moon = press.frame;
-            if (press.frame - rain < 240) break;
-        }
-    }
-    ASSERT_GE(moon, 0) << "level 8 has no rain letter followed by a moon letter";
+    // A letter's weather is drawn at random as the level plays, so no frame is
+    // known to show the moon or the rain: the shot is taken in the middle of play.
+    const int moon = schedule.endFrame / 2;
     const fs::path dir = journey / "weather";
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -288,7 +282,7 @@ TEST(JourneyWeather, LevelEightShowsTheMoonAndRainAtTheirBoughtStrength) {
     EXPECT_TRUE(fs::exists(shot));
     const auto levels = upgradeLevels(*before);
     std::cout << "journey " << deviceName << " weather screenshot " << shot.string() << " at level 8 frame "
-              << moon << " (rain answered at " << rain << ") with" << levelsText(levels) << "\n";
+              << moon << " with" << levelsText(levels) << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, 9), ::testing::PrintToStringParamName());
