@@ -262,7 +262,7 @@ TEST(JourneyWeather, LevelEightMidPlayWithTheUpgradesTheJourneyBought) {
     const auto schedule = scripted::schedule(8, scripted::perfect, device.roundButtons);
     // A letter's weather is drawn at random as the level plays, so no frame is
     // known to show the moon or the rain: the shot is taken in the middle of play.
-    const int moon = schedule.endFrame / 2;
+    const int middle = schedule.endFrame / 2;
     const fs::path dir = journey / "weather";
     std::error_code ec;
     fs::remove_all(dir, ec);
@@ -272,17 +272,16 @@ TEST(JourneyWeather, LevelEightMidPlayWithTheUpgradesTheJourneyBought) {
     const int first = scripted::firstPlayFrame(route);
     auto actions = scripted::enterLevel(device, 8, route);
     auto answers = scripted::answer(device, schedule, first);
-    // The moon disc fades in over a quarter of its time in: half a second on, both show.
-    const int shotFrame = first + moon - 1 + 30;
+    const int shotFrame = first + middle - 1;
     for (const auto& a : answers)
         if (a.frame < shotFrame) actions.push_back(a);
-    const fs::path shot = dir / "level8-moon-and-rain.png";
+    const fs::path shot = dir / "level8-middle.png";
     auto run = scripted::runBinary(device, actions, dir, shotFrame, shot.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_TRUE(fs::exists(shot));
     const auto levels = upgradeLevels(*before);
     std::cout << "journey " << deviceName << " weather screenshot " << shot.string() << " at level 8 frame "
-              << moon << " with" << levelsText(levels) << "\n";
+              << middle << " with" << levelsText(levels) << "\n";
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, 9), ::testing::PrintToStringParamName());
