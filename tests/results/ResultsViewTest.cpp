@@ -276,7 +276,8 @@ TEST_F(ResultsViewTest, LaysOutTheTextsStarsStandsAndButtonsOnDesktopAndPhone) {
         startResults(results(3, 91, 27, 5.5));
         const double m = multiResolutionScale();
         const double W = screen.width, H = screen.height;
-        EXPECT_EQ(resultsLine_, "Results: level 3 accuracy 91 streak 27 flow 5.5\n");
+        EXPECT_EQ(resultsLine_,
+                  "Results stored: level 3 flowers 2\nResults: level 3 accuracy 91 streak 27 flow 5.5\n");
         EXPECT_EQ(journal_.front(), "root:transitionIn");
         run(3);
 

@@ -14,6 +14,7 @@
 #include "store/StoreTestSupport.h"
 #include "store/view/QuorvaleInventoryItem.h"
 #include "store/view/SellButtonPressedVO.h"
+#include "support/StoreButtons.h"
 
 namespace {
 
@@ -237,6 +238,28 @@ TEST_F(StoreViewTest, PlayFadesIntoTheLevelSelectorAndTheStoreLeavesNothingBehin
     EXPECT_TRUE(weakFlower.expired());
     (void)texturesBefore;
     (void)objectsBefore;
+}
+
+// The scripted player taps these points; a change of layout must move them too.
+TEST_F(StoreViewTest, TheScriptedPlayersPointsLandOnSellAndEveryUpgradeButton) {
+    for (const char* device : {"desktop", "phone-960x640-ios", "phone-480x320-ios"}) {
+        SCOPED_TRACE(device);
+        useDevice(device);
+        seed(2, 1000000);  // every card affordable, so every card takes touches
+        openStore();
+        run(1);
+        const auto points = testsupport::storePoints(device);
+        auto lands = [&](const testsupport::StagePoint& p, const platform::DisplayObject& button) {
+            for (auto* hit = stage_->hitTest({p.x, p.y}); hit; hit = hit->parent())
+                if (hit == &button) return true;
+            return false;
+        };
+        EXPECT_TRUE(lands(points.sell, *seller().sellButton()));
+        for (int i = 0; i < 4; ++i) {
+            EXPECT_TRUE(lands(points.upgrade[i], *card(i).buyButton())) << "card " << i;
+        }
+        closeStore();
+    }
 }
 
 }  // namespace

@@ -74,8 +74,9 @@ inline Answer missesAndWrongKeys(std::size_t i) {
 
 struct Press {
     int frame;
-    std::string key;     // the key pressed
-    std::string letter;  // the letter asked for (another key is a wrong answer)
+    std::string key;       // the key pressed
+    std::string letter;    // the letter asked for (another key is a wrong answer)
+    std::string noteType;  // what the letter does when answered: "seed", "rain", "moon", ...
     bool operator<(const Press& o) const { return frame < o.frame; }
 };
 
@@ -86,6 +87,8 @@ struct Schedule {
     Results expected;
     // The frame on which the level handed over its results.
     int endFrame = 0;
+    // The flowers the level's results hand to the inventory.
+    int flowers = -1;
 };
 
 inline bool letterOnTheLeft(const std::string& letter) {
@@ -125,7 +128,8 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
         if (tick == h.frameOfTick.end()) continue;
         std::string key = note->letterText;
         if (answer == Answer::Wrong) key = key == "Q" ? "Z" : "Q";
-        out.presses.push_back({tick->second + half, key, note->letterText});
+        out.presses.push_back({tick->second + half, key, note->letterText,
+                               note->scoreNoteVO ? note->scoreNoteVO->noteType : ""});
     }
     // The replay's own player presses the tutorial letters as before; the
     // binary's script presses them where it did.
@@ -143,7 +147,7 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
                               left ? KeyboardButtonPosition::LEFT : KeyboardButtonPosition::RIGHT)});
     }
     for (const auto& press : h.presses)
-        if (press.tutorial) out.presses.push_back({press.frame, press.key, press.key});
+        if (press.tutorial) out.presses.push_back({press.frame, press.key, press.key, ""});
     std::stable_sort(out.presses.begin(), out.presses.end());
     replay.begin();
     replay.playToEnd();
@@ -151,8 +155,10 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
     EXPECT_FALSE(replay.model) << "level " << level << " did not end in the replay";
     if (replay.nextScene)
         if (auto results = std::dynamic_pointer_cast<ResultsModel>(replay.nextScene->model))
-            if (auto vo = results->levelResultsVO())
+            if (auto vo = results->levelResultsVO()) {
                 out.expected = {vo->level, vo->accuracyPercentage, vo->longestStreak, vo->flowScore};
+                out.flowers = static_cast<int>(vo->flowerData.size());
+            }
     return out;
 }
 
@@ -196,7 +202,7 @@ inline std::vector<Action> answer(const Device& device, const Schedule& schedule
     // The round buttons' centres lie this far in from the bottom corners.
     constexpr double BUTTON_INSET = 30 + 55;
     std::vector<Action> actions;
-    for (const auto& [frame, key, letter] : schedule.presses) {
+    for (const auto& [frame, key, letter, noteType] : schedule.presses) {
         const int at = firstFrame + frame - 1;
         if (!device.roundButtons) {
             actions.push_back({at, "key " + key});

@@ -1,5 +1,6 @@
 #include "results/model/ResultsModel.h"
 
+#include <algorithm>
 #include <iostream>
 
 #include "consts/SocialMediaConsts.h"
@@ -20,6 +21,12 @@ ResultsModel::ResultsModel(LevelResultsVOPtr levelResultsVO) : _levelResultsVO(s
     // One write for the whole result: a kill part-way must not leave the
     // flowers stored without the level's statistics, or those without the unlock.
     _databaseManager.updateTogether([this] { storeResults(); });
+    // The scripted runs account for every flower: the line says when they reached the record.
+    const auto& flowers = _levelResultsVO->flowerData;
+    std::cout << "Results stored: level " << _levelResultsVO->level << " flowers "
+              << std::count_if(flowers.begin(), flowers.end(),
+                               [](const FlowerVOPtr& f) { return f != nullptr; })
+              << std::endl;
 }
 
 ResultsModel::~ResultsModel() = default;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iostream>
 
 #include "assets/Assets.h"
 #include "framework/utils/DisplayObjectUtils.h"
@@ -158,6 +159,9 @@ void StoreModel::processPurchase(const std::shared_ptr<BuyButtonPressedVO>& requ
             }
             db.updateUserUpgrades(std::move(upgrades));
         });
+        // One line per trade for the scripted runs, which check the record's sums against them.
+        std::cout << "Store: bought " << kind << " level " << level + 1 << " for " << price << ", currency "
+                  << db.getUserCurrency() << std::endl;
     }
     refreshUpgradeItems();
 }
@@ -191,6 +195,7 @@ void StoreModel::processSale(const InventoryItemVOPtr& tile) {
         db.updateUserIntenvory(std::move(stored));
         db.updateUserCurrency(db.getUserCurrency() + value);
     });
+    std::cout << "Store: sold a flower for " << value << ", currency " << db.getUserCurrency() << std::endl;
 
     auto vo = std::make_shared<InventoryItemsRefreshVO>();
     vo->type = StoreModelEvent::INVENTORY_ITEMS_REFRESHED;

@@ -1,0 +1,243 @@
+// A careless player: random keys and taps at random moments in every scene,
+// many of them on the game's own buttons so that the levels, results and store
+// are reached, with the app sent to the background and back and the window
+// closed at random moments, then launched again on the same record. Whatever
+// happens, the binary ends normally, the record loads, nothing the player won
+// goes backwards, and every coin and flower is accounted for by a level's
+// stored results, a sale or a purchase.
+//
+// BRISOLEN_CARELESS_SEEDS="s1,s2,..." replaces the fixed list of seeds and
+// BRISOLEN_CARELESS_LAUNCHES the number of launches per seed, to run more.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "database/UserGameDataVO.h"
+#include "platform/storage/StoreCodec.h"
+#include "support/ScriptedPlayer.h"
+#include "support/StoreButtons.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+std::vector<unsigned> seeds() {
+    std::vector<unsigned> out;
+    if (const char* list = std::getenv("BRISOLEN_CARELESS_SEEDS")) {
+        std::stringstream in(list);
+        std::string item;
+        while (std::getline(in, item, ','))
+            if (!item.empty()) out.push_back(static_cast<unsigned>(std::stoul(item)));
+    }
+    if (out.empty()) out = {11, 23, 37};
+#ifdef __SANITIZE_ADDRESS__
+    out.resize(1);
+#endif
+    return out;
+}
+
+int launchesPerSeed() {
+    if (const char* n = std::getenv("BRISOLEN_CARELESS_LAUNCHES")) return std::max(1, std::atoi(n));
+#ifdef __SANITIZE_ADDRESS__
+    return 2;
+#else
+    return 3;
+#endif
+}
+
+// What the record holds that may only grow, and what must be accounted for.
+struct Snapshot {
+    int visits = 0;
+    int currency = 0;
+    int flowers = 0;
+    std::map<int, std::pair<int, int>> levels;  // level: best accuracy, best flow
+    std::map<std::string, int> upgrades;
+};
+
+// Reads the record as the game would on its next launch: typed, every entry.
+std::optional<Snapshot> load(const fs::path& file, std::string& why) {
+    const std::string text = scripted::readText(file);
+    static const UserGameDataVO registersTheRecordsClasses;
+    (void)registersTheRecordsClasses;
+    auto properties = platform::StoreCodec::decode(text);
+    auto record = std::dynamic_pointer_cast<UserGameDataVO>(properties["dataVO"]);
+    if (!record) {
+        why = "the record does not load: " + text.substr(0, 400);
+        return std::nullopt;
+    }
+    Snapshot s;
+    s.visits = record->numVisits;
+    s.currency = record->totalCurrency;
+    s.flowers = static_cast<int>(record->inventory.size());
+    for (const auto& entry : record->levelHistory)
+        if (entry) s.levels[entry->level] = {entry->accuracy, entry->flow};
+    for (const auto& u : record->upgrades)
+        if (u) s.upgrades[u->upgradeType] = u->level;
+    return s;
+}
+
+// The trades and stored results a run reported, in order.
+struct Ledger {
+    int flowersGained = 0;
+    int flowersSold = 0;
+    int coinsIn = 0;
+    int coinsOut = 0;
+    int levelsStored = 0;
+};
+
+Ledger ledgerOf(const std::string& out) {
+    Ledger l;
+    static const std::regex stored(R"(Results stored: level \d+ flowers (\d+))");
+    static const std::regex sold(R"(Store: sold a flower for (-?\d+), currency)");
+    static const std::regex bought(R"(Store: bought \w+ level \d+ for (\d+), currency)");
+    std::istringstream lines(out);
+    std::string line;
+    std::smatch m;
+    while (std::getline(lines, line)) {
+        if (std::regex_search(line, m, stored)) {
+            l.flowersGained += std::stoi(m[1]);
+            ++l.levelsStored;
+        } else if (std::regex_search(line, m, sold)) {
+            ++l.flowersSold;
+            l.coinsIn += std::stoi(m[1]);
+        } else if (std::regex_search(line, m, bought)) {
+            l.coinsOut += std::stoi(m[1]);
+        }
+    }
+    return l;
+}
+
+// A script of careless input for one launch from frame `from` to `frames`.
+std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::Device& device, int frames,
+                                             int from = 1) {
+    const std::string name = device.name.empty() ? "desktop" : device.name;
+    const auto store = testsupport::storePoints(name);
+    std::vector<testsupport::StagePoint> buttons = {
+        {device.width - 40, device.height - 25},  // Start, Next, Play
+        {device.width / 2, device.height / 2},    // "Start!" and the alerts' buttons
+        store.sell,
+    };
+    for (const auto& p : store.upgrade) buttons.push_back(p);
+    for (int level = 1; level <= 8; ++level) buttons.push_back(testsupport::levelTilePoint(name, level));
+    const std::vector<std::string> keys = {"a", "s", "d", "f",     "j",     "k",
+                                           "l", "Q", "Z", "SPACE", "ENTER", "ESCAPE"};
+
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<scripted::Action> actions;
+    for (int frame = from + static_cast<int>(unit(rng) * 20); frame < frames;
+         frame += 1 + static_cast<int>(unit(rng) * 40)) {
+        const double what = unit(rng);
+        if (what < 0.45) {
+            const auto& p = buttons[static_cast<std::size_t>(unit(rng) * buttons.size()) % buttons.size()];
+            scripted::tap(actions, frame, p.x, p.y);
+        } else if (what < 0.65) {
+            scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * device.height);
+        } else if (what < 0.95) {
+            actions.push_back(
+                {frame, "key " + keys[static_cast<std::size_t>(unit(rng) * keys.size()) % keys.size()]});
+        } else {
+            // Away for up to two seconds, sometimes with a tap in between that must go nowhere.
+            actions.push_back({frame, "deactivate"});
+            if (unit(rng) < 0.5) scripted::tap(actions, frame + 2, device.width / 2, device.height / 2);
+            actions.push_back({frame + 5 + static_cast<int>(unit(rng) * 115), "activate"});
+        }
+    }
+    return actions;
+}
+
+TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
+    const auto device = scripted::PHONE_480;
+    const int launches = launchesPerSeed();
+    const auto levelOne = scripted::schedule(1, scripted::perfect);
+    for (const unsigned seed : seeds()) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        const auto dir = scripted::freshDir("careless");
+        ASSERT_FALSE(dir.empty());
+        scripted::seedRecord(dir, 2);
+        const fs::path file = dir / "brisolen" / "userGameDataVO.json";
+        std::string why;
+        auto before = load(file, why);
+        ASSERT_TRUE(before) << why;
+        for (int launch = 0; launch < launches; ++launch) {
+            SCOPED_TRACE("launch " + std::to_string(launch));
+            // Every other launch goes into level 1 and plays it, with careless keys and taps on
+            // top from the "Start!" alert on, so that the results and the store are met; the
+            // others wander from the first frame. The window is closed at the end, or at a
+            // random moment before.
+            std::vector<scripted::Action> actions;
+            int frames = 0;
+            if (launch % 2 == 0) {
+                scripted::Route route;
+                const int first = scripted::firstPlayFrame(route);
+                actions = scripted::enterLevel(device, 1, route);
+                auto answers = scripted::answer(scripted::PHONE_480_KEYS, levelOne, first);
+                actions.insert(actions.end(), answers.begin(), answers.end());
+                const int results = first + levelOne.endFrame;
+                // Next, Sell and the store's Play, each tapped a few times over in case a
+                // careless tap or a background switch swallowed one.
+                const auto sell = testsupport::storePoints(device.name).sell;
+                for (int i = 0; i < 3; ++i)
+                    scripted::tapBottomRightButton(actions, results + 150 + 40 * i, device);
+                for (int i = 0; i < 3; ++i) scripted::tap(actions, results + 350 + 60 * i, sell.x, sell.y);
+                for (int i = 0; i < 3; ++i)
+                    scripted::tapBottomRightButton(actions, results + 700 + 40 * i, device);
+                // Mostly past the results, now and then in the middle of the level.
+                frames = std::uniform_int_distribution<int>(first + 800, results + 1000)(rng);
+                auto noise = carelessScript(rng, device, frames, route.gameStart);
+                actions.insert(actions.end(), noise.begin(), noise.end());
+            } else {
+                frames = std::uniform_int_distribution<int>(300, 1500)(rng);
+                actions = carelessScript(rng, device, frames);
+            }
+            const bool quits = std::uniform_real_distribution<double>(0, 1)(rng) < 0.6;
+            if (quits) actions.push_back({frames, "quit"});
+            const auto run = scripted::runBinary(device, actions, dir, frames + (quits ? 10 : 0));
+            ASSERT_EQ(run.exitCode, 0) << run.err.substr(0, 2000);
+            EXPECT_EQ(run.err.find("runtime error"), std::string::npos) << run.err.substr(0, 2000);
+            auto after = load(file, why);
+            ASSERT_TRUE(after) << why;
+            const Ledger l = ledgerOf(run.out);
+
+            EXPECT_GT(after->visits, before->visits) << "a launch counts as a visit";
+            for (const auto& [level, best] : before->levels) {
+                ASSERT_TRUE(after->levels.count(level)) << "level " << level << " was lost";
+                EXPECT_GE(after->levels[level].first, best.first) << "level " << level << " accuracy";
+                EXPECT_GE(after->levels[level].second, best.second) << "level " << level << " flow";
+            }
+            for (const auto& [kind, level] : before->upgrades)
+                EXPECT_GE(after->upgrades[kind], level) << kind;
+            EXPECT_EQ(after->currency, before->currency + l.coinsIn - l.coinsOut)
+                << "coins came or went outside a sale or a purchase\n"
+                << run.out;
+            EXPECT_EQ(after->flowers, before->flowers + l.flowersGained - l.flowersSold)
+                << "flowers came or went outside results or a sale\n"
+                << run.out;
+            std::cout << "careless seed " << seed << " launch " << launch << ": " << frames << " frames"
+                      << (quits ? " then quit" : "") << ", " << actions.size() << " actions, levels stored "
+                      << l.levelsStored << ", flowers +" << l.flowersGained << " -" << l.flowersSold
+                      << ", coins +" << l.coinsIn << " -" << l.coinsOut << ", visits " << after->visits
+                      << ", open levels " << after->levels.size() << ", currency " << after->currency << "\n";
+            if (HasFailure()) {
+                std::cout << "careless run kept in " << dir << "\n";
+                return;
+            }
+            before = after;
+        }
+        std::error_code ec;
+        fs::remove_all(dir, ec);
+    }
+}
+
+}  // namespace
