@@ -14,20 +14,14 @@
 #include "game/model/frequencyFerret/FrequencyFerret.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundMixer.h"
+#include "tools/ToolTestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path assets() {
-    const char* dir = std::getenv("BRISOLEN_ASSETS");
-    return dir ? dir : "assets";
-}
-
-fs::path data() {
-    const char* fixtures = std::getenv("BRISOLEN_FIXTURES");
-    return fs::path(fixtures ? fixtures : "tests/fixtures") / ".." / ".." / "data";
-}
+using tooltest::assets;
+using tooltest::data;
 
 platform::SoundPtr track(int level, const char* which) {
     std::ifstream file(assets() / "sounds" / ("level" + std::to_string(level) + which + ".ogg"),

@@ -15,6 +15,7 @@
 #include "assetgen/Instruments.h"
 #include "assetgen/LevelMusic.h"
 #include "assetgen/OggReader.h"
+#include "tools/ToolTestPaths.h"
 
 namespace {
 
@@ -23,10 +24,7 @@ using assetgen::DecodedSound;
 using assetgen::LevelMusic;
 using assetgen::OggReader;
 
-fs::path assets() {
-    const char* dir = std::getenv("BRISOLEN_ASSETS");
-    return dir ? dir : "assets";
-}
+using tooltest::assets;
 
 nlohmann::json score(int level) {
     std::ifstream file(assets() / "scores" / ("level" + std::to_string(level) + "Score.json"));

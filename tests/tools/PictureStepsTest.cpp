@@ -17,16 +17,14 @@
 #include "assetgen/pictures/AtlasRegions.h"
 #include "platform/particles/ParticleConfig.h"
 #include "platform/render/Screenshot.h"
+#include "tools/ToolTestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using assetgen::RegionSpec;
 
-fs::path assets() {
-    const char* dir = std::getenv("BRISOLEN_ASSETS");
-    return dir ? dir : "assets";
-}
+using tooltest::assets;
 
 std::vector<char> bytesOf(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

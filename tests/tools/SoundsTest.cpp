@@ -14,20 +14,14 @@
 #include "assetgen/OggWriter.h"
 #include "assetgen/SoundSteps.h"
 #include "assetgen/StandaloneSound.h"
+#include "tools/ToolTestPaths.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-fs::path assets() {
-    const char* dir = std::getenv("BRISOLEN_ASSETS");
-    return dir ? dir : "assets";
-}
-
-fs::path data() {
-    const char* fixtures = std::getenv("BRISOLEN_FIXTURES");
-    return fs::path(fixtures ? fixtures : "tests/fixtures") / ".." / ".." / "data";
-}
+using tooltest::assets;
+using tooltest::data;
 
 std::vector<unsigned char> bytesOf(const fs::path& path) {
     std::ifstream file(path, std::ios::binary);

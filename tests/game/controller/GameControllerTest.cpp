@@ -281,7 +281,6 @@ TEST_F(GameControllerTest, OnAPhoneTheHandPointsAtTheRoundButtons) {
     EXPECT_NEAR(p.x, left->x() + left->width() / 2 - hand->width() / 2, 3);
     EXPECT_NEAR(p.y, left->y() + left->height() / 2 + hand->height() / 2, 3);
     // The keyboard takes presses again; the answer fades the hand out and drops it.
-    view_->keyboard()->leftButton();
     press("D");
     EXPECT_FALSE(view_->tutorialHand());
     for (int i = 0; i < 30; ++i) frame();
@@ -463,7 +462,6 @@ TEST_F(GameControllerTest, EveryTokenLandsInItsOnTimeEighth) {
         controller_->init(container_.get(), model_);
         view_ = controller_->view();
         pressStart();
-        const double eighth = 30.0 / tempo;
         auto* dropper = view_->letterDropper().get();
         std::vector<NoteDropVOPtr> landed;
         std::map<NoteDropVOPtr, double> landedAt;
@@ -490,7 +488,6 @@ TEST_F(GameControllerTest, EveryTokenLandsInItsOnTimeEighth) {
         }
         EXPECT_EQ(landed.size(), 4u);
         EXPECT_EQ(errors, 0);
-        (void)eighth;
         if (controller_) controller_.reset();
         container_->removeFromParent(true);
         platform::TweenKit::killAll();
