@@ -4,7 +4,7 @@ PRESET ?= dev
 PLAY_PRESET ?= ci
 JOBS ?= $(shell nproc)
 
-.PHONY: deps configure build play test test-asan fuzz fuzz-ci bench format clean
+.PHONY: deps configure build play test test-asan test-one-process fuzz fuzz-ci bench format clean
 
 deps:
 	@bash scripts/deps.sh
@@ -28,6 +28,11 @@ test:
 test-asan:
 	@$(MAKE) --no-print-directory build PRESET=asan
 	ctest --preset asan
+
+# Each test binary whole in one process, shuffled with a fresh seed and twice over.
+test-one-process:
+	@$(MAKE) --no-print-directory build PRESET=ci
+	@bash scripts/one-process-tests.sh build/ci
 
 # The libFuzzer targets (clang): ten minutes each by default; CI runs them a minute each.
 FUZZ_SECONDS ?= 600

@@ -1,5 +1,7 @@
 #include "assets/Assets.h"
 
-// Made once and never destroyed: channels it hands out may still be mixing
-// while statics are torn down at exit.
-platform::AssetManager& Assets::MANAGER = *new platform::AssetManager();
+#include "platform/app/AppContext.h"
+
+// The application context's asset manager, which is never destroyed: channels
+// it hands out may still be mixing while statics are torn down at exit.
+platform::AssetManager& Assets::MANAGER = platform::AppContext::current().assets;

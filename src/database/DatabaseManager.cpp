@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "database/DatabaseManagerConsts.h"
+#include "platform/app/AppContext.h"
 
 namespace {
 
@@ -61,7 +62,11 @@ int DatabaseManager::getStoredLevelIndex(int level) const {
 
 int DatabaseManager::countedVisit(int visits) {
     if (visits < std::numeric_limits<int>::max()) return visits + 1;
-    static bool told = false;
+    // Said once a run, not on every launch of the scenes that count visits.
+    struct ToldVisitsAtMaximum {
+        bool told = false;
+    };
+    bool& told = platform::AppContext::current().state<ToldVisitsAtMaximum>().told;
     if (!told) std::cerr << "Visit count is at its maximum (" << visits << "); it stays there\n";
     told = true;
     return visits;

@@ -45,11 +45,8 @@ struct Atlases : viewtest::GameViewTest {
     using GameViewTest::loadAtlases;
 };
 
-// The menu sounds and level 1's score from the built assets, loaded once.
+// The menu sounds and level 1's score from the built assets.
 void loadMenuSounds() {
-    static bool loaded = false;
-    if (loaded) return;
-    loaded = true;
     platform::AssetCatalogue menu{"menuSounds", {}};
     for (const auto& entry : QuorvaleSounds.entries)
         if (entry.kind == platform::AssetKind::Sound
@@ -57,10 +54,7 @@ void loadMenuSounds() {
                    entry.name == "clackDrop" || entry.name == "trill")
                 : entry.name == "level1Score")
             menu.entries.push_back(entry);
-    Assets::MANAGER.enqueue(menu);
-    Assets::MANAGER.loadQueue([](double) {});
-    while (Assets::MANAGER.step()) {
-    }
+    testsupport::loadAssets(menu.entries);
 }
 
 LevelHistoryVOPtr entry(int level, int accuracy, bool locked = false, bool visited = false) {

@@ -40,6 +40,7 @@
 #include "store/model/StoreModel.h"
 #include "store/model/vo/UpgradeHistoryVO.h"
 #include "store/view/StoreView.h"
+#include "support/GameAtlases.h"
 #include "support/NativeDoubles.h"
 #include "support/StoreSandbox.h"
 
@@ -82,12 +83,7 @@ protected:
             GTEST_SKIP() << "no generated assets in " << Assets::MANAGER.root();
         auto& env = platform::Environment::current();
         env.contentScaleFactor = FACTOR;
-        Assets::MANAGER.purge();
-        Assets::MANAGER.setScaleFactor(FACTOR);
-        Assets::MANAGER.enqueue(QuorvaleAssets2x);
-        Assets::MANAGER.loadQueue([](double) {});
-        while (Assets::MANAGER.step()) {
-        }
+        testsupport::useGameAtlases(FACTOR);
         savedTheme_ = platform::Theme::current();
         platform::Theme::setCurrent(std::make_shared<QuorvaleTheme>());
         platform::AdvertExtension::setInstance(ads_);
@@ -107,7 +103,6 @@ protected:
         platform::SharingExtension::setInstance(nullptr);
         if (savedTheme_) platform::Theme::setCurrent(savedTheme_);
         QuorvaleConsts::setWebModeForTests(std::nullopt);
-        Assets::MANAGER.purge();
         platform::Environment::current() = savedEnvironment_;
         StoreSandbox::TearDown();
     }

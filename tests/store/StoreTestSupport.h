@@ -35,6 +35,7 @@
 #include "store/controller/StoreController.h"
 #include "store/model/StoreModel.h"
 #include "store/view/StoreView.h"
+#include "support/GameAtlases.h"
 #include "support/StoreSandbox.h"
 
 namespace storetest {
@@ -112,8 +113,6 @@ protected:
         platform::TweenKit::killAll();
         platform::Juggler::main().purge();
         if (stage_) stage_->removeChildren(0, -1, true);
-        Assets::MANAGER.purge();
-        loadedFactor_ = 0;
         platform::setRandomSource(nullptr);
         platform::Theme::setCurrent(savedTheme_);
         QuorvaleConsts::setWebModeForTests(std::nullopt);
@@ -147,17 +146,7 @@ protected:
         env.stage = stage_;
         touches_.setStage(stage_);
         platform::Perspective::setCurrent(platform::Perspective::forStage(stageW_, stageH_));
-        if (loadedFactor_ != factor_) {
-            Assets::MANAGER.purge();
-            Assets::MANAGER.setScaleFactor(factor_);
-            Assets::MANAGER.enqueue(factor_ == 1   ? QuorvaleAssets1x
-                                    : factor_ == 2 ? QuorvaleAssets2x
-                                                   : QuorvaleAssets4x);
-            Assets::MANAGER.loadQueue([](double) {});
-            while (Assets::MANAGER.step()) {
-            }
-            loadedFactor_ = factor_;
-        }
+        testsupport::useGameAtlases(factor_);
     }
 
     // Writes the record the store opens on: flowers made by makeFlower(0..n-1).
@@ -267,7 +256,6 @@ protected:
     std::shared_ptr<platform::Stage> stage_;
     platform::TouchProcessor touches_;
     int factor_ = 2, stageW_ = 512, stageH_ = 384;
-    inline static int loadedFactor_ = 0;
     Journal journal_;
     TestSceneRoot root_{journal_};
     StoreModelPtr model_;

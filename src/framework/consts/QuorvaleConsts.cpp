@@ -3,11 +3,14 @@
 #include <optional>
 
 #include "framework/utils/AppUtils.h"
+#include "platform/app/AppContext.h"
 
 namespace {
+struct WebMode {
+    std::optional<bool> value;
+};
 std::optional<bool>& webMode() {
-    static std::optional<bool> value;
-    return value;
+    return platform::AppContext::current().state<WebMode>().value;
 }
 }  // namespace
 

@@ -44,9 +44,9 @@ class Event;
 class GameModel : public OrvaneModel {
 public:
     // `stage` and `nativeStage` send the display framework's and the runtime's
-    // frame events; left empty, the runtime's own are used.
-    explicit GameModel(int level, std::weak_ptr<platform::EventDispatcher> stage = {},
-                       std::shared_ptr<platform::EventDispatcher> nativeStage = nullptr);
+    // frame events; the model and its parts reach no global for them.
+    GameModel(int level, std::weak_ptr<platform::EventDispatcher> stage,
+              std::shared_ptr<platform::EventDispatcher> nativeStage);
     ~GameModel() override;
 
     void init() override;

@@ -11,6 +11,9 @@
 #include "levelSelector/model/LevelSelectorEvent.h"
 #include "levelSelector/model/LevelSelectorModelVO.h"
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
+#include "platform/app/Environment.h"
+#include "platform/app/NativeStage.h"
+#include "platform/display/Stage.h"
 
 LevelSelectorModel::LevelSelectorModel() : _databaseManager(std::make_unique<DatabaseManager>()) {
     openLevels();
@@ -126,6 +129,8 @@ void LevelSelectorModel::close() {
     auto next = std::make_shared<OrvaneNextSceneVO>();
     next->type = LevelSelectorEvent::NEXT_SCENE;
     next->controller = std::make_shared<GameController>();
-    next->model = std::make_shared<GameModel>(_levelSelected);
+    // The level runs on the runtime's frame events.
+    next->model = std::make_shared<GameModel>(_levelSelected, platform::Environment::current().stage,
+                                              platform::NativeStage::instance());
     dispatchUpdate(next);
 }

@@ -2,11 +2,12 @@
 
 #include <algorithm>
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 Juggler& Juggler::main() {
-    static Juggler juggler;
-    return juggler;
+    return AppContext::current().juggler;
 }
 
 Juggler::Juggler() {

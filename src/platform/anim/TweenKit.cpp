@@ -4,6 +4,7 @@
 #include <unordered_map>
 
 #include "platform/anim/Juggler.h"
+#include "platform/app/AppContext.h"
 
 namespace platform {
 
@@ -31,8 +32,7 @@ struct KitState {
 };
 
 KitState& state() {
-    static KitState s;
-    return s;
+    return AppContext::current().part<KitState>();
 }
 }  // namespace
 

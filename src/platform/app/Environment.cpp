@@ -1,10 +1,11 @@
 #include "platform/app/Environment.h"
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 Environment& Environment::current() {
-    static Environment env;
-    return env;
+    return AppContext::current().environment;
 }
 
 }  // namespace platform

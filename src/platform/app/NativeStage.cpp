@@ -1,15 +1,24 @@
 #include "platform/app/NativeStage.h"
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
+namespace {
+struct TheNativeStage {
+    const std::shared_ptr<NativeStage> stage = std::make_shared<NativeStage>();
+};
+struct AllFrameHooks {
+    std::map<int, FrameHooks::Hook> all;
+};
+}  // namespace
+
 const std::shared_ptr<NativeStage>& NativeStage::instance() {
-    static const std::shared_ptr<NativeStage> stage = std::make_shared<NativeStage>();
-    return stage;
+    return AppContext::current().part<TheNativeStage>().stage;
 }
 
 std::map<int, FrameHooks::Hook>& FrameHooks::hooks() {
-    static std::map<int, Hook> all;
-    return all;
+    return AppContext::current().part<AllFrameHooks>().all;
 }
 
 int FrameHooks::add(Hook hook) {

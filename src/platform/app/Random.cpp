@@ -2,18 +2,23 @@
 
 #include <random>
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
 
+struct RandomState {
+    std::function<double()> source;  // a test's script, when set
+    std::mt19937_64 engine{std::random_device{}()};
+};
+
 std::function<double()>& overrideSource() {
-    static std::function<double()> source;
-    return source;
+    return AppContext::current().state<RandomState>().source;
 }
 
 std::mt19937_64& engine() {
-    static std::mt19937_64 e{std::random_device{}()};
-    return e;
+    return AppContext::current().state<RandomState>().engine;
 }
 
 }  // namespace
@@ -25,6 +30,10 @@ double randomNumber() {
 
 void setRandomSource(std::function<double()> source) {
     overrideSource() = std::move(source);
+}
+
+void seedRandom(std::uint64_t seed) {
+    engine().seed(seed);
 }
 
 }  // namespace platform

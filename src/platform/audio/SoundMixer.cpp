@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <numbers>
 
+#include "platform/app/AppContext.h"
 #include "platform/app/NativeStage.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundChannel.h"
@@ -48,20 +49,26 @@ SoundMixer::~SoundMixer() {
     kiss_fftr_free(fft_);
 }
 
+namespace {
+// A part of the application context, which is never destroyed: the audio
+// thread may still call in while statics are torn down at exit.
+struct MainMixer {
+    std::unique_ptr<SoundMixer> mixer;
+};
+}  // namespace
+
 SoundMixer& SoundMixer::main() {
-    // Never destroyed: the audio thread may still call in while statics are
-    // torn down at exit.
-    static SoundMixer* mixer = [] {
-        auto* m = new SoundMixer();
-        gMain = m;
+    auto& slot = AppContext::current().part<MainMixer>().mixer;
+    if (!slot) {
+        slot = std::make_unique<SoundMixer>();
+        gMain = slot.get();
         if (gPreferFrameClock) {
-            m->useFrameClock(true);
+            slot->useFrameClock(true);
         } else {
-            m->openDevice();
+            slot->openDevice();
         }
-        return m;
-    }();
-    return *mixer;
+    }
+    return *slot;
 }
 
 SoundMixer* SoundMixer::mainIfMade() {

@@ -1,16 +1,20 @@
 #include "platform/display/Perspective.h"
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
-Perspective g_current;
-}
+struct CurrentPerspective {
+    Perspective perspective;
+};
+}  // namespace
 
 Perspective Perspective::current() {
-    return g_current;
+    return AppContext::current().state<CurrentPerspective>().perspective;
 }
 void Perspective::setCurrent(const Perspective& p) {
-    g_current = p;
+    AppContext::current().state<CurrentPerspective>().perspective = p;
 }
 
 }  // namespace platform

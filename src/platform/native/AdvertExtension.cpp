@@ -1,11 +1,15 @@
 #include "platform/native/AdvertExtension.h"
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
+struct InstalledAdvertExtension {
+    std::shared_ptr<AdvertExtension> extension = std::make_shared<AdvertExtension>();
+};
 std::shared_ptr<AdvertExtension>& slot() {
-    static std::shared_ptr<AdvertExtension> extension = std::make_shared<AdvertExtension>();
-    return extension;
+    return AppContext::current().state<InstalledAdvertExtension>().extension;
 }
 }  // namespace
 

@@ -1,11 +1,15 @@
 #include "platform/native/RatingExtension.h"
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
+struct InstalledRatingExtension {
+    std::shared_ptr<RatingExtension> extension = std::make_shared<RatingExtension>();
+};
 std::shared_ptr<RatingExtension>& slot() {
-    static std::shared_ptr<RatingExtension> extension = std::make_shared<RatingExtension>();
-    return extension;
+    return AppContext::current().state<InstalledRatingExtension>().extension;
 }
 }  // namespace
 

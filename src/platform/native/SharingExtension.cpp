@@ -1,11 +1,15 @@
 #include "platform/native/SharingExtension.h"
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
+struct InstalledSharingExtension {
+    std::shared_ptr<SharingExtension> extension = std::make_shared<SharingExtension>();
+};
 std::shared_ptr<SharingExtension>& slot() {
-    static std::shared_ptr<SharingExtension> extension = std::make_shared<SharingExtension>();
-    return extension;
+    return AppContext::current().state<InstalledSharingExtension>().extension;
 }
 }  // namespace
 

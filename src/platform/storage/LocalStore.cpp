@@ -14,20 +14,24 @@
 #include <stdexcept>
 #include <unordered_map>
 
+#include "platform/app/AppContext.h"
 #include "platform/assets/FileReader.h"
 
 namespace platform {
 
 namespace {
 
+struct OpenStores {
+    std::unordered_map<std::string, std::shared_ptr<LocalStore>> stores;
+    std::shared_ptr<StoreFileWriter> writer = std::make_shared<AtomicFileWriter>();
+};
+
 std::unordered_map<std::string, std::shared_ptr<LocalStore>>& openStores() {
-    static std::unordered_map<std::string, std::shared_ptr<LocalStore>> stores;
-    return stores;
+    return AppContext::current().state<OpenStores>().stores;
 }
 
 std::shared_ptr<StoreFileWriter>& fileWriter() {
-    static std::shared_ptr<StoreFileWriter> writer = std::make_shared<AtomicFileWriter>();
-    return writer;
+    return AppContext::current().state<OpenStores>().writer;
 }
 
 // Store names come from code, but they become file names: keep them plain.

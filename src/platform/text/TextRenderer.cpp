@@ -11,6 +11,8 @@
 #include <map>
 #include <set>
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
@@ -27,10 +29,7 @@ std::filesystem::path executableDir() {
 // Open fonts by pixel size; SDL_ttf is started on first use and closed at exit.
 class FontCache {
 public:
-    static FontCache& instance() {
-        static FontCache cache;
-        return cache;
-    }
+    static FontCache& instance() { return AppContext::current().part<FontCache>(); }
 
     // The outline is a state of an open font, so each outline width has fonts of its own.
     TTF_Font* font(int pixelSize, int outlinePixels = 0) {
@@ -62,11 +61,12 @@ public:
         if (ready_) TTF_Quit();
     }
 
-private:
     FontCache() : file_(defaultFontFile()) {
         ready_ = TTF_Init() == 0;
         if (!ready_) std::cerr << "text cannot be drawn: " << TTF_GetError() << "\n";
     }
+
+private:
     std::string file_;
     bool ready_ = false;
     bool reported_ = false;

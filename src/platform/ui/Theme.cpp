@@ -2,12 +2,16 @@
 
 #include <iostream>
 
+#include "platform/app/AppContext.h"
+
 namespace platform {
 
 namespace {
+struct CurrentTheme {
+    std::shared_ptr<Theme> theme;
+};
 std::shared_ptr<Theme>& currentTheme() {
-    static std::shared_ptr<Theme> theme;
-    return theme;
+    return AppContext::current().state<CurrentTheme>().theme;
 }
 
 ControlLook pagingLook(PanelLook::Arrow arrow) {

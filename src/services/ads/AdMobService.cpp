@@ -3,10 +3,14 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/app/AppContext.h"
+
 namespace {
+struct InstalledAdMobService {
+    std::unique_ptr<AdMobService> instance;
+};
 std::unique_ptr<AdMobService>& instanceSlot() {
-    static std::unique_ptr<AdMobService> instance;
-    return instance;
+    return platform::AppContext::current().state<InstalledAdMobService>().instance;
 }
 bool constructing = false;
 }  // namespace

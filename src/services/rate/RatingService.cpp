@@ -3,12 +3,15 @@
 #include <memory>
 #include <stdexcept>
 
+#include "platform/app/AppContext.h"
 #include "platform/native/RatingExtension.h"
 
 namespace {
+struct InstalledRatingService {
+    std::unique_ptr<RatingService> instance;
+};
 std::unique_ptr<RatingService>& instanceSlot() {
-    static std::unique_ptr<RatingService> instance;
-    return instance;
+    return platform::AppContext::current().state<InstalledRatingService>().instance;
 }
 bool constructing = false;
 }  // namespace

@@ -3,10 +3,14 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "platform/app/AppContext.h"
+
 namespace {
+struct InstalledSocialMediaService {
+    std::unique_ptr<SocialMediaService> instance;
+};
 std::unique_ptr<SocialMediaService>& instanceSlot() {
-    static std::unique_ptr<SocialMediaService> instance;
-    return instance;
+    return platform::AppContext::current().state<InstalledSocialMediaService>().instance;
 }
 bool constructing = false;
 

@@ -7,6 +7,7 @@
 #include "framework/ui/Backgrounder.h"
 #include "framework/utils/ImageUtils.h"
 #include "platform/anim/TweenKit.h"
+#include "platform/app/AppContext.h"
 #include "platform/display/Button.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/ui/TextButton.h"
@@ -14,9 +15,11 @@
 
 namespace {
 
+struct SplashSoundPlayer {
+    SplashView::SoundPlayer player;
+};
 SplashView::SoundPlayer& soundPlayer() {
-    static SplashView::SoundPlayer player;
-    return player;
+    return platform::AppContext::current().state<SplashSoundPlayer>().player;
 }
 
 // The eye drifts two points either side of the stage's middle, up and down

@@ -21,21 +21,11 @@
 #include "game/model/vo/ResponseOutcomeVO.h"
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "support/GameAtlases.h"
 
 namespace model2test {
 
-// Loads named assets of the built asset directory into the game's asset manager.
-inline void loadAssets(const std::vector<platform::AssetEntry>& entries) {
-    static std::set<std::string> loaded;
-    std::vector<platform::AssetEntry> missing;
-    for (const auto& e : entries)
-        if (loaded.insert(e.name).second) missing.push_back(e);
-    if (missing.empty()) return;
-    Assets::MANAGER.enqueue(platform::AssetCatalogue{"test", missing});
-    Assets::MANAGER.loadQueue([](double) {});
-    while (Assets::MANAGER.step()) {
-    }
-}
+using testsupport::loadAssets;
 
 inline std::shared_ptr<const nlohmann::json> scoreFile(int level) {
     std::string name = "level" + std::to_string(level) + "Score";

@@ -14,6 +14,7 @@
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
 #include "platform/ui/Theme.h"
+#include "support/GameAtlases.h"
 
 namespace viewtest {
 
@@ -51,16 +52,7 @@ protected:
         platform::Environment::current() = savedEnvironment_;
     }
 
-    static void loadAtlases() {
-        static bool loaded = false;
-        if (loaded) return;
-        loaded = true;
-        Assets::MANAGER.setScaleFactor(1);
-        Assets::MANAGER.enqueue(QuorvaleAssets1x);
-        Assets::MANAGER.loadQueue([](double) {});
-        while (Assets::MANAGER.step()) {
-        }
-    }
+    static void loadAtlases() { testsupport::useGameAtlases(1); }
     static void useDevice(const Device& device) {
         platform::Environment::current().os = device.os;
         platform::Environment::current().manufacturer = device.manufacturer;

@@ -4,13 +4,11 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/app/NativeStage.h"
 #include "platform/audio/SoundMixer.h"
 
 static_assert(FrequencyFerret::NUM_BINS == platform::SoundMixer::kSpectrumBins);
 
 FrequencyFerret::FrequencyFerret(std::shared_ptr<platform::EventDispatcher> nativeStage) {
-    if (!nativeStage) nativeStage = platform::NativeStage::instance();
     // The subscription belongs to our own event manager, which drops it when we
     // close or go.
     _eventManager.addNativeEventListener(

@@ -28,9 +28,8 @@ public:
     using Spectrum = std::span<float, NUM_CHANNELS * NUM_BINS>;
     using SpectrumSource = std::function<void(Spectrum)>;
 
-    // `nativeStage` sends the runtime's native frame events; left empty, the
-    // runtime's native stage is used.
-    explicit FrequencyFerret(std::shared_ptr<platform::EventDispatcher> nativeStage = nullptr);
+    // `nativeStage` sends the runtime's native frame events.
+    explicit FrequencyFerret(std::shared_ptr<platform::EventDispatcher> nativeStage);
     ~FrequencyFerret() override;
 
     // Refused, with a log line, when the band lies beyond the spectrum's bins or

@@ -7,7 +7,6 @@
 #include "framework/utils/MathUtils.h"
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
-#include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
@@ -21,7 +20,6 @@ double U(double low, double high, bool round = false) {
 
 GardenModel::GardenModel(std::weak_ptr<platform::EventDispatcher> stage)
     : _orbitOuterWidth(ImageUtils::appWidth()) {
-    if (stage.expired()) stage = platform::Environment::current().stage;
     if (auto s = stage.lock()) {
         // The subscription belongs to our own event manager, which drops it
         // when we close or go.

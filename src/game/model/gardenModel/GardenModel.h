@@ -19,9 +19,8 @@ class Event;
 // ("orbitPosition"), also while it has no flower yet.
 class GardenModel : public OrvaneModel {
 public:
-    // `stage` sends the display framework's frame events; left empty, the
-    // runtime's stage is used.
-    explicit GardenModel(std::weak_ptr<platform::EventDispatcher> stage = {});
+    // `stage` sends the display framework's frame events.
+    explicit GardenModel(std::weak_ptr<platform::EventDispatcher> stage);
 
     void init() override {}
 

@@ -9,13 +9,11 @@
 #include "game/model/invaderModel/InvaderModelVO.h"
 #include "game/model/levelData/NoteType.h"
 #include "game/model/noteDropModel/NoteDropConsts.h"
-#include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 
 InvaderModel::InvaderModel(int bpm, std::weak_ptr<platform::EventDispatcher> stage) : _bpm(bpm) {
-    if (stage.expired()) stage = platform::Environment::current().stage;
     if (auto s = stage.lock()) {
         // The subscription belongs to our own event manager, which drops it
         // when we close or go.

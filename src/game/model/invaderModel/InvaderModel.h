@@ -22,9 +22,8 @@ public:
     static constexpr int FPS = 60;
     static constexpr double SEC_PER_FRAME = 1.0 / FPS;
 
-    // `stage` sends the display framework's frame events; left empty, the
-    // runtime's stage is used.
-    explicit InvaderModel(int bpm, std::weak_ptr<platform::EventDispatcher> stage = {});
+    // `stage` sends the display framework's frame events.
+    InvaderModel(int bpm, std::weak_ptr<platform::EventDispatcher> stage);
 
     void init() override {}
 

@@ -5,7 +5,6 @@
 
 #include "framework/utils/AudioUtils.h"
 #include "game/model/metronome/MetronomeEvent.h"
-#include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 
@@ -36,7 +35,6 @@ bool Metronome::running() const {
 
 void Metronome::subscribe() {
     if (_closed) return;
-    if (_stage.expired()) _stage = platform::Environment::current().stage;
     auto stage = _stage.lock();
     if (!stage) return;
     // The stage outlives the clock, so the handler holds the clock weakly; while

@@ -18,9 +18,8 @@ class Event;
 class Metronome : public OrvaneModel {
 public:
     // `stage` sends the frame events (a platform::Stage, or anything that sends
-    // platform::EnterFrameEvent "enterFrame"); left empty, the clock uses the
-    // runtime's stage when it starts.
-    explicit Metronome(double bpm, std::weak_ptr<platform::EventDispatcher> stage = {});
+    // platform::EnterFrameEvent "enterFrame"); with none, the clock never ticks.
+    Metronome(double bpm, std::weak_ptr<platform::EventDispatcher> stage);
 
     void init() override {}
     void start();

@@ -16,6 +16,7 @@
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Stage.h"
+#include "support/GameAtlases.h"
 
 namespace eyetest {
 
@@ -36,18 +37,12 @@ protected:
         if (!std::filesystem::exists(Assets::MANAGER.root() / "atlases/Quorvale_2x_1.png")) {
             GTEST_SKIP() << "no generated assets in " << Assets::MANAGER.root();
         }
-        Assets::MANAGER.purge();
-        Assets::MANAGER.setScaleFactor(S);
-        Assets::MANAGER.enqueue(QuorvaleAssets2x);
-        Assets::MANAGER.loadQueue([](double) {});
-        while (Assets::MANAGER.step()) {
-        }
+        testsupport::useGameAtlases(S);
     }
     void TearDown() override {
         platform::TweenKit::killAll();
         platform::Juggler::main().purge();
         platform::setRandomSource(nullptr);
-        Assets::MANAGER.purge();
         platform::Environment::current() = saved_;
     }
     void script(std::vector<double> values, double fill = 0.5) {

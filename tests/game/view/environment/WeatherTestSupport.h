@@ -8,11 +8,12 @@
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
+#include "support/GameAtlases.h"
 
 namespace weathertest {
 
 // A 512 x 384 stage at factor 1 that the layout utilities see, the factor-1
-// atlases loaded once, and an empty frame scheduler before and after.
+// atlases loaded, and an empty frame scheduler before and after.
 class WeatherScope {
 public:
     WeatherScope() : stage(std::make_shared<platform::Stage>(512, 384)) {
@@ -21,15 +22,7 @@ public:
         _oldFactor = env.contentScaleFactor;
         env.stage = stage;
         env.contentScaleFactor = 1;
-        static bool loaded = false;
-        if (!loaded) {
-            Assets::MANAGER.setFilesPerStep(100);
-            Assets::MANAGER.enqueue(QuorvaleAssets1x);
-            Assets::MANAGER.loadQueue(nullptr);
-            while (Assets::MANAGER.step()) {
-            }
-            loaded = true;
-        }
+        testsupport::useGameAtlases(1);
         platform::TweenKit::killAll();
         platform::Juggler::main().purge();
     }

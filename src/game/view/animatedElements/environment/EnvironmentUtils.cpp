@@ -2,11 +2,11 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <random>
 #include <vector>
 
 #include "assets/Assets.h"
 #include "platform/anim/Juggler.h"
+#include "platform/app/Random.h"
 #include "platform/assets/FileReader.h"
 #include "platform/textures/TextureAtlas.h"
 
@@ -48,6 +48,5 @@ void EnvironmentUtils::releaseParticleSystem(const std::shared_ptr<platform::Par
 }
 
 double EnvironmentUtils::random() {
-    static std::mt19937 engine{std::random_device{}()};
-    return std::uniform_real_distribution<double>(0.0, 1.0)(engine);
+    return platform::randomNumber();
 }
