@@ -211,6 +211,8 @@ TEST(RainTest, RainCloudDropsAtMostOnePerFrameAndLetsThemFall) {
     EXPECT_EQ(maxPerFrame, 1);
     EXPECT_GE(cloud->numDrops(), 13);
     EXPECT_LE(cloud->numDrops(), 15);
+    ASSERT_EQ(cloud->dropContainer()->numChildren(), cloud->numDrops());
+    ASSERT_GT(cloud->numDrops(), 0);
     // The first drop has fallen about 300 points per second since it was made.
     EXPECT_GT(cloud->dropContainer()->getChildAt(0)->y(), 250);
     EXPECT_LT(cloud->dropContainer()->getChildAt(0)->y(), 300.01);
