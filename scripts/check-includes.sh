@@ -31,7 +31,7 @@ RULES=(
   "src/store/model         |$DRAWING"
 )
 
-# Includes that break a rule and stay for now: file | include | why.
+# Includes that break a rule and stay for now ("file|include"), each with its reason.
 EXCEPTIONS=(
   # These three build their weak stage pointer from the runtime's current stage
   # when none is passed in; the stage's header is needed for that conversion, and
@@ -56,10 +56,14 @@ if [[ -d "$root/src" ]]; then
   done
 fi
 
+declare -A used_exceptions=()
 is_exception() {
   local entry
   for entry in "${EXCEPTIONS[@]}"; do
-    [[ "$entry" == "$1|$2" ]] && return 0
+    if [[ "$entry" == "$1|$2" ]]; then
+      used_exceptions["$entry"]=1
+      return 0
+    fi
   done
   return 1
 }
@@ -90,6 +94,11 @@ for rule in "${RULES[@]}"; do
     done
   done < <(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
     --include='*.h' --include='*.hpp' --include='*.cpp' "$folder" || true)
+done
+
+# An exception the sources no longer need is a rule waiting to be tightened.
+for entry in "${EXCEPTIONS[@]}"; do
+  [[ -n "${used_exceptions[$entry]:-}" ]] || echo "check-includes: note: exception no longer needed, drop it: ${entry/|/ includes }"
 done
 
 if ((failures > 0)); then
