@@ -5,6 +5,7 @@
 
 #include "core/Quorvale.h"
 #include "framework/consts/QuorvaleConsts.h"
+#include "platform/app/AppIdentity.h"
 #include "platform/app/Runtime.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/display/Stage.h"
@@ -19,10 +20,9 @@ bool assetsDirectoryFound() {
     std::error_code ec;
     for (const char* folder : {"atlases", "sounds", "scores", "fonts"}) {
         if (!std::filesystem::is_directory(root / folder, ec)) {
-            std::fprintf(stderr,
-                         "brisolen: no game assets in %s (set BRISOLEN_ASSETS to the generated assets "
-                         "directory)\n",
-                         root.string().c_str());
+            std::fprintf(stderr, "%s: no game assets in %s (set %s to the generated assets directory)\n",
+                         platform::kAppIdentity.name, root.string().c_str(),
+                         platform::kAppIdentity.assetsVariable);
             return false;
         }
     }
@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     std::string error;
     auto options = platform::RuntimeOptions::parse(argc, argv, &error);
     if (!options) {
-        std::fprintf(stderr, "brisolen: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", platform::kAppIdentity.name, error.c_str());
         return 2;
     }
     if (options->help) {

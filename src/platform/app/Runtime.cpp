@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "platform/anim/Juggler.h"
+#include "platform/app/AppIdentity.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
@@ -180,7 +181,7 @@ bool Runtime::init() {
         windowScale = std::min({1.0, usable.w * 0.95 / nativeWidth_, usable.h * 0.9 / nativeHeight_});
     }
     GLContext::Options gl;
-    gl.title = "Brisolen";
+    gl.title = kAppIdentity.windowTitle;
     gl.width = std::max(1, static_cast<int>(std::lround(nativeWidth_ * windowScale)));
     gl.height = std::max(1, static_cast<int>(std::lround(nativeHeight_ * windowScale)));
     gl.antiAliasing = 4;
@@ -197,7 +198,7 @@ bool Runtime::init() {
 
 int Runtime::run(const std::function<void(Runtime&)>& started) {
     if (!init()) {
-        if (!errorReported_) std::fprintf(stderr, "brisolen: %s\n", error_.c_str());
+        if (!errorReported_) std::fprintf(stderr, "%s: %s\n", kAppIdentity.name, error_.c_str());
         return 1;
     }
     if (started) started(*this);

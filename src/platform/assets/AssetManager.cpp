@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "platform/app/AppIdentity.h"
 #include "platform/app/NativeStage.h"
 #include "platform/assets/DocumentLimits.h"
 #include "platform/assets/FileReader.h"
@@ -35,7 +36,8 @@ AssetManager::~AssetManager() {
 }
 
 std::filesystem::path AssetManager::defaultRoot() {
-    if (const char* env = std::getenv("BRISOLEN_ASSETS"); env != nullptr && *env != '\0') return env;
+    if (const char* env = std::getenv(kAppIdentity.assetsVariable); env != nullptr && *env != '\0')
+        return env;
     std::error_code ec;
     std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec) return "assets";

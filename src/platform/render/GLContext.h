@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/app/AppIdentity.h"
+
 struct SDL_Window;
 
 namespace platform {
@@ -14,7 +16,7 @@ namespace platform {
 class GLContext {
 public:
     struct Options {
-        std::string title = "Brisolen";
+        std::string title = kAppIdentity.windowTitle;
         int width = 1024;  // drawable size in pixels
         int height = 768;
         int antiAliasing = 0;  // requested samples; the most the driver offers, down to none

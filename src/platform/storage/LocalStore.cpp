@@ -15,6 +15,7 @@
 #include <unordered_map>
 
 #include "platform/app/AppContext.h"
+#include "platform/app/AppIdentity.h"
 #include "platform/assets/FileReader.h"
 
 namespace platform {
@@ -59,14 +60,14 @@ std::string timeStamp() {
 std::filesystem::path LocalStore::directory() {
     // Relative values of XDG_DATA_HOME are to be ignored.
     const char* xdg = std::getenv("XDG_DATA_HOME");
-    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / "brisolen";
+    if (xdg && xdg[0] == '/') return std::filesystem::path(xdg) / kAppIdentity.dataFolder;
     const char* home = std::getenv("HOME");
     if (!home || home[0] != '/') {
         const passwd* pw = getpwuid(getuid());
         home = pw ? pw->pw_dir : nullptr;
     }
     if (!home || home[0] != '/') home = "/tmp";
-    return std::filesystem::path(home) / ".local" / "share" / "brisolen";
+    return std::filesystem::path(home) / ".local" / "share" / kAppIdentity.dataFolder;
 }
 
 void LocalStore::setFileWriter(std::shared_ptr<StoreFileWriter> writer) {

@@ -12,6 +12,7 @@
 #include <set>
 
 #include "platform/app/AppContext.h"
+#include "platform/app/AppIdentity.h"
 
 namespace platform {
 
@@ -111,7 +112,7 @@ SDL_Surface* renderOutlined(TTF_Font* fill, TTF_Font* ring, int outlinePixels, c
 std::string defaultFontFile() {
     std::error_code ec;
     std::vector<std::filesystem::path> candidates;
-    if (const char* assets = std::getenv("BRISOLEN_ASSETS"); assets && *assets)
+    if (const char* assets = std::getenv(kAppIdentity.assetsVariable); assets && *assets)
         candidates.push_back(std::filesystem::path(assets) / "fonts" / kFontFileName);
     auto dir = executableDir();
     if (!dir.empty()) candidates.push_back(dir / "assets" / "fonts" / kFontFileName);

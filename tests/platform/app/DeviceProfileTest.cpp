@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "AppTestSupport.h"
+#include "platform/AppTestSupport.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"

@@ -11,7 +11,7 @@
 #include "game/view/animatedElements/environment/Rain.h"
 #include "game/view/animatedElements/environment/Storm.h"
 #include "game/view/animatedElements/environment/Sun.h"
-#include "game/view/environment/WeatherTestSupport.h"
+#include "game/view/animatedElements/environment/WeatherTestSupport.h"
 #include "platform/filters/ColorMatrixFilter.h"
 
 using weathertest::WeatherScope;

@@ -10,7 +10,7 @@
 #include "game/view/animatedElements/environment/Rain.h"
 #include "game/view/animatedElements/environment/Storm.h"
 #include "game/view/animatedElements/environment/Sun.h"
-#include "game/view/environment/WeatherTestSupport.h"
+#include "game/view/animatedElements/environment/WeatherTestSupport.h"
 #include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
 #include "platform/render/Painter.h"

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "GLTestSupport.h"
+#include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"

@@ -5,7 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "AppTestSupport.h"
+#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"

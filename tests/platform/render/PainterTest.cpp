@@ -3,7 +3,7 @@
 
 #include <functional>
 
-#include "GLTestSupport.h"
+#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
