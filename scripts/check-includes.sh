@@ -33,12 +33,6 @@ RULES=(
 
 # Includes that break a rule and stay for now ("file|include"), each with its reason.
 EXCEPTIONS=(
-  # These three build their weak stage pointer from the runtime's current stage
-  # when none is passed in; the stage's header is needed for that conversion, and
-  # goes with the fallback once the models take their frame source explicitly.
-  "src/game/model/gardenModel/GardenModel.cpp|platform/display/Stage.h"
-  "src/game/model/invaderModel/InvaderModel.cpp|platform/display/Stage.h"
-  "src/game/model/metronome/Metronome.cpp|platform/display/Stage.h"
 )
 
 failures=0

@@ -13,7 +13,6 @@
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
-#include "platform/display/Stage.h"
 
 LevelSelectorModel::LevelSelectorModel() : _databaseManager(std::make_unique<DatabaseManager>()) {
     openLevels();
@@ -130,7 +129,7 @@ void LevelSelectorModel::close() {
     next->type = LevelSelectorEvent::NEXT_SCENE;
     next->controller = std::make_shared<GameController>();
     // The level runs on the runtime's frame events.
-    next->model = std::make_shared<GameModel>(_levelSelected, platform::Environment::current().stage,
+    next->model = std::make_shared<GameModel>(_levelSelected, platform::Environment::current().frameEvents(),
                                               platform::NativeStage::instance());
     dispatchUpdate(next);
 }

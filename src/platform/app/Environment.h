@@ -5,6 +5,7 @@
 
 namespace platform {
 
+class EventDispatcher;
 class Stage;
 
 // What the runtime knows about the device it runs on. The runtime fills it at
@@ -18,6 +19,10 @@ struct Environment {
     double frameRate = 60;          // native frame rate
     double contentScaleFactor = 1;  // viewport pixels per logical point
     std::weak_ptr<Stage> stage;     // the display framework's stage, once made
+
+    // The stage as the sender of the frame events, for code that only listens
+    // to it (the models) and so need not see the display framework.
+    std::weak_ptr<EventDispatcher> frameEvents() const;
 
     static Environment& current();
 };

@@ -8,7 +8,6 @@
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
 #include "platform/app/Random.h"
-#include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "store/model/UpgradeItemType.h"
 

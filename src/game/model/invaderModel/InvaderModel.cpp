@@ -10,7 +10,6 @@
 #include "game/model/levelData/NoteType.h"
 #include "game/model/noteDropModel/NoteDropConsts.h"
 #include "platform/app/Random.h"
-#include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 
 InvaderModel::InvaderModel(int bpm, std::weak_ptr<platform::EventDispatcher> stage) : _bpm(bpm) {

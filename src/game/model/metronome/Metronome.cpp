@@ -5,7 +5,6 @@
 
 #include "framework/utils/AudioUtils.h"
 #include "game/model/metronome/MetronomeEvent.h"
-#include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 
 Metronome::Metronome(double bpm, std::weak_ptr<platform::EventDispatcher> stage)
