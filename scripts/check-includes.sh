@@ -31,10 +31,6 @@ RULES=(
   "src/store/model         |$DRAWING"
 )
 
-# Includes that break a rule and stay for now ("file|include"), each with its reason.
-EXCEPTIONS=(
-)
-
 failures=0
 fail() {
   echo "check-includes: $*" >&2
@@ -49,18 +45,6 @@ if [[ -d "$root/src" ]]; then
     fail "src/$folder/ is in no layer: add it to GAME in scripts/check-includes.sh"
   done
 fi
-
-declare -A used_exceptions=()
-is_exception() {
-  local entry
-  for entry in "${EXCEPTIONS[@]}"; do
-    if [[ "$entry" == "$1|$2" ]]; then
-      used_exceptions["$entry"]=1
-      return 0
-    fi
-  done
-  return 1
-}
 
 checked=0
 for rule in "${RULES[@]}"; do
@@ -83,16 +67,10 @@ for rule in "${RULES[@]}"; do
     checked=$((checked + 1))
     for prefix in "${forbidden[@]}"; do
       [[ "$name" == "$prefix"* ]] || continue
-      is_exception "$file" "$name" && continue
       fail "$file:$line includes \"$include\": $folder/ may not include $prefix"
     done
   done < <(cd "$root" && grep -rnE '^[[:space:]]*#[[:space:]]*include[[:space:]]*"' \
     --include='*.h' --include='*.hpp' --include='*.cpp' "$folder" || true)
-done
-
-# An exception the sources no longer need is a rule waiting to be tightened.
-for entry in "${EXCEPTIONS[@]}"; do
-  [[ -n "${used_exceptions[$entry]:-}" ]] || echo "check-includes: note: exception no longer needed, drop it: ${entry/|/ includes }"
 done
 
 if ((failures > 0)); then

@@ -73,11 +73,4 @@ good_tree
 mkdir -p "$scratch/tree/src/newFolder"
 expect "a src folder in no layer fails" 1 "src/newFolder/ is in no layer"
 
-# The known exception is the one file and include it names, nothing wider.
-good_tree
-echo '#include "platform/display/Stage.h"' >>"$scratch/tree/src/game/model/metronome/Metronome.cpp"
-expect "the listed exception passes" 0
-echo '#include "platform/display/Quad.h"' >>"$scratch/tree/src/game/model/metronome/Metronome.cpp"
-expect "the exception covers its own include only" 1 "Metronome.cpp:4 includes \"platform/display/Quad.h\""
-
 exit "$failed"
