@@ -1,6 +1,8 @@
 #include "platform/display/DisplayObjectContainer.h"
 
 #include <algorithm>
+#include <cassert>
+#include <iostream>
 #include <limits>
 
 #include "platform/display/Stage.h"
@@ -28,18 +30,31 @@ DisplayObject* DisplayObjectContainer::addChild(const DisplayObjectPtr& child) {
 }
 
 DisplayObject* DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
-    if (!child || child.get() == this) return child.get();
+    if (!child) return nullptr;
+    assertNotDrawing();
+    // An object inside itself would make the parent chain a loop and its
+    // children own each other: refused.
+    auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
+    if (child.get() == this || (asContainer != nullptr && asContainer->contains(this))) {
+        std::cerr << "a display object cannot be added to itself or to one of its own children\n";
+        return nullptr;
+    }
     DisplayObjectPtr keep = child;  // survives the removal from its old parent
     if (keep->parent_ == this) {
         setChildIndex(keep.get(), std::min(index, numChildren() - 1));
         return keep.get();
     }
     if (keep->parent_ != nullptr) keep->parent_->removeChild(keep.get());
+    // A listener of that removal may have placed the child somewhere already:
+    // that place stands, so the child is never in two lists.
+    if (keep->parent_ != nullptr) return keep->parent_ == this ? keep.get() : nullptr;
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, keep);
     keep->setParent(this);
     keep->dispatchEventWith(EventType::ADDED, true);
-    if (stage() != nullptr) broadcastStageChange(keep.get(), EventType::ADDED_TO_STAGE);
+    // Only while it is still here: an "added" listener may have taken it off again.
+    if (keep->parent_ == this && stage() != nullptr)
+        broadcastStageChange(keep.get(), EventType::ADDED_TO_STAGE);
     return keep.get();
 }
 
@@ -50,24 +65,35 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child, bool 
 }
 
 DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) {
+    assertNotDrawing();
     if (index < 0 || index >= numChildren()) return nullptr;
     DisplayObjectPtr child = children_[index];
     child->dispatchEventWith(EventType::REMOVED, true);
-    if (stage() != nullptr) broadcastStageChange(child.get(), EventType::REMOVED_FROM_STAGE);
-    // A listener may have moved the child already.
-    auto pos = std::find(children_.begin(), children_.end(), child);
-    if (pos != children_.end()) {
-        children_.erase(pos);
-        child->setParent(nullptr);
+    if (child->parent_ == this && stage() != nullptr) {
+        broadcastStageChange(child.get(), EventType::REMOVED_FROM_STAGE);
     }
+    // A listener may have moved the child already: it lives on in its new
+    // place, so it is not disposed there.
+    if (child->parent_ != this) return child;
+    auto pos = std::find(children_.begin(), children_.end(), child);
+    if (pos != children_.end()) children_.erase(pos);
+    child->setParent(nullptr);
     if (dispose) child->dispose();
     return child;
 }
 
 void DisplayObjectContainer::removeChildren(int beginIndex, int endIndex, bool dispose) {
+    if (beginIndex < 0) {
+        std::cerr << "removeChildren from index " << beginIndex << ": removing from index 0\n";
+        beginIndex = 0;
+    }
     if (endIndex < 0 || endIndex >= numChildren()) endIndex = numChildren() - 1;
-    for (int i = beginIndex; i <= endIndex && beginIndex < numChildren(); ++i) {
-        removeChildAt(beginIndex, dispose);
+    if (beginIndex > endIndex) return;
+    // The range is fixed before the first "removed" listener runs, so a
+    // listener that changes the list cannot shift other children into it.
+    std::vector<DisplayObjectPtr> range(children_.begin() + beginIndex, children_.begin() + endIndex + 1);
+    for (auto& child : range) {
+        if (child->parent_ == this) removeChild(child.get(), dispose);
     }
 }
 
@@ -98,6 +124,7 @@ int DisplayObjectContainer::getChildIndex(const DisplayObject* child) const {
 }
 
 void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
+    assertNotDrawing();
     int old = getChildIndex(child);
     if (old < 0 || old == index) return;
     DisplayObjectPtr keep = children_[old];
@@ -130,10 +157,11 @@ Rectangle DisplayObjectContainer::getBounds(const DisplayObject* targetSpace) co
 
 DisplayObject* DisplayObjectContainer::hitTest(const Point& local) {
     if (!visible() || !touchable()) return nullptr;
-    // Topmost first. Children are kept alive in a copy: hit tests run no code of
-    // the game, but the copy costs little and keeps this safe to extend.
-    for (int i = numChildren() - 1; i >= 0; --i) {
-        DisplayObject* child = children_[i].get();
+    // Topmost first, over a copy that keeps the children alive: a hit test of
+    // an object may change the tree, and touches are few enough for the copy.
+    const std::vector<DisplayObjectPtr> walk = children_;
+    for (auto it = walk.rbegin(); it != walk.rend(); ++it) {
+        DisplayObject* child = it->get();
         if (!child->visible()) continue;
         Matrix toChild = child->transformationMatrix().inverted();
         if (DisplayObject* hit = child->hitTest(toChild.transform(local))) return hit;
@@ -142,14 +170,25 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& local) {
 }
 
 void DisplayObjectContainer::render(Painter& painter) {
-    // A copy of the list: rendering never changes the tree, but a copy is cheap
-    // insurance against a child detaching itself from a render hook.
-    for (std::size_t i = 0; i < children_.size(); ++i) {
-        DisplayObject& child = *children_[i];
-        if (child.visible() && child.alpha() > 0 && child.scaleX() != 0 && child.scaleY() != 0) {
-            painter.drawObject(child);
+    // Drawing never changes the tree: no render hook adds, removes or reorders
+    // children. The list is walked in place, since a copy would cost a reference
+    // count round trip per child per frame; debug builds stop at a change made
+    // to a container while it draws.
+#ifndef NDEBUG
+    ++drawing_;
+#endif
+    for (const DisplayObjectPtr& child : children_) {
+        if (child->visible() && child->alpha() > 0 && child->scaleX() != 0 && child->scaleY() != 0) {
+            painter.drawObject(*child);
         }
     }
+#ifndef NDEBUG
+    --drawing_;
+#endif
+}
+
+void DisplayObjectContainer::assertNotDrawing() const {
+    assert(drawing_ == 0 && "render never changes the tree");
 }
 
 void DisplayObjectContainer::dispose() {

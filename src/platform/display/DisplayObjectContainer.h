@@ -12,12 +12,16 @@ class DisplayObjectContainer : public DisplayObject {
 public:
     ~DisplayObjectContainer() override;
 
-    // Adding a child that has another parent moves it here.
+    // Adding a child that has another parent moves it here; adding one that is
+    // already here moves it to the index. An object cannot be added to itself or
+    // to one of its descendants (null is returned, with a log line).
     DisplayObject* addChild(const DisplayObjectPtr& child);
     DisplayObject* addChildAt(const DisplayObjectPtr& child, int index);
     DisplayObjectPtr removeChild(DisplayObject* child, bool dispose = false);
     DisplayObjectPtr removeChildAt(int index, bool dispose = false);
-    // Removes children from beginIndex to endIndex inclusive (-1: to the last).
+    // Removes children from beginIndex to endIndex inclusive (-1, or past the
+    // last: to the last). An empty range removes nothing; a negative beginIndex
+    // is logged and read as 0.
     void removeChildren(int beginIndex = 0, int endIndex = -1, bool dispose = false);
     DisplayObject* getChildAt(int index) const;
     DisplayObjectPtr childAt(int index) const;
@@ -41,7 +45,10 @@ public:
 private:
     void collectReceivers(const std::string& type, std::vector<std::shared_ptr<DisplayObject>>& out,
                           std::vector<DisplayObject*>& raw);
+    // Stops debug builds when this container's list changes while it draws.
+    void assertNotDrawing() const;
     std::vector<DisplayObjectPtr> children_;
+    int drawing_ = 0;  // render() calls running on this container (counted in debug builds)
 };
 
 // A container with an optional clip rectangle (in its own coordinates) and a
