@@ -13,7 +13,7 @@ FrequencyFerret::FrequencyFerret(std::shared_ptr<platform::EventDispatcher> nati
     if (!nativeStage) nativeStage = platform::NativeStage::instance();
     // The subscription belongs to our own event manager, which drops it when we
     // close or go.
-    _eventManager.addNativeEventListener(
+    _eventManager->addNativeEventListener(
         nativeStage.get(), platform::EventType::ENTER_FRAME, [this](platform::Event&) { analyse(); },
         platform::ListenerKey{this, "FrequencyFerret.analyse"});
 }
@@ -48,7 +48,7 @@ void FrequencyFerret::ignore(const std::string& name) {
 }
 
 void FrequencyFerret::close() {
-    _eventManager.removeAllListeners();
+    _eventManager->removeAllListeners();
 }
 
 void FrequencyFerret::analyse() {
