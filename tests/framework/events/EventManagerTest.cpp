@@ -6,6 +6,7 @@
 
 #include "framework/events/EventManager.h"
 #include "platform/app/NativeStage.h"
+#include "platform/display/DisplayObjectContainer.h"
 
 namespace {
 platform::Listener counter(int& n) {
@@ -181,4 +182,28 @@ TEST(EventManagerDebugCheckTest, DispatcherDyingUnderAnAddressRecordIsReported) 
     testing::internal::GetCapturedStderr();
     EXPECT_EQ(platform::EventDispatcher::diedWithAddressRecords(), before + 1);
     EXPECT_EQ(heard, 0);
+}
+
+namespace {
+// Hears its own frames from birth, as the falling letters and the rings do.
+class SelfListeningSprite : public platform::Sprite {
+public:
+    void onMade() override {
+        _eventManager->addEventListener(this, "tick", [this](platform::Event&) { ++ticks; });
+    }
+    int ticks = 0;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
+};
+}  // namespace
+
+TEST(EventManagerDebugCheckTest, SubscriptionFromOnMadeIsOwned) {
+    const int before = EventManager::addressRecordsMade();
+    testing::internal::CaptureStderr();
+    auto sprite = platform::make<SelfListeningSprite>();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+    EXPECT_EQ(EventManager::addressRecordsMade(), before);
+    EXPECT_EQ(sprite->addressRecords(), 0);
+    sprite->dispatchEventWith("tick");
+    EXPECT_EQ(sprite->ticks, 1);
+    EXPECT_EQ(sprite->_eventManager->recordCount(), 1u);
 }

@@ -329,15 +329,16 @@ TEST(Ease, CurvesStartAtZeroAndEndAtOne) {
         const char* name;
         double (*f)(double);
     };
-#define CURVE(fn) Curve{#fn, Ease::fn}
-    for (const Curve& c :
-         {CURVE(linear),     CURVE(quadIn),      CURVE(quadOut),   CURVE(quadInOut),    CURVE(cubicIn),
-          CURVE(cubicOut),   CURVE(cubicInOut),  CURVE(quartIn),   CURVE(quartOut),     CURVE(quartInOut),
-          CURVE(quintIn),    CURVE(quintOut),    CURVE(quintInOut), CURVE(sineIn),      CURVE(sineOut),
-          CURVE(sineInOut),  CURVE(expoIn),      CURVE(expoOut),   CURVE(expoInOut),    CURVE(circIn),
-          CURVE(circOut),    CURVE(circInOut),   CURVE(backIn),    CURVE(backOut),      CURVE(backInOut),
-          CURVE(bounceIn),   CURVE(bounceOut),   CURVE(bounceInOut), CURVE(elasticIn),  CURVE(elasticOut),
-          CURVE(elasticInOut)}) {
+#define CURVE(fn) \
+    { #fn, Ease::fn }
+    for (const Curve& c : std::initializer_list<Curve>{
+             CURVE(linear),      CURVE(quadIn),     CURVE(quadOut),     CURVE(quadInOut), CURVE(cubicIn),
+             CURVE(cubicOut),    CURVE(cubicInOut), CURVE(quartIn),     CURVE(quartOut),  CURVE(quartInOut),
+             CURVE(quintIn),     CURVE(quintOut),   CURVE(quintInOut),  CURVE(sineIn),    CURVE(sineOut),
+             CURVE(sineInOut),   CURVE(expoIn),     CURVE(expoOut),     CURVE(expoInOut), CURVE(circIn),
+             CURVE(circOut),     CURVE(circInOut),  CURVE(backIn),      CURVE(backOut),   CURVE(backInOut),
+             CURVE(bounceIn),    CURVE(bounceOut),  CURVE(bounceInOut), CURVE(elasticIn), CURVE(elasticOut),
+             CURVE(elasticInOut)}) {
         SCOPED_TRACE(c.name);
         EXPECT_NEAR(c.f(0), 0, 1e-9);
         EXPECT_NEAR(c.f(1), 1, 1e-9);
