@@ -52,15 +52,15 @@ void Quorvale::initGpu() {
 }
 
 void Quorvale::onRootCreated() {
-    _gpu->removeEventListener(GpuDisplay::ROOT_CREATED, _rootCreatedToken);
-    _rootCreatedToken = 0;
+    _eventManager->removeEventListener(_gpu.get(), GpuDisplay::ROOT_CREATED);
     _root = _gpu->root();
     _db = std::make_unique<DatabaseManager>();
     _gpu->setAntiAliasing(16);
     _gpu->start();
-    std::weak_ptr<bool> alive = _alive;
-    _assets->loadQueue([this, alive](double progress) {
-        if (!alive.expired()) onLoadProgress(progress);
+    // The asset manager may report after the application is gone.
+    std::weak_ptr<platform::DisplayObject> weak = weakFromThis();
+    _assets->loadQueue([weak](double progress) {
+        if (auto self = std::static_pointer_cast<Quorvale>(weak.lock())) self->onLoadProgress(progress);
     });
 }
 

@@ -37,8 +37,4 @@ protected:
     virtual void onLoadProgress(double progress);
 
     std::unique_ptr<DatabaseManager> _db;
-
-private:
-    // Lets the asset manager's callback find out that the application is gone.
-    std::shared_ptr<bool> _alive = std::make_shared<bool>(true);
 };

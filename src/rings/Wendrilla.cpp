@@ -8,13 +8,15 @@ Wendrilla::Wendrilla(bool randomize)
         _rings.push_back(std::move(ring));
     }
     addChild(_ringContainer);
+}
 
-    // Both listeners sit on this object and are removed by close or with it, so
-    // capturing this is safe.
-    _frameToken = addEventListener(platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
+void Wendrilla::onMade() {
+    // Both listeners sit on this object and go with close or with its registry,
+    // so capturing this is safe.
+    _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
         if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&e)) onEnterFrame(frame->passedTime());
     });
-    _keyToken = addEventListener(platform::EventType::KEY_DOWN, [this](platform::Event& e) {
+    _eventManager->addEventListener(this, platform::EventType::KEY_DOWN, [this](platform::Event& e) {
         auto* key = dynamic_cast<platform::KeyboardEvent*>(&e);
         if (key && key->keyCode() == LEFT_ARROW_KEY_CODE) ripple();
     });
@@ -23,10 +25,7 @@ Wendrilla::Wendrilla(bool randomize)
 Wendrilla::~Wendrilla() = default;
 
 void Wendrilla::close() {
-    if (_frameToken) removeEventListener(platform::EventType::ENTER_FRAME, _frameToken);
-    if (_keyToken) removeEventListener(platform::EventType::KEY_DOWN, _keyToken);
-    _frameToken = 0;
-    _keyToken = 0;
+    _eventManager->removeAllListeners();
 }
 
 void Wendrilla::onEnterFrame(double passedTime) {

@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/events/EventManager.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/EventDispatcher.h"
 #include "rings/ColoredRing.h"
@@ -26,6 +27,8 @@ public:
     // Stops the timed and the key ripples; ripples under way run to their end.
     void close();
 
+    void onMade() override;
+
     const WendrillaData& data() const { return *_data; }
     // Innermost first.
     const std::vector<ColoredRingPtr>& rings() const { return _rings; }
@@ -39,8 +42,7 @@ private:
     std::shared_ptr<platform::Sprite> _ringContainer;
     std::vector<ColoredRingPtr> _rings;
     double _timeAccumulator = ANIMATION_TIME;
-    platform::ListenerToken _frameToken = 0;
-    platform::ListenerToken _keyToken = 0;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
 };
 
 using WendrillaPtr = std::shared_ptr<Wendrilla>;

@@ -29,9 +29,7 @@ platform::Rectangle fitCentred(double width, double height, double areaWidth, do
 
 GpuApp::GpuApp(platform::Runtime* runtime) : _runtime(runtime) {}
 
-GpuApp::~GpuApp() {
-    removeLifecycleListeners();
-}
+GpuApp::~GpuApp() = default;
 
 void GpuApp::launch() {
     initStageProps();
@@ -116,26 +114,18 @@ void GpuApp::onRootCreated() {
 
 void GpuApp::initGpuListeners() {
     if (!_gpu) return;
-    _rootCreatedToken =
-        _gpu->addEventListener(GpuDisplay::ROOT_CREATED, [this](platform::Event&) { onRootCreated(); });
+    // The registry is this application's and is emptied by its disposal.
+    _eventManager->addEventListener(_gpu.get(), GpuDisplay::ROOT_CREATED,
+                                    [this](platform::Event&) { onRootCreated(); });
 }
 
 void GpuApp::initLifecycleListeners() {
     if (!_runtime) return;
-    auto& events = _runtime->events();
-    _activateToken =
-        events->addEventListener(platform::EventType::ACTIVATE, [this](platform::Event&) { startGpu(); });
-    _deactivateToken =
-        events->addEventListener(platform::EventType::DEACTIVATE, [this](platform::Event&) { stopGpu(); });
-}
-
-void GpuApp::removeLifecycleListeners() {
-    if (!_runtime) return;
-    if (_activateToken != 0)
-        _runtime->events()->removeEventListener(platform::EventType::ACTIVATE, _activateToken);
-    if (_deactivateToken != 0)
-        _runtime->events()->removeEventListener(platform::EventType::DEACTIVATE, _deactivateToken);
-    _activateToken = _deactivateToken = 0;
+    platform::EventDispatcher* events = _runtime->events().get();
+    _eventManager->addNativeEventListener(events, platform::EventType::ACTIVATE,
+                                          [this](platform::Event&) { startGpu(); });
+    _eventManager->addNativeEventListener(events, platform::EventType::DEACTIVATE,
+                                          [this](platform::Event&) { stopGpu(); });
 }
 
 void GpuApp::startGpu() {
@@ -169,9 +159,6 @@ void GpuApp::traceProps() {
 }
 
 void GpuApp::dispose() {
-    removeLifecycleListeners();
-    if (_gpu && _rootCreatedToken != 0)
-        _gpu->removeEventListener(GpuDisplay::ROOT_CREATED, _rootCreatedToken);
-    _rootCreatedToken = 0;
+    _eventManager->removeAllListeners();
     platform::Sprite::dispose();
 }

@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "framework/core/GpuDisplay.h"
+#include "framework/events/EventManager.h"
 #include "framework/ui/AppLoader.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Geometry.h"
@@ -71,11 +72,6 @@ protected:
     int _stageWidth = 0;
     int _stageHeight = 0;
     bool iOS = false;
-    platform::ListenerToken _rootCreatedToken = 0;
-
-private:
-    void removeLifecycleListeners();
-
-    platform::ListenerToken _activateToken = 0;
-    platform::ListenerToken _deactivateToken = 0;
+    // The display's and the runtime's events this application hears.
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
 };

@@ -83,9 +83,9 @@ void OrvaneRoot::startFirstScene() {
 void OrvaneRoot::initBenchmarker() {
     _benchmarker = platform::make<Benchmarker>();
     addChild(_benchmarker);
-    // Heard directly, not through the registry: the registry is for scene models.
-    _benchmarkerToken = _benchmarker->addEventListener(
-        BenchmarkerEvent::COMPLETE, [this](platform::Event& e) { onBenchmarkerComplete(e); });
+    // A child of this root, heard through the root's registry, which its disposal empties.
+    _eventManager->addEventListener(_benchmarker.get(), BenchmarkerEvent::COMPLETE,
+                                    [this](platform::Event& e) { onBenchmarkerComplete(e); });
     _benchmarker->test();
 }
 
@@ -165,9 +165,6 @@ void OrvaneRoot::onModelUpdate(platform::Event& event) {
 void OrvaneRoot::dispose() {
     if (_eventManager) _eventManager->removeAllListeners();
     releaseRetiredScenes();
-    if (_benchmarker) {
-        _benchmarker->removeEventListener(BenchmarkerEvent::COMPLETE, _benchmarkerToken);
-        _benchmarker->dispose();
-    }
+    if (_benchmarker) _benchmarker->dispose();
     platform::Sprite::dispose();
 }

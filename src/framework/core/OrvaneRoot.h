@@ -86,5 +86,4 @@ private:
     OrvaneControllerPtr _currentController;
     // Scenes switched from, still alive until the switch's dispatch is over.
     std::vector<std::shared_ptr<void>> _retiredScenes;
-    platform::ListenerToken _benchmarkerToken = 0;
 };

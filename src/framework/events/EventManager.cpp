@@ -1,6 +1,15 @@
 #include "framework/events/EventManager.h"
 
 #include <algorithm>
+#include <iostream>
+
+namespace {
+int g_addressRecordsMade = 0;
+}  // namespace
+
+int EventManager::addressRecordsMade() {
+    return g_addressRecordsMade;
+}
 
 EventManager::~EventManager() {
     removeAllListeners();
@@ -8,6 +17,7 @@ EventManager::~EventManager() {
 
 void EventManager::unsubscribe(const Record& record) {
     if (!record.owned) {
+        record.identity->countAddressRecord(-1);
         const_cast<platform::EventDispatcher*>(record.identity)
             ->removeEventListener(record.type, record.token);
     } else if (auto d = record.dispatcher.lock()) {
@@ -36,6 +46,15 @@ void EventManager::add(Table& table, platform::EventDispatcher* dispatcher, cons
         if (pos->token != token) unsubscribe(*pos);
         pos->token = token;
         return;
+    }
+    if (!owned) {
+        dispatcher->countAddressRecord(1);
+#ifndef NDEBUG
+        ++g_addressRecordsMade;
+        std::cerr << "EventManager: \"" << type
+                  << "\" recorded on a dispatcher no shared_ptr owns (a subscription from its "
+                     "constructor?); the record names it by address and dangles if it dies first\n";
+#endif
     }
     table.push_back({dispatcher, std::move(weak), owned, type, token});
 }

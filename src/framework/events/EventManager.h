@@ -13,8 +13,10 @@
 //
 // The tables never keep a dispatcher alive: a dispatcher owned by a shared_ptr
 // is held weakly and forgotten once it is gone. A dispatcher that no shared_ptr
-// owns (one on the stack, say) is recorded by address and must outlive its
-// records.
+// owns (one on the stack, or one still in its constructor) is recorded by
+// address and must outlive its records. Debug builds report both such a record
+// and a dispatcher that dies while one still names it, with a log line and a
+// count the tests read.
 class EventManager {
 public:
     EventManager() = default;
@@ -42,6 +44,18 @@ public:
     // Records of dispatchers that still exist.
     std::size_t recordCount() const;
     std::size_t nativeRecordCount() const;
+
+    // Records made by address (no shared_ptr owned the dispatcher), counted in
+    // debug builds only.
+    static int addressRecordsMade();
+    // Whether the two checks above run in this build.
+    static constexpr bool debugChecks() {
+#ifdef NDEBUG
+        return false;
+#else
+        return true;
+#endif
+    }
 
 private:
     struct Record {

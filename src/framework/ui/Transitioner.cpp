@@ -49,8 +49,9 @@ void Transitioner::transitionOut(OrvaneCallback callback, const std::string& mod
 
 void Transitioner::fade(const std::shared_ptr<platform::Quad>& quad, double toAlpha, double time,
                         OrvaneCallback callback, std::vector<std::any> args) {
-    // The scheduler's "easeIn" is the cubic t^3: a fade-in stays dark for most
-    // of its time and clears quickly at the end.
-    _tween = platform::Juggler::main().tween(quad, time, {platform::TweenProp::alpha(toAlpha)}, "easeIn");
+    // The cubic t^3: a fade-in stays dark for most of its time and clears
+    // quickly at the end.
+    _tween = platform::Juggler::main().tween(quad, time, {platform::TweenProp::alpha(toAlpha)},
+                                             platform::Ease::cubicIn);
     if (callback) _tween->setOnComplete(platform::AnimCallback(std::move(callback), std::move(args)));
 }

@@ -16,8 +16,8 @@ void DelayedCall::advanceTime(double passedTime) {
     // no delay runs once per advance.
     while (!finished_ && time_ >= delay_) {
         time_ -= delay_;
-        if (repeatCount_ == 1) finished_ = true;
-        if (repeatCount_ > 1) --repeatCount_;
+        if (repeat_ == 0) finished_ = true;
+        if (repeat_ > 0) --repeat_;
         call_();
         if (!target_.alive()) finished_ = true;
         if (delay_ <= 0) break;

@@ -13,9 +13,10 @@ class DelayedCall : public Animatable {
 public:
     DelayedCall(AnimCallback call, double delay, TweenTarget target = {});
 
-    // 1 (the default) runs once, 0 runs forever, n runs n times, delay apart.
-    void setRepeatCount(int count) { repeatCount_ = count < 0 ? 0 : count; }
-    int repeatCount() const { return repeatCount_; }
+    // Extra runs after the first, delay apart: 0 (the default) runs once, n runs
+    // n + 1 times, -1 (or any negative) forever; as a tween's repeat.
+    void setRepeat(int extraRuns) { repeat_ = extraRuns < 0 ? -1 : extraRuns; }
+    int repeat() const { return repeat_; }
     double delay() const { return delay_; }
     double currentTime() const { return time_; }
 
@@ -28,7 +29,7 @@ private:
     AnimCallback call_;
     double delay_;
     TweenTarget target_;
-    int repeatCount_ = 1;
+    int repeat_ = 0;
     double time_ = 0;
     bool finished_ = false;
 };

@@ -1,8 +1,6 @@
 #include "platform/anim/Ease.h"
 
 #include <cmath>
-#include <iostream>
-#include <map>
 #include <memory>
 #include <numbers>
 
@@ -12,14 +10,10 @@ namespace {
 constexpr double kPi = std::numbers::pi;
 constexpr double kBackOvershoot = 1.70158;
 
-// The in-out and out-in forms made from an in curve.
+// The in-out form made from an in curve.
 template <double (*In)(double)>
 double inOut(double t) {
     return t < 0.5 ? In(2 * t) / 2 : 1 - In(2 - 2 * t) / 2;
-}
-template <double (*In)(double)>
-double outIn(double t) {
-    return t < 0.5 ? (1 - In(1 - 2 * t)) / 2 : 0.5 + In(2 * t - 1) / 2;
 }
 template <double (*In)(double)>
 double out(double t) {
@@ -137,63 +131,6 @@ double Ease::elasticOut(double t) {
 }
 double Ease::elasticInOut(double t) {
     return inOut<elasticIn>(t);
-}
-
-EaseFunction Ease::byName(const std::string& name) {
-    using Fn = double (*)(double);
-    static const std::map<std::string, Fn> curves = {
-        {"linear", linear},
-        {"easeIn", cubicIn},
-        {"easeOut", cubicOut},
-        {"easeInOut", cubicInOut},
-        {"easeOutIn", outIn<cubicIn>},
-        {"easeInBack", backIn},
-        {"easeOutBack", backOut},
-        {"easeInOutBack", backInOut},
-        {"easeOutInBack", outIn<backIn>},
-        {"easeInElastic", elasticIn},
-        {"easeOutElastic", elasticOut},
-        {"easeInOutElastic", elasticInOut},
-        {"easeOutInElastic", outIn<elasticIn>},
-        {"easeInBounce", bounceIn},
-        {"easeOutBounce", bounceOut},
-        {"easeInOutBounce", bounceInOut},
-        {"easeOutInBounce", outIn<bounceIn>},
-        {"quadIn", quadIn},
-        {"quadOut", quadOut},
-        {"quadInOut", quadInOut},
-        {"cubicIn", cubicIn},
-        {"cubicOut", cubicOut},
-        {"cubicInOut", cubicInOut},
-        {"quartIn", quartIn},
-        {"quartOut", quartOut},
-        {"quartInOut", quartInOut},
-        {"quintIn", quintIn},
-        {"quintOut", quintOut},
-        {"quintInOut", quintInOut},
-        {"sineIn", sineIn},
-        {"sineOut", sineOut},
-        {"sineInOut", sineInOut},
-        {"expoIn", expoIn},
-        {"expoOut", expoOut},
-        {"expoInOut", expoInOut},
-        {"circIn", circIn},
-        {"circOut", circOut},
-        {"circInOut", circInOut},
-        {"backIn", backIn},
-        {"backOut", backOut},
-        {"backInOut", backInOut},
-        {"bounceIn", bounceIn},
-        {"bounceOut", bounceOut},
-        {"bounceInOut", bounceInOut},
-        {"elasticIn", elasticIn},
-        {"elasticOut", elasticOut},
-        {"elasticInOut", elasticInOut},
-    };
-    auto it = curves.find(name);
-    if (it != curves.end()) return it->second;
-    std::cerr << "Unknown easing curve \"" << name << "\", using linear\n";
-    return linear;
 }
 
 EaseFunction Ease::custom(std::vector<Point> controlPoints) {

@@ -46,14 +46,6 @@ public:
     static double elasticOut(double t);
     static double elasticInOut(double t);
 
-    // The curves by name. The scheduler's names: "linear", "easeIn" (cubic,
-    // t^3), "easeOut", "easeInOut", "easeOutIn", and "easeIn|Out|InOut|OutIn"
-    // followed by "Back", "Elastic" or "Bounce". The kit's names: "linear" and
-    // <family><In|Out|InOut> for the families quad, cubic, quart, quint, sine,
-    // expo, circ, back, bounce and elastic ("quadOut", "expoIn", ...).
-    // An unknown name logs one line and gives the linear curve.
-    static EaseFunction byName(const std::string& name);
-
     // A curve drawn through cubic Bezier segments from (0, 0): the points come
     // in threes (first control, second control, end of the segment), the last
     // end should be (1, 1). x must not go backwards along the curve. Fewer than

@@ -75,16 +75,16 @@ void Juggler::purge() {
     }
 }
 
-DelayedCallPtr Juggler::delayCall(AnimCallback call, double delay, TweenTarget target, int repeatCount) {
+DelayedCallPtr Juggler::delayCall(AnimCallback call, double delay, TweenTarget target, int repeat) {
     auto dc = std::make_shared<DelayedCall>(std::move(call), delay, std::move(target));
-    dc->setRepeatCount(repeatCount);
+    dc->setRepeat(repeat);
     add(dc);
     return dc;
 }
 
 TweenPtr Juggler::tween(TweenTarget target, double duration, const std::vector<TweenProp>& props,
-                        const std::string& ease) {
-    auto t = std::make_shared<Tween>(std::move(target), duration, Ease::byName(ease));
+                        EaseFunction ease) {
+    auto t = std::make_shared<Tween>(std::move(target), duration, std::move(ease));
     for (const TweenProp& p : props) t->animate(p);
     add(t);
     return t;

@@ -7,6 +7,7 @@
 
 #include "platform/anim/Animatable.h"
 #include "platform/anim/DelayedCall.h"
+#include "platform/anim/Ease.h"
 #include "platform/anim/Tween.h"
 
 namespace platform {
@@ -44,11 +45,11 @@ public:
     // Drops every object at once, without callbacks.
     void purge();
 
-    // Runs call after delay seconds (repeatCount as in DelayedCall).
-    DelayedCallPtr delayCall(AnimCallback call, double delay, TweenTarget target = {}, int repeatCount = 1);
-    // A linear tween of the target's properties, added at once.
+    // Runs call after delay seconds, then repeat more times (-1: forever), as in DelayedCall.
+    DelayedCallPtr delayCall(AnimCallback call, double delay, TweenTarget target = {}, int repeat = 0);
+    // A tween of the target's properties along the curve (linear unless given), added at once.
     TweenPtr tween(TweenTarget target, double duration, const std::vector<TweenProp>& props,
-                   const std::string& ease = "linear");
+                   EaseFunction ease = Ease::linear);
 
     void advanceTime(double passedTime) override;
     double elapsedTime() const { return elapsed_; }

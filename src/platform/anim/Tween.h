@@ -109,10 +109,9 @@ public:
     void animate(TweenPropertyId id, double endValue) { animate(TweenProp::of(id, endValue)); }
     void setDelay(double seconds) { delay_ = seconds; }
     double delay() const { return delay_; }
-    // Extra plays after the first; -1 repeats forever.
-    void setRepeat(int extraPlays) { repeat_ = extraPlays; }
-    // The scheduler's count of plays: 1 plays once, 0 forever.
-    void setRepeatCount(int plays) { repeat_ = plays <= 0 ? -1 : plays - 1; }
+    // Extra plays after the first; -1 (or any negative) repeats forever. Delayed
+    // calls, the tween kit and timelines count repeats the same way.
+    void setRepeat(int extraPlays) { repeat_ = extraPlays < 0 ? -1 : extraPlays; }
     int repeat() const { return repeat_; }
     void setRepeatDelay(double seconds) { repeatDelay_ = seconds; }
     // Every second play runs backwards along the same curve.

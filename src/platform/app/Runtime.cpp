@@ -62,8 +62,8 @@ Rectangle fitCentred(double width, double height, double areaWidth, double areaH
 
 Runtime::Runtime(RuntimeOptions options)
     : options_(std::move(options)),
-      stage_(std::make_shared<Stage>(kDesktopWidth, kDesktopHeight)),
-      overlay_(std::make_shared<Sprite>()),
+      stage_(make<Stage>(kDesktopWidth, kDesktopHeight)),
+      overlay_(make<Sprite>()),
       events_(std::make_shared<NativeEventDispatcher>()),
       touches_(stage_) {
     if (options_.fixedStep()) {

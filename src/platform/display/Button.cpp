@@ -13,8 +13,8 @@ Button::Button(TexturePtr upState, TexturePtr downState, TexturePtr overState)
       down_(std::move(downState)),
       over_(std::move(overState)),
       scaleWhenDown_(down_ ? 1.0 : kPressedScale),
-      face_(std::make_shared<Sprite>()),
-      image_(std::make_shared<Image>(up_)) {
+      face_(make<Sprite>()),
+      image_(make<Image>(up_)) {
     face_->addChild(image_);
     addChild(face_);
     // The listener lives on this button and dies with it.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "platform/display/BlendMode.h"
@@ -108,6 +109,11 @@ public:
     // Live objects, for the leak checks in tests.
     static int liveCount();
 
+    // Called once by make(), as soon as a shared_ptr owns the object. An object
+    // that subscribes to its own events from birth does it here: its
+    // constructor could only be recorded by address.
+    virtual void onMade() {}
+
 protected:
     EventDispatcher* bubbleParent() const override;
     bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0; }
@@ -127,10 +133,13 @@ private:
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
-// Makes a display object owned by a shared_ptr (every display object should be made this way).
+// The one way to make a display object: owned by a shared_ptr, then told so
+// through onMade().
 template <class T, class... Args>
 std::shared_ptr<T> make(Args&&... args) {
-    return std::make_shared<T>(std::forward<Args>(args)...);
+    auto object = std::make_shared<T>(std::forward<Args>(args)...);
+    if constexpr (std::is_base_of_v<DisplayObject, T>) object->onMade();
+    return object;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #include "platform/events/EventDispatcher.h"
 
 #include <algorithm>
+#include <iostream>
 
 namespace platform {
 
@@ -9,12 +10,27 @@ ListenerToken nextToken() {
     static ListenerToken counter = 0;
     return ++counter;
 }
+
+int g_diedWithAddressRecords = 0;
 }  // namespace
+
+int EventDispatcher::diedWithAddressRecords() {
+    return g_diedWithAddressRecords;
+}
 
 Event::Event(std::string type, bool bubbles, std::shared_ptr<Payload> data)
     : type_(std::move(type)), bubbles_(bubbles), data_(std::move(data)) {}
 
 EventDispatcher::~EventDispatcher() {
+#ifndef NDEBUG
+    if (addressRecords_ > 0) {
+        // The registry holding the record will reach this address again when it
+        // unsubscribes: freed memory, or a stranger made there since.
+        ++g_diedWithAddressRecords;
+        std::cerr << "EventDispatcher: destroyed while " << addressRecords_
+                  << " registry record(s) still name it by address\n";
+    }
+#endif
     for (auto& [type, entries] : listeners_) {
         for (auto& e : entries) e->removed = true;
     }

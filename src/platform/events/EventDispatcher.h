@@ -53,6 +53,16 @@ public:
     // broadcasts (frame and key events) use it.
     void invokeListeners(Event& event);
 
+    // A registry that keeps a record of this dispatcher by its address (no
+    // shared_ptr owned it when the record was made) counts itself in and out
+    // here: such a record dangles once the dispatcher is gone, so debug builds
+    // report a dispatcher that dies while one still names it.
+    void countAddressRecord(int delta) const { addressRecords_ += delta; }
+    int addressRecords() const { return addressRecords_; }
+    // Dispatchers that died while an address record still named them (debug
+    // builds only; stays 0 otherwise).
+    static int diedWithAddressRecords();
+
 protected:
     // The next dispatcher on a bubbling path (a display object's parent).
     virtual EventDispatcher* bubbleParent() const { return nullptr; }
@@ -65,6 +75,7 @@ private:
         bool removed = false;
     };
     std::unordered_map<std::string, std::vector<std::shared_ptr<Entry>>> listeners_;
+    mutable int addressRecords_ = 0;
 };
 
 // Dispatchers of the runtime itself (the native stage's keys, the native frame

@@ -20,9 +20,7 @@ AdMobService::AdMobService() {
     _extension = platform::AdvertExtension::instance();
 }
 
-AdMobService::~AdMobService() {
-    for (const auto& [type, token] : _subscriptions) _extension->removeEventListener(type, token);
-}
+AdMobService::~AdMobService() = default;
 
 AdMobService& AdMobService::getInstance() {
     auto& slot = instanceSlot();
@@ -64,9 +62,8 @@ void AdMobService::init(const std::string& androidBannerID, const std::string& a
     // A later init is refused above, so these are made once; the service is the
     // extension's listener for as long as it lives and removes them when it goes.
     auto subscribe = [this](const char* type, void (AdMobService::*handler)()) {
-        _subscriptions.emplace_back(
-            type,
-            _extension->addEventListener(type, [this, handler](platform::Event&) { (this->*handler)(); }));
+        _eventManager->addEventListener(_extension.get(), type,
+                                        [this, handler](platform::Event&) { (this->*handler)(); });
     };
     subscribe(platform::AdvertEventType::RECEIVED, &AdMobService::onAdReceived);
     subscribe(platform::AdvertEventType::SCREEN_DISMISSED, &AdMobService::onAdDismissed);

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/events/EventManager.h"
 #include "platform/native/AdvertExtension.h"
 
 // Full-screen interstitial adverts (and banners) through the advert extension.
@@ -43,7 +44,8 @@ private:
     void showBanner(platform::BannerPosition position);
 
     std::shared_ptr<platform::AdvertExtension> _extension;
-    std::vector<std::pair<std::string, platform::ListenerToken>> _subscriptions;
+    // The extension's events this service hears, for as long as it lives.
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
     bool _initialised = false;
     bool _isTest = false;
     bool _preload = false;

@@ -47,9 +47,7 @@ SocialMediaService::SocialMediaService() {
     listen(MAIL_FAILED, [](platform::Event&) { logLine("Failed sending mail."); });
 }
 
-SocialMediaService::~SocialMediaService() {
-    for (const auto& [type, token] : _subscriptions) _extension->removeEventListener(type, token);
-}
+SocialMediaService::~SocialMediaService() = default;
 
 SocialMediaService& SocialMediaService::getInstance() {
     auto& slot = instanceSlot();
@@ -71,7 +69,7 @@ void SocialMediaService::resetForTests() {
 }
 
 void SocialMediaService::listen(const char* type, std::function<void(platform::Event&)> handler) {
-    _subscriptions.emplace_back(type, _extension->addEventListener(type, std::move(handler)));
+    _eventManager->addEventListener(_extension.get(), type, std::move(handler));
 }
 
 void SocialMediaService::init(const std::string& facebookAppID, const std::string& facebookPageID,

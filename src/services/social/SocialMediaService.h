@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/events/EventManager.h"
 #include "platform/native/SharingExtension.h"
 
 // The system share sheet, Facebook, Twitter and e-mail through the sharing
@@ -66,7 +67,8 @@ private:
                bool isBodyHTML, const platform::SharePicture* picture);
 
     std::shared_ptr<platform::SharingExtension> _extension;
-    std::vector<std::pair<std::string, platform::ListenerToken>> _subscriptions;
+    // The extension's events this service hears, for as long as it lives.
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
     bool _listeningForLogin = false;
     std::string _facebookAppID;
     std::string _facebookPageID;

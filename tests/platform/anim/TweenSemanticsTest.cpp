@@ -133,12 +133,12 @@ std::vector<Case> cases() {
               },
               0.016, 0, "A"},
          }},
-        {"SchedulerEaseInIsCubic",
+        {"SchedulerTakesTheEaseFunction",
          [](const Quad& q) { return q.alpha(); },
          {
              {[](Ctx& c) {
                   c.quad->setAlpha(0);
-                  Juggler::main().tween(c.quad, 1, {TweenProp::alpha(1)}, "easeIn");
+                  Juggler::main().tween(c.quad, 1, {TweenProp::alpha(1)}, Ease::cubicIn);
               },
               0.5, 0.125, ""},
              {nullptr, 0.5, 1, ""},
@@ -252,14 +252,15 @@ std::vector<Case> cases() {
         {"DelayedCallRepeatsItsCountThenStops",
          watchY,
          {
-             {[](Ctx& c) { Juggler::main().delayCall(c.note("c"), 0.5, {}, 3); }, 0.5, kSkip, "c"},
+             // Two repeats: three runs, as a tween's repeat of two plays three times.
+             {[](Ctx& c) { Juggler::main().delayCall(c.note("c"), 0.5, {}, 2); }, 0.5, kSkip, "c"},
              {nullptr, 1.0, kSkip, "ccc"},
              {nullptr, 5.0, kSkip, "ccc"},
          }},
-        {"DelayedCallWithCountZeroRunsForever",
+        {"DelayedCallRepeatingMinusOneRunsForever",
          watchY,
          {
-             {[](Ctx& c) { Juggler::main().delayCall(c.note("c"), 0.5, {}, 0); }, 0.4, kSkip, ""},
+             {[](Ctx& c) { Juggler::main().delayCall(c.note("c"), 0.5, {}, -1); }, 0.4, kSkip, ""},
              {nullptr, 0.1, kSkip, "c"},
              {nullptr, 1.5, kSkip, "cccc"},
          }},
@@ -323,24 +324,30 @@ TEST_P(TweenSemantics, Plays) {
 INSTANTIATE_TEST_SUITE_P(Cases, TweenSemantics, ::testing::ValuesIn(cases()),
                          [](const auto& info) { return info.param.name; });
 
-TEST(Ease, NamedCurvesStartAtZeroAndEndAtOne) {
-    for (const char* name :
-         {"linear",          "easeIn",           "easeOut",          "easeInOut",     "easeOutIn",
-          "easeInBack",      "easeOutBack",      "easeInOutBack",    "easeOutInBack", "easeInElastic",
-          "easeOutElastic",  "easeInOutElastic", "easeOutInElastic", "easeInBounce",  "easeOutBounce",
-          "easeInOutBounce", "easeOutInBounce",  "quadIn",           "quadOut",       "quadInOut",
-          "cubicInOut",      "quartIn",          "quintOut",         "sineInOut",     "expoIn",
-          "expoOut",         "expoInOut",        "circIn",           "circInOut",     "backOut",
-          "bounceOut",       "bounceInOut",      "elasticOut",       "elasticInOut"}) {
-        SCOPED_TRACE(name);
-        EaseFunction f = Ease::byName(name);
-        EXPECT_NEAR(f(0), 0, 1e-9);
-        EXPECT_NEAR(f(1), 1, 1e-9);
+TEST(Ease, CurvesStartAtZeroAndEndAtOne) {
+    struct Curve {
+        const char* name;
+        double (*f)(double);
+    };
+#define CURVE(fn) \
+    { #fn, Ease::fn }
+    for (const Curve& c : std::initializer_list<Curve>{
+             CURVE(linear),      CURVE(quadIn),     CURVE(quadOut),     CURVE(quadInOut), CURVE(cubicIn),
+             CURVE(cubicOut),    CURVE(cubicInOut), CURVE(quartIn),     CURVE(quartOut),  CURVE(quartInOut),
+             CURVE(quintIn),     CURVE(quintOut),   CURVE(quintInOut),  CURVE(sineIn),    CURVE(sineOut),
+             CURVE(sineInOut),   CURVE(expoIn),     CURVE(expoOut),     CURVE(expoInOut), CURVE(circIn),
+             CURVE(circOut),     CURVE(circInOut),  CURVE(backIn),      CURVE(backOut),   CURVE(backInOut),
+             CURVE(bounceIn),    CURVE(bounceOut),  CURVE(bounceInOut), CURVE(elasticIn), CURVE(elasticOut),
+             CURVE(elasticInOut)}) {
+        SCOPED_TRACE(c.name);
+        EXPECT_NEAR(c.f(0), 0, 1e-9);
+        EXPECT_NEAR(c.f(1), 1, 1e-9);
         // Every in-out curve passes its middle at one half.
-        if (std::string(name).find("InOut") != std::string::npos) {
-            EXPECT_NEAR(f(0.5), 0.5, 1e-9);
+        if (std::string(c.name).find("InOut") != std::string::npos) {
+            EXPECT_NEAR(c.f(0.5), 0.5, 1e-9);
         }
     }
+#undef CURVE
 }
 
 TEST(Ease, KnownValues) {

@@ -11,7 +11,7 @@ static_assert(FrequencyFerret::NUM_BINS == platform::SoundMixer::kSpectrumBins);
 FrequencyFerret::FrequencyFerret(std::shared_ptr<platform::EventDispatcher> nativeStage) {
     // The subscription belongs to our own event manager, which drops it when we
     // close or go.
-    _eventManager.addNativeEventListener(
+    _eventManager->addNativeEventListener(
         nativeStage.get(), platform::EventType::ENTER_FRAME, [this](platform::Event&) { analyse(); },
         platform::ListenerKey{this, "FrequencyFerret.analyse"});
 }
@@ -46,7 +46,7 @@ void FrequencyFerret::ignore(const std::string& name) {
 }
 
 void FrequencyFerret::close() {
-    _eventManager.removeAllListeners();
+    _eventManager->removeAllListeners();
 }
 
 void FrequencyFerret::analyse() {

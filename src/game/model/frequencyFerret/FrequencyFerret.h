@@ -54,7 +54,7 @@ private:
         std::string name;
     };
 
-    EventManager _eventManager;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
     std::array<float, NUM_CHANNELS * NUM_BINS> _spectrum{};
     std::vector<Band> _bands;
     std::map<std::string, std::size_t> _bandsByName;

@@ -51,7 +51,9 @@ HalfToneTorus::HalfToneTorus(int torusRadius, int numRings, int numDotsPerRing, 
     }
     addChild(_ringContainer);
     _ringContainer->setTouchable(false);
+}
 
+void HalfToneTorus::onMade() {
     // The registry is emptied by this sprite's disposal, so the handler never outlives it.
     _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
         if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&e)) onEnterFrame(frame->passedTime());

@@ -43,6 +43,7 @@ public:
     // The sprite's own disposal, then the shared frame scheduler is emptied:
     // every delayed call, scheduler tween and particle system of the level ends
     // here, before the next scene registers its own.
+    void onMade() override;
     void dispose() override;
 
 protected:

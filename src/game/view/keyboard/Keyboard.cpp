@@ -40,6 +40,9 @@ Keyboard::Keyboard(std::string mode) : _mode(std::move(mode)) {
         ImageUtils::position(_rightButton, ImageUtils::BOTTOM_RIGHT, 30);
         _buttonLayer->addChild(_rightButton);
     }
+}
+
+void Keyboard::onMade() {
     enable();
 }
 

@@ -24,6 +24,8 @@ public:
     // adds nothing.
     void enable();
     void disable();
+    // Enabled from birth.
+    void onMade() override;
 
     const std::string& mode() const { return _mode; }
     // The picture (desktops only) and the buttons (phones and tablets only):

@@ -83,17 +83,18 @@ Letter::Letter(const NoteDropVO& noteDropVO)
         _symbol = arrow;
     }
     if (_symbol) addChild(_symbol);
+}
 
-    // The ring is a child of this token, so the handler may hold `this`.
-    _spinToken = addEventListener(platform::EventType::ENTER_FRAME, [this](platform::Event&) {
+void Letter::onMade() {
+    // The ring is a child of this token and the registry is this token's, so the
+    // handler may hold `this`.
+    _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME, [this](platform::Event&) {
         _spokeRing->setRotation(_spokeRing->rotation() + SPIN_PER_FRAME);
     });
 }
 
 void Letter::stopSpin() {
-    if (_spinToken == 0) return;
-    removeEventListener(platform::EventType::ENTER_FRAME, _spinToken);
-    _spinToken = 0;
+    _eventManager->removeEventListener(this, platform::EventType::ENTER_FRAME);
 }
 
 void Letter::playHoldSequence() {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/events/EventManager.h"
 #include "game/model/vo/NoteDropVO.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/events/EventDispatcher.h"
@@ -34,6 +35,7 @@ public:
     // Turns half red, flips and drops below the stage in a second.
     void playIncorrectSequence(std::function<void()> callback);
 
+    void onMade() override;
     void dispose() override;
 
     double beat() const { return _beat; }
@@ -42,7 +44,7 @@ public:
     bool arrowDirectionRight() const { return _arrowDirectionRight; }
     bool mayHold() const { return _mayHold; }
     bool holding() const { return _holding; }
-    bool spinning() const { return _spinToken != 0; }
+    bool spinning() const { return _eventManager->hasRecord(this); }
     platform::Sprite* tokenPicture() const { return _tokenPicture.get(); }
     platform::Sprite* spokeRing() const { return _spokeRing.get(); }
     platform::DisplayObject* spoke(int i) const { return _spokes.at(i).get(); }
@@ -58,7 +60,7 @@ private:
     bool _arrowDirectionRight;
     bool _mayHold = true;
     bool _holding = false;
-    platform::ListenerToken _spinToken = 0;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
     std::shared_ptr<platform::Sprite> _tokenPicture;
     std::shared_ptr<platform::Sprite> _spokeRing;
     std::vector<std::shared_ptr<platform::DisplayObject>> _spokes;

@@ -39,13 +39,16 @@ LetterDropper::LetterDropper()
     _tokenLayer = platform::make<platform::Sprite>();
     _tokenLayer->setPosition(_letterWidth + LANE_PADDING + 1, TOKEN_LAYER_TOP);
     addChild(_tokenLayer);
+}
+
+void LetterDropper::onMade() {
     resume();
 }
 
 void LetterDropper::resume() {
-    if (_frameToken != 0 || isDisposed()) return;
-    // Subscribed on this dropper itself, and removed with its listeners on disposal.
-    _frameToken = addEventListener(platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
+    if (running() || isDisposed()) return;
+    // Subscribed on this dropper itself through its own registry, which its disposal empties.
+    _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
         if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&e)) onEnterFrame(frame->passedTime());
     });
 }
@@ -96,8 +99,7 @@ void LetterDropper::onEnterFrame(double frameTime) {
         }
         letter->playHoldSequence();
         if (_tutorialArmed && note->isTutorialNote) {
-            removeEventListener(platform::EventType::ENTER_FRAME, _frameToken);
-            _frameToken = 0;
+            _eventManager->removeEventListener(this, platform::EventType::ENTER_FRAME);
             _tutorialArmed = false;
             dispatchEventWith(GameViewEvent::UPDATE, true,
                               std::make_shared<OrvaneVO>(GameViewEvent::TUTORIAL_START));
@@ -188,8 +190,7 @@ int LetterDropper::laneOf(const NoteDropVOPtr& noteDropVO) const {
 
 void LetterDropper::dispose() {
     if (isDisposed()) return;
-    if (_frameToken != 0) removeEventListener(platform::EventType::ENTER_FRAME, _frameToken);
-    _frameToken = 0;
+    _eventManager->removeAllListeners();
     platform::Sprite::dispose();
     _registry.clear();
 }

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/events/EventManager.h"
 #include "game/model/vo/NoteDropVO.h"
 #include "game/view/letterDropper/Letter.h"
 #include "game/view/letterDropper/LetterGuide.h"
@@ -43,13 +44,15 @@ public:
     using ClockAdvance = std::function<double(double passedTime)>;
     void setClock(ClockAdvance advance) { _clockAdvance = std::move(advance); }
 
+    // The tokens fall from birth.
+    void onMade() override;
     void dispose() override;
 
     int letterWidth() const { return _letterWidth; }
     const platform::Point& targetPoint() const { return _targetPoint; }
     const std::vector<int>& lanesInUse() const { return _lanesInUse; }
     bool tutorialArmed() const { return _tutorialArmed; }
-    bool running() const { return _frameToken != 0; }
+    bool running() const { return _eventManager->hasRecord(this); }
     platform::Sprite* guideLayer() const { return _guideLayer.get(); }
     platform::Sprite* tokenLayer() const { return _tokenLayer.get(); }
     LetterGuide* guide(int lane) const { return _guides.at(lane).get(); }
@@ -82,7 +85,7 @@ private:
     std::shared_ptr<platform::Sprite> _guideLayer;
     std::vector<LetterGuidePtr> _guides;
     std::shared_ptr<platform::Sprite> _tokenLayer;
-    platform::ListenerToken _frameToken = 0;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
 };
 
 using LetterDropperPtr = std::shared_ptr<LetterDropper>;

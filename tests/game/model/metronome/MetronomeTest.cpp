@@ -13,7 +13,7 @@
 namespace {
 
 struct Clock {
-    std::shared_ptr<platform::Stage> stage = std::make_shared<platform::Stage>(512, 384);
+    std::shared_ptr<platform::Stage> stage = platform::make<platform::Stage>(512, 384);
     std::vector<int> ticks;
     std::shared_ptr<Metronome> metronome;
     int frames = 0;
@@ -113,7 +113,7 @@ TEST(Metronome, CloseStopsTicksAndResumeAfterCloseDoesNothing) {
 }
 
 TEST(Metronome, TickListenerMayCloseAndReleaseTheClock) {
-    auto stage = std::make_shared<platform::Stage>(512, 384);
+    auto stage = platform::make<platform::Stage>(512, 384);
     auto metronome = std::make_shared<Metronome>(150, stage);
     int ticks = 0;
     metronome->addEventListener("update", [&](platform::Event&) {
@@ -128,7 +128,7 @@ TEST(Metronome, TickListenerMayCloseAndReleaseTheClock) {
 }
 
 TEST(Metronome, ReleasedClockLeavesNoListenerOnTheStage) {
-    auto stage = std::make_shared<platform::Stage>(512, 384);
+    auto stage = platform::make<platform::Stage>(512, 384);
     {
         auto metronome = std::make_shared<Metronome>(135, stage);
         metronome->start();

@@ -18,7 +18,7 @@ std::shared_ptr<Effect> build(const std::shared_ptr<NoteActionVO>& record) {
         vo = std::make_shared<VO>();
         vo->noteType = record->noteType;
     }
-    return std::make_shared<Effect>(vo);
+    return platform::make<Effect>(vo);
 }
 
 }  // namespace

@@ -33,7 +33,7 @@ std::shared_ptr<platform::ParticleSystem> EnvironmentUtils::createParticleSystem
                                                                                  int maxCapacity) {
     auto dir = Assets::MANAGER.root() / "particles";
     auto config = platform::ParticleConfig::load((dir / (pex + ".xml")).string());
-    auto system = std::make_shared<platform::ParticleSystem>(
+    auto system = platform::make<platform::ParticleSystem>(
         std::move(config), loadParticlePicture(dir / (png + ".png")), maxCapacity);
     platform::Juggler::main().add(system);
     return system;

@@ -9,7 +9,7 @@
 Moon::Moon(std::shared_ptr<MoonVO> vo)
     : _vo(vo ? std::move(vo) : std::make_shared<MoonVO>()), _eyeRadius(0.45 * ImageUtils::appHeight()) {
     const MoonVO& v = *_vo;
-    _vignette = std::make_shared<Backgrounder>(0x000000, VignetteMode::DARK);
+    _vignette = platform::make<Backgrounder>(0x000000, VignetteMode::DARK);
     _vignette->setAlpha(0);
     addChild(_vignette);
 
@@ -19,9 +19,9 @@ Moon::Moon(std::shared_ptr<MoonVO> vo)
     addChild(_stars);
     ImageUtils::position(_stars, ImageUtils::CENTER);
 
-    _moon = std::make_shared<platform::Sprite>();
+    _moon = platform::make<platform::Sprite>();
     if (auto texture = Assets::MANAGER.getTexture("moon")) {
-        _moon->addChild(std::make_shared<platform::Image>(texture));
+        _moon->addChild(platform::make<platform::Image>(texture));
         if (texture->width() > 0) {
             const double scale = _eyeRadius / (texture->width() / 2);
             _moon->setScaleX(scale);

@@ -6,14 +6,14 @@
 
 Rain::Rain(std::shared_ptr<RainVO> vo)
     : _vo(vo ? std::move(vo) : std::make_shared<RainVO>()),
-      _cloudContainer(std::make_shared<platform::Sprite>()) {
+      _cloudContainer(platform::make<platform::Sprite>()) {
     const RainVO& v = *_vo;
     const double W = ImageUtils::appWidth();
     const double H = ImageUtils::appHeight();
     addChild(_cloudContainer);
     const int n = v.numClouds;
     for (int i = 0; i < n; ++i) {
-        auto cloud = std::make_shared<RainCloud>(v.rainDropsPerSec);
+        auto cloud = platform::make<RainCloud>(v.rainDropsPerSec);
         const double scale = 1 + EnvironmentUtils::random() * 0.5 * v.cloudScaleMultiplier;
         cloud->setScaleX(scale);
         cloud->setScaleY(scale);
@@ -26,7 +26,7 @@ Rain::Rain(std::shared_ptr<RainVO> vo)
         _clouds.push_back(cloud);
         _waitingX.push_back(cloud->x());
     }
-    _vignette = std::make_shared<Backgrounder>(0x000000, VignetteMode::DARK);
+    _vignette = platform::make<Backgrounder>(0x000000, VignetteMode::DARK);
     _vignette->setAlpha(0);
     addChild(_vignette);
 }

@@ -7,25 +7,25 @@
 
 RainCloud::RainCloud(int rainDropPerSec)
     : _rainDropsPerSec(rainDropPerSec),
-      _dropContainer(std::make_shared<platform::Sprite>()),
-      _cloudSprite(std::make_shared<platform::Sprite>()) {
+      _dropContainer(platform::make<platform::Sprite>()),
+      _cloudSprite(platform::make<platform::Sprite>()) {
     addChild(_dropContainer);
     if (auto texture = Assets::MANAGER.getTexture("cloud"))
-        _cloudSprite->addChild(std::make_shared<platform::Image>(texture));
+        _cloudSprite->addChild(platform::make<platform::Image>(texture));
     addChild(_cloudSprite);
 }
 
 void RainCloud::start() {
     _raining = true;
     // The handler is on this cloud itself, so it cannot outlive it.
-    _eventManager.addEventListener(this, platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
+    _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME, [this](platform::Event& e) {
         onFrame(static_cast<platform::EnterFrameEvent&>(e).passedTime());
     });
 }
 
 void RainCloud::stop() {
     _raining = false;
-    _eventManager.removeEventListener(this, platform::EventType::ENTER_FRAME);
+    _eventManager->removeEventListener(this, platform::EventType::ENTER_FRAME);
     _dropContainer->removeChildren(0, -1, true);
 }
 
@@ -33,7 +33,7 @@ void RainCloud::onFrame(double passedTime) {
     _timeSinceLastDrop += passedTime;
     if (_rainDropsPerSec > 0 && _timeSinceLastDrop >= 1.0 / _rainDropsPerSec) {
         if (auto texture = Assets::MANAGER.getTexture("rainDrop")) {
-            auto drop = std::make_shared<platform::Image>(texture);
+            auto drop = platform::make<platform::Image>(texture);
             drop->setX(EnvironmentUtils::random() * _cloudSprite->width());
             drop->setY(0);
             _dropContainer->addChild(drop);
@@ -48,6 +48,6 @@ void RainCloud::onFrame(double passedTime) {
 }
 
 void RainCloud::dispose() {
-    _eventManager.removeAllListeners();
+    _eventManager->removeAllListeners();
     platform::Sprite::dispose();
 }

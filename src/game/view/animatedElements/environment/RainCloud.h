@@ -34,5 +34,5 @@ private:
     bool _raining = false;
     std::shared_ptr<platform::Sprite> _dropContainer;
     std::shared_ptr<platform::Sprite> _cloudSprite;
-    EventManager _eventManager;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
 };

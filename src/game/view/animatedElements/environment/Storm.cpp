@@ -5,7 +5,7 @@
 #include "platform/anim/TweenKit.h"
 
 Storm::Storm(std::shared_ptr<StormVO> vo) : _vo(vo ? std::move(vo) : std::make_shared<StormVO>()) {
-    _vignette = std::make_shared<Backgrounder>(0x000000, VignetteMode::DARK);
+    _vignette = platform::make<Backgrounder>(0x000000, VignetteMode::DARK);
     _vignette->setAlpha(0);
     addChild(_vignette);
     _particles =

@@ -67,7 +67,7 @@ Sun::Sun(std::shared_ptr<SunVO> vo) : _vo(vo ? std::move(vo) : std::make_shared<
     _orb->setAlpha(0);
     queue(_orb);
 
-    _beams = std::make_shared<platform::Sprite>();
+    _beams = platform::make<platform::Sprite>();
     const int numBeams = v.numBeams;
     if (numBeams > 0) {
         const double length = static_cast<int>(ImageUtils::appWidth() * s / SCALE_DOWN);
@@ -97,7 +97,7 @@ Sun::Sun(std::shared_ptr<SunVO> vo) : _vo(vo ? std::move(vo) : std::make_shared<
 
     addChild(_orb);
 
-    _vignette = std::make_shared<Backgrounder>(0x000000, VignetteMode::BRIGHT);
+    _vignette = platform::make<Backgrounder>(0x000000, VignetteMode::BRIGHT);
     _vignette->setAlpha(0);
     _vignette->setBlendMode(platform::BlendMode::Add);
     addChild(_vignette);

@@ -17,9 +17,7 @@ Flower::Flower(FlowerVOPtr flowerVO) : flowerVO_(std::move(flowerVO)) {
     ImageUtils::centerRegistrationPoint(receptacle_);
 }
 
-Flower::~Flower() {
-    eventManager_.removeAllListeners();
-}
+Flower::~Flower() = default;
 
 int Flower::numPetals() const {
     return petalContainer_->numChildren();
@@ -87,12 +85,12 @@ double Flower::finalWidth() {
 void Flower::replay() {
     // A screen's fade may complete after it released its flowers.
     if (released_) return;
-    eventManager_.addEventListener(this, platform::EventType::ENTER_FRAME,
-                                   [this](platform::Event& event) {
-                                       if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&event))
-                                           onReplayFrame(frame->passedTime());
-                                   },
-                                   {this, "replay"});
+    _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME,
+                                    [this](platform::Event& event) {
+                                        if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&event))
+                                            onReplayFrame(frame->passedTime());
+                                    },
+                                    {this, "replay"});
 }
 
 void Flower::onReplayFrame(double passedTime) {
@@ -106,5 +104,5 @@ void Flower::disposeTextures() {
     if (receptacle_) receptacle_->disposeTextures();
     for (int i = 0; i < numPetals(); ++i)
         if (Petal* petal = petalAt(i)) petal->disposeTextures();
-    eventManager_.removeAllListeners();
+    _eventManager->removeAllListeners();
 }

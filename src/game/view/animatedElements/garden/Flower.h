@@ -57,5 +57,5 @@ private:
     int petalRowCount_ = 0;
     double timeSinceReplay_ = 0;
     bool released_ = false;
-    EventManager eventManager_;
+    std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
 };

@@ -39,7 +39,7 @@ TEST(EnvironmentMangerTest, BuildsOneEffectPerWeatherRecordInListOrder) {
     };
     for (const Case& c : {Case{1, {}}, Case{2, {"sun", "rain"}}, Case{7, {"moon", "rain"}}}) {
         SCOPED_TRACE(c.level);
-        auto manager = std::make_shared<EnvironmentManger>();
+        auto manager = platform::make<EnvironmentManger>();
         manager->initEnvironments(model.createEnvironments(c.level));
         ASSERT_EQ(manager->numChildren(), static_cast<int>(c.types.size()));
         for (std::size_t i = 0; i < c.types.size(); ++i) {
@@ -54,7 +54,7 @@ TEST(EnvironmentMangerTest, BuildsOneEffectPerWeatherRecordInListOrder) {
 
 TEST(EnvironmentMangerTest, SkipsUnknownTypesAndLetsALaterRecordOfATypeTakeItsEntry) {
     WeatherScope scope;
-    auto manager = std::make_shared<EnvironmentManger>();
+    auto manager = platform::make<EnvironmentManger>();
     auto seed = std::make_shared<NoteActionVO>();
     seed->noteType = "seed";
     manager->initEnvironments({RainVO::build(1), seed, RainVO::build(5)});
@@ -75,7 +75,7 @@ TEST(EnvironmentMangerTest, SkipsUnknownTypesAndLetsALaterRecordOfATypeTakeItsEn
 
 TEST(EnvironmentMangerTest, PlayingATypeWithoutAnEffectLogsOneLineAndPlaysNothing) {
     WeatherScope scope;
-    auto manager = std::make_shared<EnvironmentManger>();
+    auto manager = platform::make<EnvironmentManger>();
     manager->initEnvironments({SunVO::build(1)});
     testing::internal::CaptureStderr();
     EXPECT_NO_THROW(manager->animateEnvironment(recordOf("storm")));
@@ -92,7 +92,7 @@ TEST(EnvironmentMangerTest, PlayingATypeWithoutAnEffectLogsOneLineAndPlaysNothin
 TEST(SunTest, LevelFivePlaysItsRiseAndSunsetAndEndsInvisible) {
     WeatherScope scope;
     auto vo = SunVO::build(5);
-    auto sun = std::make_shared<Sun>(vo);
+    auto sun = platform::make<Sun>(vo);
     scope.stage->addChild(sun);
     EXPECT_EQ(sun->beams()->numChildren(), 64);
     EXPECT_EQ(vo->colorsArray, (std::vector<int>{0xDC0001, 0xCDA768}));
@@ -138,7 +138,7 @@ TEST(SunTest, LevelFivePlaysItsRiseAndSunsetAndEndsInvisible) {
 TEST(SunTest, TwoQuickPlaysRiseOnceAndSetOnce) {
     WeatherScope scope;
     auto vo = SunVO::build(1);
-    auto sun = std::make_shared<Sun>(vo);
+    auto sun = platform::make<Sun>(vo);
     scope.stage->addChild(sun);
     sun->animate(recordOf("sun"));
     scope.run(0.3);
@@ -174,7 +174,7 @@ TEST(RainTest, CloudsWaitOffBothEdgesAtTheirLevelsScale) {
     for (const Case& c : {Case{1, 4, 2}, Case{5, 15, 8}}) {
         SCOPED_TRACE(c.level);
         auto vo = RainVO::build(c.level);
-        auto rain = std::make_shared<Rain>(vo);
+        auto rain = platform::make<Rain>(vo);
         ASSERT_EQ(rain->numClouds(), c.clouds);
         EXPECT_EQ(rain->getChildIndex(rain->vignette().get()), 1);
         int left = 0;
@@ -197,7 +197,7 @@ TEST(RainTest, CloudsWaitOffBothEdgesAtTheirLevelsScale) {
 
 TEST(RainTest, RainCloudDropsAtMostOnePerFrameAndLetsThemFall) {
     WeatherScope scope;
-    auto cloud = std::make_shared<RainCloud>(15);
+    auto cloud = platform::make<RainCloud>(15);
     scope.stage->addChild(cloud);
     scope.run(0.5);
     EXPECT_EQ(cloud->numDrops(), 0) << "no rain before start";
@@ -236,7 +236,7 @@ TEST(RainTest, RainCloudDropsAtMostOnePerFrameAndLetsThemFall) {
 TEST(RainTest, APlayCrossesEveryCloudAndOverlappingPlaysEndStoppedAtTheWaitingPlace) {
     WeatherScope scope;
     auto vo = RainVO::build(5);
-    auto rain = std::make_shared<Rain>(vo);
+    auto rain = platform::make<Rain>(vo);
     scope.stage->addChild(rain);
     const int k = rain->numClouds();
     rain->animate(recordOf("rain"));
@@ -270,7 +270,7 @@ TEST(RainTest, APlayCrossesEveryCloudAndOverlappingPlaysEndStoppedAtTheWaitingPl
 TEST(MoonTest, IsAsWideAsTheEyeAndPlaysItsDarkness) {
     WeatherScope scope;
     auto vo = MoonVO::build(5);
-    auto moon = std::make_shared<Moon>(vo);
+    auto moon = platform::make<Moon>(vo);
     scope.stage->addChild(moon);
     EXPECT_NEAR(moon->moon()->width(), 0.9 * 384, 0.5);
     EXPECT_NEAR(moon->moon()->scaleX(), 1, 0.01) << "the picture is drawn at the size it shows";
@@ -319,7 +319,7 @@ TEST(MoonTest, FilterDarkensAndTintsFromLevelFour) {
 TEST(StormTest, DarkensAndBurstsThenClears) {
     WeatherScope scope;
     auto vo = StormVO::build(1);
-    auto storm = std::make_shared<Storm>(vo);
+    auto storm = platform::make<Storm>(vo);
     scope.stage->addChild(storm);
     EXPECT_EQ(storm->particles()->maxCapacity(), storm->particles()->config().maxParticles);
     storm->animate(recordOf("storm"));
@@ -337,7 +337,7 @@ TEST(StormTest, DarkensAndBurstsThenClears) {
 TEST(EnvironmentMangerTest, DisposalMidPlayReleasesParticlesAndTextures) {
     WeatherScope scope;
     const int texturesBefore = platform::Texture::liveCount();
-    auto manager = std::make_shared<EnvironmentManger>();
+    auto manager = platform::make<EnvironmentManger>();
     scope.stage->addChild(manager);
     manager->initEnvironments({SunVO::build(3), RainVO::build(3), MoonVO::build(3), StormVO::build(1)});
     std::vector<std::shared_ptr<platform::ParticleSystem>> systems;

@@ -84,7 +84,7 @@ TEST(WeatherScreenshotTest, EachWeatherShowsMidPlayAndNothingBeforeIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         WeatherScope scope;
-        auto manager = std::make_shared<EnvironmentManger>();
+        auto manager = platform::make<EnvironmentManger>();
         scope.stage->addChild(manager);
         manager->initEnvironments({c.vo});
         auto before = shoot(*scope.stage, std::string(c.name) + "-idle");
@@ -105,7 +105,7 @@ TEST(WeatherScreenshotTest, TheSunsOrbIsRoundAtEveryFactor) {
         SCOPED_TRACE(factor);
         WeatherScope scope;
         platform::Environment::current().contentScaleFactor = factor;
-        auto sun = std::make_shared<Sun>(SunVO::build(5));
+        auto sun = platform::make<Sun>(SunVO::build(5));
         const auto& orb = sun->orb();
         orb->setAlpha(1);
         orb->setPosition(W / 2.0, H / 2.0);

@@ -16,7 +16,7 @@ namespace weathertest {
 // atlases loaded, and an empty frame scheduler before and after.
 class WeatherScope {
 public:
-    WeatherScope() : stage(std::make_shared<platform::Stage>(512, 384)) {
+    WeatherScope() : stage(platform::make<platform::Stage>(512, 384)) {
         auto& env = platform::Environment::current();
         _oldStage = env.stage;
         _oldFactor = env.contentScaleFactor;
