@@ -26,15 +26,13 @@
 #include "platform/app/TouchProcessor.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Stage.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
 #include "platform/storage/StoreCodec.h"
 #include "platform/ui/TextButton.h"
 #include "platform/ui/Theme.h"
 #include "store/controller/StoreController.h"
 #include "store/model/StoreModel.h"
 #include "store/view/StoreView.h"
+#include "support/Snapshot.h"
 #include "support/StoreSandbox.h"
 
 namespace storetest {
@@ -239,27 +237,12 @@ protected:
         touches_.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
     }
 
-    static std::filesystem::path outputDir() {
-        std::error_code ec;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-        std::filesystem::create_directories(dir, ec);
-        return dir;
-    }
     // The stage in the device's pixels, written as store-<name>.png.
-    std::vector<std::uint8_t> shoot(const std::string& name) {
-        auto target = platform::RenderTarget::create(stageW_, stageH_, factor_);
-        {
-            platform::Painter painter;
-            painter.pushRenderTarget(*target);
-            painter.clear(0x000000, 1);
-            painter.drawObject(*stage_);
-            painter.popRenderTarget();
-        }
-        auto px = target->readPixels();
-        const int w = stageW_ * factor_, h = stageH_ * factor_;
-        EXPECT_TRUE(platform::writePng((outputDir() / ("store-" + name + ".png")).string(), px.data(), w, h));
-        return px;
+    testsupport::RgbaImage shoot(const std::string& name) {
+        return testsupport::snapshot(
+            *stage_,
+            {static_cast<double>(stageW_), static_cast<double>(stageH_), static_cast<double>(factor_)},
+            "store-" + name + ".png");
     }
 
     platform::Environment saved_;

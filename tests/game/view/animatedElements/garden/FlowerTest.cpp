@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,8 +16,7 @@
 #include "platform/display/Stage.h"
 #include "platform/draw/Raster.h"
 #include "platform/render/Painter.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/render/Screenshot.h"
+#include "support/Snapshot.h"
 
 namespace {
 
@@ -283,21 +281,16 @@ TEST_F(FlowerTest, DisposeTexturesReleasesReceptacleAndEveryStrip) {
 }
 
 TEST_F(FlowerTest, AFinalFlowerLooksLikeAFlower) {
-    // Drawn offscreen; set BRISOLEN_SHOT_DIR to keep the picture.
+    // Drawn offscreen and written to test-output/flower.png.
     ASSERT_NE(gltest::context(), nullptr);
     constexpr int kSize = 200;
     auto flower = platform::make<Flower>(makeFlowerVO(5, 3, 6));
     for (int step = 0; step < 80; ++step) growStep(*flower);
     flower->showFinal();
     const double scale = (kSize - 8) / flower->width();
-    auto canvas = platform::RenderTexture::create(kSize, kSize, 1);
-    canvas->clear(0x000000, 1);
     const platform::Matrix place{scale, 0, 0, scale, kSize / 2.0, kSize / 2.0};
-    canvas->draw(*flower, &place);
-    const auto pixels = canvas->readPixels();
-    if (const char* dir = std::getenv("BRISOLEN_SHOT_DIR"))
-        platform::writePng(std::string(dir) + "/flower.png", pixels.data(), kSize, kSize);
-    auto at = [&](int x, int y) { return gltest::at(pixels, kSize, x, y); };
+    const auto pixels = testsupport::snapshot(*flower, {kSize, kSize}, "flower.png", &place);
+    auto at = [&](int x, int y) { return pixels.at(x, y); };
     // The centre shows the receptacle's colour, the corners stay empty, and petals fill much between.
     const auto centre = at(kSize / 2, kSize / 2);
     EXPECT_GT(centre.r + centre.g, 60) << centre;
@@ -309,6 +302,5 @@ TEST_F(FlowerTest, AFinalFlowerLooksLikeAFlower) {
             if (p.r + p.g + p.b > 60) ++lit;
         }
     EXPECT_GT(lit, kSize * kSize / 5);
-    canvas->dispose();
     flower->disposeTextures();
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,8 +13,7 @@
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/render/Screenshot.h"
+#include "support/Snapshot.h"
 
 namespace {
 
@@ -157,17 +155,11 @@ TEST_F(GardenManagerTest, AShownRingDrawsItsEllipseWithTheFlowerOnIt) {
     garden->grow(0.1, 0.25);
     platform::Juggler::main().advanceTime(0.3);
 
-    auto canvas = platform::RenderTexture::create(w, h, 1);
-    canvas->clear(0x000000, 1);
-    canvas->draw(*garden);
-    const auto pixels = canvas->readPixels();
-    if (const char* dir = std::getenv("BRISOLEN_SHOT_DIR"))
-        platform::writePng(std::string(dir) + "/garden.png", pixels.data(), w, h);
+    const auto pixels =
+        testsupport::snapshot(*garden, {static_cast<double>(w), static_cast<double>(h)}, "garden.png");
     const OrbitRing* ring = garden->ringAt(0);
     // The ring's left end, where its stroke is, shows the ring colour; its middle stays empty.
-    auto at = [&](double x, double y) {
-        return gltest::at(pixels, w, static_cast<int>(x), static_cast<int>(y));
-    };
+    auto at = [&](double x, double y) { return pixels.atPoint(x, y); };
     const double midY = ring->y() + 100;
     int ringPixels = 0;
     for (int dx = 0; dx < 6; ++dx)
@@ -177,7 +169,6 @@ TEST_F(GardenManagerTest, AShownRingDrawsItsEllipseWithTheFlowerOnIt) {
     // The flower's receptacle sits on the ring's right end; the hidden ring draws nothing.
     const auto flower = at(ring->x() + 300, midY);
     EXPECT_GT(flower.r + flower.g + flower.b, 40) << flower;
-    canvas->dispose();
     garden->disposeFlowers();
     garden->dispose();
 }
