@@ -11,6 +11,7 @@
 #include "game/model/gardenModel/GardenModel.h"
 #include "platform/app/Random.h"
 #include "results/model/ResultsModel.h"
+#include "support/FlowerRecords.h"
 #include "support/StoreSandbox.h"
 #include "support/TracedChild.h"
 
@@ -58,13 +59,7 @@ protected:
                 history.push_back(entry);
             }
             db.updateUserLevelHistory(history);
-            std::vector<InventoryVOPtr> inventory;
-            for (const auto& flower : storedFlowers_) {
-                auto entry = std::make_shared<InventoryVO>();
-                entry->flowerData = flower;
-                inventory.push_back(entry);
-            }
-            db.updateUserIntenvory(inventory);
+            db.updateUserIntenvory(testsupport::inventoryOf(storedFlowers_));
             db.updateLevelUnlock(false);
         });
         platform::LocalStore::forgetOpenStores();

@@ -269,13 +269,7 @@ TEST_F(StoreModelTest, SellingTheLastFlowerLeavesEmptyListsInTheRecordAndTheMode
 
 TEST_F(StoreModelTest, OfTwoEqualFlowersOnlyTheOneBehindTheTileIsSold) {
     DatabaseManager db;
-    std::vector<InventoryVOPtr> inventory;
-    for (int i = 0; i < 2; ++i) {
-        auto entry = std::make_shared<InventoryVO>();
-        entry->flowerData = makeFlower(4);  // equal in every field
-        inventory.push_back(entry);
-    }
-    db.updateUserIntenvory(inventory);
+    db.updateUserIntenvory(testsupport::inventoryOf({makeFlower(4), makeFlower(4)}));  // equal in every field
     open();
     const auto stored = db.getUserInventory();
     model_->processSale(tile(1));

@@ -16,38 +16,14 @@
 #include "platform/display/Stage.h"
 #include "platform/draw/Raster.h"
 #include "platform/render/Painter.h"
+#include "support/FlowerRecords.h"
 #include "support/Snapshot.h"
 
 namespace {
 
 // A fixed flower of five petals, as the garden model would describe it.
 FlowerVOPtr makeFlowerVO(int seedLevel, int rainLevel, int numPetals = 5) {
-    auto flower = std::make_shared<FlowerVO>();
-    flower->numPetals = numPetals;
-    flower->seedLevel = seedLevel;
-    flower->rainLevel = rainLevel;
-    auto receptacle = std::make_shared<ReceptacleVO>();
-    receptacle->radius = 6;
-    receptacle->color = 0x8A5A10;
-    flower->receptacleVO = receptacle;
-    auto petal = std::make_shared<PetalVO>();
-    petal->lineThickness = 1.5;
-    petal->lineColor = 0;
-    petal->polyRotationRadians = 0.7;
-    petal->polyNumSides = 3;
-    petal->height = 60;
-    petal->width = 30;
-    petal->color = 0xC0306A;
-    petal->baseX = 3.5;
-    petal->baseY = 48;
-    petal->numOctaves = 2;
-    petal->fractal = true;
-    petal->channel = 14;
-    petal->contrast = 45;
-    petal->brightness = 0;
-    petal->blendMode = "hardlight";
-    flower->petalVO = petal;
-    return flower;
+    return testsupport::FlowerRecord().petals(numPetals).levels(seedLevel, 0, rainLevel, 0);
 }
 
 // One growth step as an action record gives it, with its tweens played out.

@@ -13,33 +13,30 @@
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
+#include "support/FlowerRecords.h"
 #include "support/Snapshot.h"
 
 namespace {
 
+// A plain flower (its petals without noise) on an orbit of its own.
 FlowerVOPtr orbitingFlower(int orbitWidth, int orbitHeight, int rainLevel = 3) {
-    auto flower = std::make_shared<FlowerVO>();
-    flower->numPetals = 4;
-    flower->seedLevel = 2;
-    flower->rainLevel = rainLevel;
-    flower->orbitWidth = orbitWidth;
-    flower->orbitHeight = orbitHeight;
-    flower->lineThickness = 4;
-    flower->lineThicknessVariationPercentage = 50;
-    flower->lineThicknessVariationOffsetRads = 0.3;
-    auto receptacle = std::make_shared<ReceptacleVO>();
-    receptacle->radius = 5;
-    receptacle->color = 0x806020;
-    flower->receptacleVO = receptacle;
-    auto petal = std::make_shared<PetalVO>();
-    petal->lineThickness = 1;
-    petal->polyNumSides = 3;
-    petal->width = 12;
-    petal->height = 40;
-    petal->color = 0x3070C0;
-    petal->blendMode = "hardlight";
-    flower->petalVO = petal;
-    return flower;
+    return testsupport::FlowerRecord::blank()
+        .petals(4)
+        .levels(2, 0, rainLevel, 0)
+        .orbit(orbitWidth, orbitHeight)
+        .flower([](FlowerVO& flower) {
+            flower.lineThickness = 4;
+            flower.lineThicknessVariationPercentage = 50;
+            flower.lineThicknessVariationOffsetRads = 0.3;
+        })
+        .receptacle(5, 0x806020)
+        .petalSize(12, 40)
+        .petalColor(0x3070C0)
+        .petal([](PetalVO& petal) {
+            petal.lineThickness = 1;
+            petal.polyNumSides = 3;
+            petal.blendMode = "hardlight";
+        });
 }
 
 class GardenManagerTest : public ::testing::Test {
