@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "database/DatabaseManager.h"
+#include "support/FlowerRecords.h"
 #include "support/StoreSandbox.h"
 
 namespace {
@@ -28,10 +29,7 @@ protected:
         upgrade->upgradeType = "Sun";
         upgrade->level = 3;
         db.updateUserUpgrades({upgrade});
-        auto flower = std::make_shared<InventoryVO>();
-        flower->flowerData = std::make_shared<FlowerVO>();
-        flower->flowerData->petalVO = std::make_shared<PetalVO>();
-        db.updateUserIntenvory({flower});
+        db.updateUserIntenvory({testsupport::FlowerRecord::blank().inventoryEntry()});
         restart();
         return readFile(recordPath());
     }

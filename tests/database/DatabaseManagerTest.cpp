@@ -5,6 +5,7 @@
 
 #include "database/DatabaseManager.h"
 #include "database/DatabaseManagerConsts.h"
+#include "support/FlowerRecords.h"
 #include "support/StoreSandbox.h"
 
 namespace {
@@ -93,10 +94,8 @@ TEST_F(DatabaseManagerTest, ListReadsAreNewListsOfTheRecordsOwnEntries) {
 
 TEST_F(DatabaseManagerTest, RemovingAnEntryFoundByIdentity) {
     DatabaseManager db;
-    auto keep = std::make_shared<InventoryVO>();
-    auto sell = std::make_shared<InventoryVO>();
-    keep->flowerData = std::make_shared<FlowerVO>();
-    sell->flowerData = std::make_shared<FlowerVO>();
+    auto keep = testsupport::FlowerRecord::blank().inventoryEntry();
+    auto sell = testsupport::FlowerRecord::blank().inventoryEntry();
     db.updateUserIntenvory({keep, sell});
 
     auto list = DatabaseManager().getUserInventory();

@@ -9,34 +9,30 @@
 #include "game/model/noteTypeActions/SeedVO.h"
 #include "game/model/noteTypeActions/SunVO.h"
 #include "platform/storage/StoredClassRegistry.h"
+#include "support/FlowerRecords.h"
 #include "support/StoreSandbox.h"
 
 namespace {
 
+// Values of every kind a flower record holds, fractions among them.
 std::shared_ptr<FlowerVO> makeFlower(int petals) {
-    auto flower = std::make_shared<FlowerVO>();
-    flower->numPetals = petals;
-    flower->receptacleVO = std::make_shared<ReceptacleVO>();
-    flower->receptacleVO->radius = 9;
-    flower->receptacleVO->color = 0x5B3A10;
-    flower->petalVO = std::make_shared<PetalVO>();
-    flower->petalVO->lineThickness = 1.6180339887;
-    flower->petalVO->height = 66;
-    flower->petalVO->width = 30;
-    flower->petalVO->color = 0xFFFFFF;
-    flower->petalVO->baseX = 3.5;
-    flower->petalVO->fractal = true;
-    flower->petalVO->channel = 14;
-    flower->petalVO->blendMode = "hardlight";
-    flower->orbitWidth = flower->orbitHeight = 192;
-    flower->speedMultiplier = -0.6;
-    flower->lineThicknessVariationOffsetRads = 5.9;
-    flower->seedLevel = 2;
-    flower->sunLevel = 3;
-    flower->rainLevel = 4;
-    flower->moonLevel = 5;
-    flower->accuracy = 90;
-    return flower;
+    return testsupport::FlowerRecord::blank()
+        .petals(petals)
+        .receptacle(9, 0x5B3A10)
+        .petalSize(30, 66)
+        .petalColor(0xFFFFFF)
+        .petal([](PetalVO& petal) {
+            petal.lineThickness = 1.6180339887;
+            petal.baseX = 3.5;
+            petal.fractal = true;
+            petal.channel = 14;
+            petal.blendMode = "hardlight";
+        })
+        .orbit(192, 192)
+        .speed(-0.6)
+        .flower([](FlowerVO& flower) { flower.lineThicknessVariationOffsetRads = 5.9; })
+        .levels(2, 3, 4, 5)
+        .accuracy(90);
 }
 
 class PlayerRecordRoundTripTest : public StoreSandbox {};
@@ -79,13 +75,7 @@ TEST_F(PlayerRecordRoundTripTest, InventoryFlowersComeBackTypedWithSharedLifecyc
 
     {
         DatabaseManager db;
-        std::vector<InventoryVOPtr> inventory;
-        for (const auto& flower : {first, second, third}) {
-            auto entry = std::make_shared<InventoryVO>();
-            entry->flowerData = flower;
-            inventory.push_back(entry);
-        }
-        db.updateUserIntenvory(inventory);
+        db.updateUserIntenvory(testsupport::inventoryOf({first, second, third}));
         auto sunUpgrade = std::make_shared<UpgradeHistoryVO>();
         sunUpgrade->upgradeType = "Sun";
         sunUpgrade->level = 3;

@@ -1,9 +1,7 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -13,9 +11,13 @@
 #include "game/model/gardenModel/GardenModel.h"
 #include "platform/app/Random.h"
 #include "results/model/ResultsModel.h"
+#include "support/FlowerRecords.h"
 #include "support/StoreSandbox.h"
+#include "support/TracedChild.h"
 
 namespace {
+
+using testsupport::TracedChild;
 
 constexpr int STORED_FLOWERS = 30;
 constexpr int OLD_ACCURACY = 40, OLD_FLOW = 3;
@@ -57,13 +59,7 @@ protected:
                 history.push_back(entry);
             }
             db.updateUserLevelHistory(history);
-            std::vector<InventoryVOPtr> inventory;
-            for (const auto& flower : storedFlowers_) {
-                auto entry = std::make_shared<InventoryVO>();
-                entry->flowerData = flower;
-                inventory.push_back(entry);
-            }
-            db.updateUserIntenvory(inventory);
+            db.updateUserIntenvory(testsupport::inventoryOf(storedFlowers_));
             db.updateLevelUnlock(false);
         });
         platform::LocalStore::forgetOpenStores();
@@ -82,80 +78,84 @@ protected:
 };
 
 // Each round starts the results scene's model on the seeded record in a child
-// process, which is killed at a random moment around the model's write. The
-// record then loads and holds the level's whole result or none of it; and all
-// of it when the child had finished building the model.
+// process, which is killed at one of its system calls, a different one in each
+// round, until every system call from the model's start to its end (the
+// record's write among them) has been a kill point. The record then loads and holds the level's whole result
+// or none of it; and all of it when the child had finished building the model.
 TEST_F(ResultsRecordCrashTest, AKillAroundTheWriteLeavesTheWholeResultOrNone) {
     for (int i = 0; i < STORED_FLOWERS / 2; ++i)
         for (const auto& flower : flowers(3)) storedFlowers_.push_back(flower);
     const auto results = secondLevelResults();
+    auto buildModel = [&results](int fd) {
+        platform::LocalStore::setFileWriter(std::make_shared<testsupport::ReportingFileWriter>(fd));
+        TracedChild::pause();
+        ResultsModel model(results);
+        TracedChild::say(fd, "done\n");
+        // Waits for the kill without blocking, so a parent stepping on still gets stops.
+        for (;;) ::sched_yield();
+    };
 
-    // How long the model takes to open the record and write it here, so the
-    // kills spread over the write rather than before or after it.
+    // Where the write lies in the model's system calls, and where the model ends.
     seed();
-    const auto start = std::chrono::steady_clock::now();
-    { ResultsModel calibration(results); }
-    const auto took =
-        std::chrono::duration_cast<std::chrono::microseconds>(std::chrono::steady_clock::now() - start)
-            .count();
-    const auto window = static_cast<useconds_t>(std::max<long long>(took * 3 / 2, 200));
+    long writeStarts = 0, writeEnds = 0, end = 0;
+    {
+        TracedChild child(buildModel);
+        ASSERT_TRUE(child.runToPause()) << "the child never started";
+        ASSERT_TRUE(child.stepUntilSaid(testsupport::ReportingFileWriter::kStarts));
+        writeStarts = child.stops();
+        ASSERT_TRUE(child.stepUntilSaid(testsupport::ReportingFileWriter::kEnds));
+        writeEnds = child.stops();
+        ASSERT_TRUE(child.stepUntilSaid("done"));
+        end = child.stops();
+        const std::string& said = child.said();
+        EXPECT_EQ(said.find(testsupport::ReportingFileWriter::kStarts),
+                  said.rfind(testsupport::ReportingFileWriter::kStarts))
+            << "the model writes the record once: " << said;
+    }
 
-    std::mt19937 random(20261227);
     int whole = 0, none = 0;
-    for (int round = 0; round < 30; ++round) {
+    ASSERT_LT(writeStarts, writeEnds);
+    ASSERT_LE(writeEnds, end);
+    for (long killAt = 0; killAt <= end + 2; ++killAt) {
+        SCOPED_TRACE("killed at stop " + std::to_string(killAt) + " of " + std::to_string(end));
         seed();
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            const char ready = 'r';
-            if (write(fds[1], &ready, 1) != 1) _exit(1);
-            ResultsModel model(results);
-            const char done = 'd';
-            if (write(fds[1], &done, 1) != 1) _exit(1);
-            for (;;) pause();
-        }
-        close(fds[1]);
-        char signal = 0;
-        ASSERT_EQ(read(fds[0], &signal, 1), 1);
-        ASSERT_EQ(signal, 'r');
-        usleep(std::uniform_int_distribution<useconds_t>(0, window)(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status));
-        const bool finished = read(fds[0], &signal, 1) == 1 && signal == 'd';
-        close(fds[0]);
+        TracedChild child(buildModel);
+        ASSERT_TRUE(child.runToPause());
+        while (child.stops() < killAt) ASSERT_TRUE(child.step()) << "the child ended by itself";
+        const bool finished = child.said().find("done") != std::string::npos;
+        child.kill();
+        ASSERT_TRUE(child.killedBySignal());
 
         platform::LocalStore::forgetOpenStores();
         testing::internal::CaptureStderr();
         DatabaseManager record;
         const std::string log = testing::internal::GetCapturedStderr();
-        ASSERT_TRUE(log.empty()) << "round " << round << ": " << log;
+        ASSERT_TRUE(log.empty()) << log;
         const auto inventory = record.getUserInventory();
         const auto history = record.getUserLevelHistory();
         ASSERT_EQ(history.size(), 2u);
         const bool stored = inventory.size() == storedFlowers_.size() + 2;
         if (stored) {
             ++whole;
-            EXPECT_EQ(history[1]->accuracy, NEW_ACCURACY) << "round " << round;
-            EXPECT_EQ(history[1]->flow, 7) << "round " << round;
-            EXPECT_TRUE(record.getLevelUnlock()) << "round " << round;
+            EXPECT_EQ(history[1]->accuracy, NEW_ACCURACY);
+            EXPECT_EQ(history[1]->flow, 7);
+            EXPECT_TRUE(record.getLevelUnlock());
             EXPECT_EQ(inventory.back()->flowerData->numPetals, results->flowerData[1]->numPetals);
         } else {
             ++none;
-            EXPECT_EQ(inventory.size(), storedFlowers_.size()) << "round " << round;
-            EXPECT_EQ(history[1]->accuracy, OLD_ACCURACY) << "round " << round;
-            EXPECT_EQ(history[1]->flow, OLD_FLOW) << "round " << round;
-            EXPECT_FALSE(record.getLevelUnlock()) << "round " << round;
-            EXPECT_FALSE(finished) << "round " << round << ": the model had stored the result";
+            EXPECT_EQ(inventory.size(), storedFlowers_.size());
+            EXPECT_EQ(history[1]->accuracy, OLD_ACCURACY);
+            EXPECT_EQ(history[1]->flow, OLD_FLOW);
+            EXPECT_FALSE(record.getLevelUnlock());
+            EXPECT_FALSE(finished) << "the model had stored the result";
         }
     }
     EXPECT_TRUE(filesStartingWith("userGameDataVO.json.unreadable").empty());
-    std::cout << "kills after the write: " << whole << ", before it: " << none << " (window " << window
-              << " us)\n";
+    // Kills before the record was replaced and after it.
+    EXPECT_GT(whole, 0);
+    EXPECT_GT(none, 0);
+    std::cerr << "kills after the write: " << whole << ", before it: " << none << " (the write is stops "
+              << writeStarts << " to " << writeEnds << " of " << end << ")\n";
 }
 
 }  // namespace

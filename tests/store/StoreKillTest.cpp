@@ -1,20 +1,20 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/wait.h>
+#include <sched.h>
 #include <unistd.h>
 
-#include <chrono>
-#include <random>
+#include <cstdio>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/ui/gallery/StoreItemGallery.h"
 #include "store/StoreTestSupport.h"
+#include "support/TracedChild.h"
 
 namespace {
 
 using storetest::StoreFixture;
+using testsupport::TracedChild;
 
 // A record state as one line: "currency|h1,h2,...|Kind:level,...".
 std::string describe(int currency, const std::vector<int>& heights,
@@ -39,18 +39,25 @@ protected:
 // The child's side: the store opened straight from the record, selling the
 // shown flower and buying the cheapest card it can afford, in turn, until it is
 // killed. Before each trade it tells the parent the record the trade will
-// leave ("next ..."), after it that the trade returned ("done").
+// leave ("next ..."), after it that the trade returned ("done"); its writer
+// says when each write of the record starts and ends.
 TEST_F(StoreKillTest, ChildTradesUntilKilled) {
     const char* pipe = killChildPipe();
     if (!pipe) GTEST_SKIP() << "run by StoreKillTest.AKilledStoreLeavesTheRecordBeforeOrAfterATrade";
     const int fd = std::atoi(pipe);
-    auto say = [fd](const std::string& line) {
-        const std::string text = line + "\n";
-        if (write(fd, text.data(), text.size()) != static_cast<ssize_t>(text.size())) _exit(3);
-    };
+    auto say = [fd](const std::string& line) { TracedChild::say(fd, line + "\n"); };
     openStore();
+    platform::LocalStore::setFileWriter(std::make_shared<testsupport::ReportingFileWriter>(fd));
     say("ready");
+    TracedChild::pause();
+    int turnsWithoutTrade = 0;
     for (bool sellTurn = true;; sellTurn = !sellTurn) {
+        // Nothing left to sell and nothing affordable: the child waits for its
+        // kill on system calls, so that a parent stepping through them gets on.
+        if (++turnsWithoutTrade > 600) {
+            say("idle");
+            for (;;) sched_yield();
+        }
         frame();
         DatabaseManager db;
         const int currency = db.getUserCurrency();
@@ -71,6 +78,7 @@ TEST_F(StoreKillTest, ChildTradesUntilKilled) {
             say("next " + describe(currency + seller.inventoryItemVO()->price, heights, upgrades));
             press(*seller.sellButton());
             say("done");
+            turnsWithoutTrade = 0;
         } else if (!sellTurn) {
             for (const auto& card : view_->storeItemGallery()->items()) {
                 const auto& vo = *card->record();
@@ -85,36 +93,53 @@ TEST_F(StoreKillTest, ChildTradesUntilKilled) {
                 say("next " + describe(currency - vo.price, heights, upgrades));
                 tapCentreOf(*card->buyButton());
                 say("done");
+                turnsWithoutTrade = 0;
                 break;
             }
         }
     }
 }
 
-// 30 rounds of a store killed at a random moment while it trades. The record
-// always reads back whole and is the one before the trade under way or after
-// it: never a flower gone without its money, nor money gone without its level.
+// The lines of a report that are the child's own (not its writer's).
+std::vector<std::string> tradeLines(const std::string& said) {
+    std::vector<std::string> lines;
+    std::istringstream in(said);
+    for (std::string line; std::getline(in, line);)
+        if (line + "\n" != testsupport::ReportingFileWriter::kStarts &&
+            line + "\n" != testsupport::ReportingFileWriter::kEnds)
+            lines.push_back(line);
+    return lines;
+}
+
+std::size_t count(const std::string& said, const std::string& what) {
+    std::size_t n = 0;
+    for (auto at = said.find(what); at != std::string::npos; at = said.find(what, at + what.size())) ++n;
+    return n;
+}
+
+// 30 rounds of a store killed while it trades, at a chosen one of its system
+// calls. Each round steps the child through its first trade, which measures
+// a trade and its write in system calls; half the rounds then kill it inside
+// the second trade's write, at a different point of the write each, and the
+// other half at a point spread over the next four trades. The record always
+// reads back whole and is the one before the trade under way or after it:
+// never a flower gone without its money, nor money gone without its level.
 TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
-    std::mt19937 random(20261227);
-    const auto file = dataDir() / "userGameDataVO.json";
-    int roundsWithTrades = 0, roundsKilledMidway = 0;
-    for (int round = 0; round < 30; ++round) {
+    using testsupport::ReportingFileWriter;
+    constexpr int ROUNDS = 30;
+    int roundsWithTrades = 0, roundsKilledMidway = 0, roundsKilledInAWrite = 0;
+    for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         if (readBack().petalHeights.size() < 2) seed(12, 0, {}, 0);
         platform::LocalStore::forgetOpenStores();
         std::string last = describeStored();
 
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(fds[0]);
-            setenv("BRISOLEN_STORE_KILL_CHILD", std::to_string(fds[1]).c_str(), 1);
+        const std::string root = dataDir().parent_path().string();
+        TracedChild child([&root](int fd) {
+            setenv("BRISOLEN_STORE_KILL_CHILD", std::to_string(fd).c_str(), 1);
             // The child works on this test's record; the data directory a test
             // binary makes for itself goes inside this test's, which is removed
             // afterwards, since a killed child cannot remove its own.
-            const std::string root = dataDir().parent_path().string();
             setenv("BRISOLEN_STORE_KILL_DATA", root.c_str(), 1);
             setenv("TMPDIR", root.c_str(), 1);
             // The child's own test report is of no interest; its pipe says it all.
@@ -125,39 +150,41 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
             execl("/proc/self/exe", "game_tests", "--gtest_filter=StoreKillTest.ChildTradesUntilKilled",
                   static_cast<char*>(nullptr));
             _exit(2);
+        });
+        ASSERT_TRUE(child.runToPause()) << "the child never opened the store";
+        ASSERT_EQ(tradeLines(child.said()), std::vector<std::string>{"ready"});
+
+        // The first trade, whole: how long it and its write are.
+        ASSERT_TRUE(child.stepUntilSaid(ReportingFileWriter::kStarts));
+        const long writeStarts = child.stops();
+        ASSERT_TRUE(child.stepUntilSaid(ReportingFileWriter::kEnds));
+        const long writeLength = child.stops() - writeStarts;
+        ASSERT_TRUE(child.stepUntilSaid("done"));
+        const long tradeLength = child.stops();
+        ASSERT_GT(writeLength, 1);
+
+        const int pick = round / 2, picks = ROUNDS / 2;
+        if (round % 2 == 0) {
+            // Inside the next write, from its first system call to its last.
+            ASSERT_TRUE(child.stepUntil(
+                [](const std::string& s) { return count(s, ReportingFileWriter::kStarts) == 2; },
+                20 * tradeLength))
+                << "no second write: " << child.said();
+            const long killAt = child.stops() + (writeLength - 1) * pick / (picks - 1);
+            while (child.stops() < killAt) ASSERT_TRUE(child.step()) << child.said();
+        } else {
+            const long killAt = child.stops() + 4 * tradeLength * pick / (picks - 1);
+            while (child.stops() < killAt) ASSERT_TRUE(child.step()) << child.said();
         }
-        close(fds[1]);
-        FILE* lines = fdopen(fds[0], "r");
-        ASSERT_NE(lines, nullptr);
-        char buffer[4096];
-        auto nextLine = [&]() -> std::string {
-            if (!std::fgets(buffer, sizeof buffer, lines)) return {};
-            std::string line(buffer);
-            if (!line.empty() && line.back() == '\n') line.pop_back();
-            return line;
-        };
-        ASSERT_EQ(nextLine(), "ready") << "the child never opened the store";
-        // A trade's length differs tenfold between builds (the sanitizers):
-        // the first trade of each round measures it, and the kill lands
-        // anywhere in the next four trades' time.
-        using Clock = std::chrono::steady_clock;
-        std::vector<std::string> said{nextLine()};
-        const auto started = Clock::now();
-        said.push_back(nextLine());
-        const auto tradeTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - started);
-        ASSERT_EQ(said[1], "done") << said[0];
-        usleep(std::uniform_int_distribution<useconds_t>(
-            0, static_cast<useconds_t>(4 * tradeTime.count()))(random));
-        kill(child, SIGKILL);
-        int status = 0;
-        waitpid(child, &status, 0);
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the child ended by itself";
-        for (std::string line = nextLine(); !line.empty(); line = nextLine()) said.push_back(line);
-        std::fclose(lines);
+        const std::string& said = child.said();
+        if (count(said, ReportingFileWriter::kStarts) > count(said, ReportingFileWriter::kEnds))
+            ++roundsKilledInAWrite;
+        child.kill();
+        ASSERT_TRUE(child.killedBySignal()) << "the child ended by itself";
 
         std::string pending;
         int trades = 0;
-        for (const std::string& line : said) {
+        for (const std::string& line : tradeLines(child.said())) {
             if (line.rfind("next ", 0) == 0) {
                 pending = line.substr(5);
             } else if (line == "done") {
@@ -178,11 +205,13 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the record loads without complaint";
     }
     EXPECT_TRUE(filesStartingWith("userGameDataVO.json.unreadable").empty());
-    // The kills must land both between trades and inside them.
-    EXPECT_GT(roundsWithTrades, 5);
-    EXPECT_GT(roundsKilledMidway, 5);
-    std::cerr << roundsWithTrades << " of 30 rounds made more than one trade, " << roundsKilledMidway
-              << " were killed with a trade under way\n";
+    // The kills landed inside writes, inside trades and after more than one trade.
+    EXPECT_GE(roundsKilledInAWrite, ROUNDS / 2);
+    EXPECT_GE(roundsKilledMidway, ROUNDS / 2);
+    EXPECT_GT(roundsWithTrades, 0);
+    std::cerr << roundsWithTrades << " of " << ROUNDS << " rounds made more than one trade, "
+              << roundsKilledMidway << " were killed with a trade under way, " << roundsKilledInAWrite
+              << " inside a write\n";
 }
 
 }  // namespace

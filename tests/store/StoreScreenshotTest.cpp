@@ -17,9 +17,9 @@ class StoreScreenshotTest : public StoreFixture, public ::testing::WithParamInte
 TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
     const std::string device = GetParam();
     useDevice(device);
-    const auto backdrop = [&](const std::vector<std::uint8_t>& px) {
+    const auto backdrop = [&](const testsupport::RgbaImage& px) {
         // The yellow backdrop at the top left, under the subtle vignette.
-        const auto c = gltest::at(px, stageW_ * factor_, 4 * factor_ + 40, 4 * factor_ + 40);
+        const auto c = px.at(4 * factor_ + 40, 4 * factor_ + 40);
         EXPECT_GT(c.r, 150) << c;
         EXPECT_GT(c.g, 140) << c;
         EXPECT_LT(c.b, c.r - 40) << c;

@@ -26,9 +26,6 @@
 #include "platform/app/TouchProcessor.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Stage.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
 #include "platform/storage/StoreCodec.h"
 #include "platform/ui/TextButton.h"
 #include "platform/ui/Theme.h"
@@ -36,6 +33,8 @@
 #include "store/model/StoreModel.h"
 #include "store/view/StoreView.h"
 #include "support/GameAtlases.h"
+#include "support/FlowerRecords.h"
+#include "support/Snapshot.h"
 #include "support/StoreSandbox.h"
 
 namespace storetest {
@@ -44,33 +43,20 @@ namespace storetest {
 // 3 to 8 petals of 44 to 99 points, colours round the wheel. Level 0 gives
 // each flower other upgrade levels, as an inventory gathered over time has.
 inline FlowerVOPtr makeFlower(int index, int level = 1, int accuracy = 80) {
-    auto flower = std::make_shared<FlowerVO>();
-    flower->numPetals = 3 + index % 6;
     if (level == 0) level = 1 + (index + 2) % 5;
-    flower->seedLevel = flower->sunLevel = flower->rainLevel = flower->moonLevel = level;
-    flower->accuracy = accuracy;
-    flower->orbitWidth = flower->orbitHeight = 192;
-    auto receptacle = std::make_shared<ReceptacleVO>();
-    receptacle->radius = 5 + index % 4;
-    receptacle->color = 0x8A5A10;
-    flower->receptacleVO = receptacle;
-    auto petal = std::make_shared<PetalVO>();
-    const std::uint32_t colors[] = {0xC0306A, 0x3060C0, 0xE0A020, 0x30A060, 0x9040C0, 0xE05030, 0x20A0C0};
-    petal->lineThickness = 1.5;
-    petal->polyRotationRadians = 0.3 * index;
-    petal->polyNumSides = 3;
-    petal->height = 44 + (index * 11) % 56;
-    petal->width = 10 + (index * 7) % 30;
-    petal->color = static_cast<int>(colors[index % 7]);
-    petal->baseX = 3.5;
-    petal->baseY = 48;
-    petal->numOctaves = 2;
-    petal->fractal = index % 2 == 0;
-    petal->channel = 14;
-    petal->contrast = 45;
-    petal->blendMode = "hardlight";
-    flower->petalVO = petal;
-    return flower;
+    const int colors[] = {0xC0306A, 0x3060C0, 0xE0A020, 0x30A060, 0x9040C0, 0xE05030, 0x20A0C0};
+    return testsupport::FlowerRecord()
+        .petals(3 + index % 6)
+        .levels(level)
+        .accuracy(accuracy)
+        .orbit(192, 192)
+        .receptacle(5 + index % 4, 0x8A5A10)
+        .petalSize(10 + (index * 7) % 30, 44 + (index * 11) % 56)
+        .petalColor(colors[index % 7])
+        .petal([index](PetalVO& petal) {
+            petal.polyRotationRadians = 0.3 * index;
+            petal.fractal = index % 2 == 0;
+        });
 }
 
 struct Upgrade {
@@ -153,13 +139,9 @@ protected:
     static void seed(int flowers, int currency, const std::vector<Upgrade>& upgrades = {}, int level = 1) {
         DatabaseManager db;
         db.updateTogether([&] {
-            std::vector<InventoryVOPtr> inventory;
-            for (int i = 0; i < flowers; ++i) {
-                auto entry = std::make_shared<InventoryVO>();
-                entry->flowerData = makeFlower(i, level);
-                inventory.push_back(entry);
-            }
-            db.updateUserIntenvory(inventory);
+            std::vector<FlowerVOPtr> made;
+            for (int i = 0; i < flowers; ++i) made.push_back(makeFlower(i, level));
+            db.updateUserIntenvory(testsupport::inventoryOf(made));
             db.updateUserCurrency(currency);
             std::vector<UpgradeHistoryVOPtr> list;
             for (const Upgrade& u : upgrades) {
@@ -228,27 +210,12 @@ protected:
         touches_.pointerUp(b.x + b.width / 2, b.y + b.height / 2);
     }
 
-    static std::filesystem::path outputDir() {
-        std::error_code ec;
-        auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-        auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-        std::filesystem::create_directories(dir, ec);
-        return dir;
-    }
     // The stage in the device's pixels, written as store-<name>.png.
-    std::vector<std::uint8_t> shoot(const std::string& name) {
-        auto target = platform::RenderTarget::create(stageW_, stageH_, factor_);
-        {
-            platform::Painter painter;
-            painter.pushRenderTarget(*target);
-            painter.clear(0x000000, 1);
-            painter.drawObject(*stage_);
-            painter.popRenderTarget();
-        }
-        auto px = target->readPixels();
-        const int w = stageW_ * factor_, h = stageH_ * factor_;
-        EXPECT_TRUE(platform::writePng((outputDir() / ("store-" + name + ".png")).string(), px.data(), w, h));
-        return px;
+    testsupport::RgbaImage shoot(const std::string& name) {
+        return testsupport::snapshot(
+            *stage_,
+            {static_cast<double>(stageW_), static_cast<double>(stageH_), static_cast<double>(factor_)},
+            "store-" + name + ".png");
     }
 
     platform::Environment saved_;

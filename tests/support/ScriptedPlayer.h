@@ -26,6 +26,7 @@
 #include "game/view/keyboard/KeyboardButtonPosition.h"
 #include "results/model/ResultsModel.h"
 #include "support/LevelTiles.h"
+#include "support/TestOutput.h"
 
 namespace scripted {
 
@@ -216,9 +217,7 @@ inline std::vector<Action> answer(const Device& device, const Schedule& schedule
 }
 
 inline std::filesystem::path freshDir(const std::string& tag) {
-    std::string pattern = (std::filesystem::temp_directory_path() / ("brisolen-" + tag + "-XXXXXX")).string();
-    if (!mkdtemp(pattern.data())) return {};
-    return pattern;
+    return testsupport::scratchDir(tag);
 }
 
 // A record whose visit count is not 0 (no calibration), with a fixed

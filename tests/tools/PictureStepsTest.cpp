@@ -17,6 +17,7 @@
 #include "assetgen/pictures/AtlasRegions.h"
 #include "platform/particles/ParticleConfig.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestOutput.h"
 #include "tools/ToolTestPaths.h"
 
 namespace {
@@ -158,7 +159,9 @@ TEST(PictureStepsTest, TheLidEndsOnTheLashCurve) {
 
 TEST(PictureStepsTest, AtlasStepIsDeterministic) {
     const auto all = assetgen::atlasRegions();
-    fs::path base = fs::temp_directory_path() / ("brisolen_atlas_" + std::to_string(::getpid()));
+    const testsupport::ScratchDir scratch("atlas");
+    ASSERT_TRUE(scratch.made());
+    const fs::path base = scratch.path();
     for (const char* run : {"a", "b"}) {
         fs::create_directories(base / run);
         assetgen::writeAtlas(assetgen::buildAtlas("Quorvale_1x_1", assetgen::regionsOfAtlas(all, 1, 1), 1),
@@ -169,7 +172,6 @@ TEST(PictureStepsTest, AtlasStepIsDeterministic) {
         EXPECT_FALSE(a.empty()) << file;
         EXPECT_TRUE(a == b) << file << " differs between two runs";
     }
-    fs::remove_all(base);
 }
 
 // The generated atlases as the build wrote them.

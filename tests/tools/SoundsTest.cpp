@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <cstdlib>
@@ -14,6 +13,7 @@
 #include "assetgen/OggWriter.h"
 #include "assetgen/SoundSteps.h"
 #include "assetgen/StandaloneSound.h"
+#include "support/TestOutput.h"
 #include "tools/ToolTestPaths.h"
 
 namespace {
@@ -109,8 +109,9 @@ TEST(GenerationSteps, ParallelJobsReportTheFailingJobByName) {
 }
 
 TEST(GenerationSteps, ABrokenScoreStopsTheScoreStepWithItsFileAndStep) {
-    fs::path dir = fs::temp_directory_path() / ("brisolen-assetgen-test-" + std::to_string(::getpid()));
-    fs::remove_all(dir);
+    const testsupport::ScratchDir scratch("assetgen-test");
+    ASSERT_TRUE(scratch.made());
+    const fs::path dir = scratch.path();
     fs::create_directories(dir / "levels");
     for (int level = 1; level <= 8; ++level) {
         std::string file = "level" + std::to_string(level) + "Score.json";
@@ -129,7 +130,6 @@ TEST(GenerationSteps, ABrokenScoreStopsTheScoreStepWithItsFileAndStep) {
             << e.what();
     }
     EXPECT_FALSE(fs::exists(dir / "out" / "scores" / "level1Score.json"));
-    fs::remove_all(dir);
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 #include "core/QuorvaleAlerter.h"
@@ -14,11 +13,9 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/filters/DropShadowFilter.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
+#include "support/Snapshot.h"
 
 using platform::make;
 
@@ -26,14 +23,6 @@ namespace {
 
 constexpr double PI = std::numbers::pi;
 constexpr int PAGE_W = 940, PAGE_H = 660, FACTOR = 2;
-
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 template <class T>
 std::shared_ptr<T> at(std::shared_ptr<T> object, double x, double y) {
@@ -232,23 +221,10 @@ TEST(UiPage, BuildersBackdropsAndStylesAtFactorTwo) {
 
     std::vector<platform::TexturePtr> keep;
     auto page = buildPage(keep);
-    auto target = platform::RenderTarget::create(PAGE_W, PAGE_H, FACTOR);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0xFFFFFF, 1);
-        painter.drawObject(*page);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    ASSERT_EQ(px.size(), static_cast<std::size_t>(PAGE_W * FACTOR) * PAGE_H * FACTOR * 4);
-    auto path = outputDir() / "ui-page.png";
-    EXPECT_TRUE(platform::writePng(path.string(), px.data(), PAGE_W * FACTOR, PAGE_H * FACTOR));
-
-    auto pixel = [&](double xPt, double yPt) {
-        return gltest::at(px, PAGE_W * FACTOR, static_cast<int>(xPt * FACTOR),
-                          static_cast<int>(yPt * FACTOR));
-    };
+    const auto px = testsupport::snapshot(*page, {PAGE_W, PAGE_H, FACTOR, 0xFFFFFF}, "ui-page.png");
+    ASSERT_EQ(px.width, PAGE_W * FACTOR);
+    ASSERT_EQ(px.height, PAGE_H * FACTOR);
+    auto pixel = [&](double xPt, double yPt) { return px.atPoint(xPt, yPt); };
     // The "none" backdrop is flat white; "dark" is darker at its corner than at its centre; "bright" lighter.
     EXPECT_TRUE(gltest::near(pixel(10 + 64, 10 + 48), {255, 255, 255, 255}));
     EXPECT_TRUE(gltest::near(pixel(10 + 1, 10 + 1), {255, 255, 255, 255}));

@@ -11,6 +11,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/render/RenderTarget.h"
+#include "support/Snapshot.h"
 
 using platform::Point;
 
@@ -380,9 +381,9 @@ TEST_F(DisplayObjectUtilsTest, SpritesBakeIntoRenderTexturesAnd3DSprites) {
     EXPECT_EQ(texture->nativeWidth(), 80);
     auto* target = dynamic_cast<platform::RenderTarget*>(texture.get());
     ASSERT_NE(target, nullptr);
-    auto pixels = target->readPixels();
-    EXPECT_TRUE(gltest::near(gltest::at(pixels, 80, 40, 40), {255, 255, 0x33, 255}));
-    EXPECT_EQ(gltest::at(pixels, 80, 1, 1).a, 0);
+    const auto pixels = testsupport::readBack(*target);
+    EXPECT_TRUE(gltest::near(pixels.at(40, 40), {255, 255, 0x33, 255}));
+    EXPECT_EQ(pixels.at(1, 1).a, 0);
     texture->dispose();
 
     platform::VectorShape shape;

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "framework/utils/ImageUtils.h"
@@ -11,9 +10,7 @@
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
+#include "support/Snapshot.h"
 
 using viewtest::DESKTOP;
 using viewtest::PHONE;
@@ -22,14 +19,6 @@ namespace {
 
 constexpr int PAGE_W = 1034, PAGE_H = 384;
 constexpr std::uint32_t BACKDROP = 0x356878;
-
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 NoteDropVOPtr note(const std::string& letter, const char* type, bool right) {
     auto vo = std::make_shared<NoteDropVO>(2.5, 0.5);
@@ -79,21 +68,10 @@ TEST_F(GameInputScreenshotTest, TokensGuidesAndKeyboardOnDesktopAndPhone) {
     auto phone = screen(PHONE, 522);
     for (int i = 0; i < 20; ++i) frame(1.0 / 60);  // guides faded in
 
-    auto target = platform::RenderTarget::create(PAGE_W, PAGE_H, 1);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0xFFFFFF, 1);
-        painter.drawObject(*stage_);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    ASSERT_EQ(px.size(), static_cast<std::size_t>(PAGE_W) * PAGE_H * 4);
-    EXPECT_TRUE(platform::writePng((outputDir() / "game-input.png").string(), px.data(), PAGE_W, PAGE_H));
-
-    auto pixel = [&](double x, double y) {
-        return gltest::at(px, PAGE_W, static_cast<int>(x), static_cast<int>(y));
-    };
+    const auto px = testsupport::snapshot(*stage_, {PAGE_W, PAGE_H, 1, 0xFFFFFF}, "game-input.png");
+    ASSERT_EQ(px.width, PAGE_W);
+    ASSERT_EQ(px.height, PAGE_H);
+    auto pixel = [&](double x, double y) { return px.atPoint(x, y); };
     const gltest::Rgba backdrop{0x35, 0x68, 0x78, 255};
     // A corner of the stage is the plain backdrop.
     EXPECT_TRUE(gltest::near(pixel(5, 5), backdrop));
@@ -132,23 +110,14 @@ TEST_F(GameInputScreenshotTest, EndingsMidWayOnTimeLateAndWrong) {
     for (const auto& vo : {onTime, late, wrong}) dropper->removeNote(vo);
     for (int i = 0; i < 9; ++i) frame(1.0 / 60);
 
-    auto target = platform::RenderTarget::create(512, 384, 1);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0xFFFFFF, 1);
-        painter.drawObject(*stage_);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    EXPECT_TRUE(platform::writePng((outputDir() / "game-token-endings.png").string(), px.data(), 512, 384));
+    const auto px = testsupport::snapshot(*stage_, {512, 384, 1, 0xFFFFFF}, "game-token-endings.png");
     // The guides are fading out (their lanes are free), but their rings still
     // show the timing: yellow on time (centre lane), dull red late (left lane).
     // Over the navy backdrop a white ring would be bluer than it is green.
     auto ringPixel = [&](int lane) {
         auto* circle = dropper->guide(lane)->collectionCircle();
         auto p = circle->localToGlobal({1.5, circle->pivotY()});
-        return gltest::at(px, 512, static_cast<int>(p.x), static_cast<int>(p.y));
+        return px.atPoint(p.x, p.y);
     };
     const auto yellow = ringPixel(1), red = ringPixel(0);
     EXPECT_LT(yellow.b, yellow.g - 20) << yellow;
@@ -166,21 +135,13 @@ TEST_F(GameInputScreenshotTest, LettersStandOutOnEveryTokenType) {
         SCOPED_TRACE(type);
         auto token = platform::make<Letter>(*note("W", type, true));
         token->setPosition(10, 40);
-        auto shoot = [&] {
-            auto target = platform::RenderTarget::create(80, 80, 1);
-            platform::Painter painter;
-            painter.pushRenderTarget(*target);
-            painter.clear(BACKDROP, 1);
-            painter.drawObject(*token);
-            painter.popRenderTarget();
-            return target->readPixels();
-        };
+        auto shoot = [&] { return testsupport::snapshot(*token, {80, 80, 1, BACKDROP}); };
         auto with = shoot();
         token->symbol()->setVisible(false);
         auto without = shoot();
         int changed = 0;
         // A navy letter alone on the navy moon token changes its pixels by a third of this.
-        EXPECT_GT(gltest::strongChangeShare(without, with, 60, &changed), 0.45);
+        EXPECT_GT(gltest::strongChangeShare(without.pixels, with.pixels, 60, &changed), 0.45);
         EXPECT_GT(changed, 100) << "the letter draws almost nothing";
         token->dispose();
     }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <functional>
 #include <memory>
 #include <string>
@@ -19,6 +18,7 @@
 #include "game/view/animatedElements/environment/Sun.h"
 #include "platform/ui/Label.h"
 #include "support/GameRun.h"
+#include "support/TestOutput.h"
 
 // The real game played headless by a player who answers every letter on
 // time, with pictures taken mid-play at the moments worth looking at: the
@@ -28,13 +28,7 @@
 
 namespace {
 
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
+using testsupport::outputDir;
 
 // A moment: what shows it, and how many frames after it first shows the picture is taken.
 struct Moment {

@@ -15,14 +15,15 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestOutput.h"
 
 using namespace platform;
 
 namespace {
 
 std::filesystem::path tempFile(const std::string& name) {
-    return std::filesystem::temp_directory_path() /
-           ("brisolen-runtime-" + std::to_string(getpid()) + "-" + name);
+    static const testsupport::ScratchDir dir("runtime");
+    return dir / name;
 }
 
 // Records, in order, what a frame runs.

@@ -9,6 +9,7 @@
 #include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
+#include "support/Snapshot.h"
 
 using namespace platform;
 using gltest::kSize;
@@ -35,10 +36,10 @@ protected:
 
     // The first and last columns of row y holding something other than black.
     static std::pair<int, int> litColumns(int y) {
-        auto row = gltest::context()->readPixels(0, y, kSize, 1);
+        const auto row = testsupport::readFramebuffer(y, 1);
         int first = -1, last = -1;
         for (int x = 0; x < kSize; ++x) {
-            auto p = gltest::at(row, kSize, x, 0);
+            auto p = row.at(x, 0);
             if (p.r + p.g + p.b > 200) {
                 if (first < 0) first = x;
                 last = x;

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <filesystem>
 #include <numbers>
 
 #include "platform/GLTestSupport.h"
@@ -9,23 +8,13 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
+#include "support/Snapshot.h"
 
 using namespace platform;
 
 namespace {
-
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 std::shared_ptr<Image> imageAt(const TexturePtr& t, double x, double y) {
     auto img = make<Image>(t);
@@ -190,21 +179,10 @@ TEST(DrawPage, GradientsStrokesNoiseAndTextAtFactorTwo) {
 
     std::vector<TexturePtr> textures;
     auto page = buildPage(2, textures);
-    auto target = RenderTarget::create(400, 300, 2);
-    Painter painter;
-    painter.pushRenderTarget(*target);
-    painter.clear(0xFFFFFF, 1);
-    painter.drawObject(*page);
-    painter.popRenderTarget();
-    auto px = target->readPixels();
-    ASSERT_EQ(px.size(), 800u * 600 * 4);
-
-    auto path = outputDir() / "draw-page.png";
-    EXPECT_TRUE(writePng(path.string(), px.data(), 800, 600));
-
-    auto at = [&](double xPt, double yPt) {
-        return gltest::at(px, 800, static_cast<int>(xPt * 2), static_cast<int>(yPt * 2));
-    };
+    const auto px = testsupport::snapshot(*page, {400, 300, 2, 0xFFFFFF}, "draw-page.png");
+    ASSERT_EQ(px.width, 800);
+    ASSERT_EQ(px.height, 600);
+    auto at = [&](double xPt, double yPt) { return px.atPoint(xPt, yPt); };
     // The cornea's focal point (half way right of its centre) is white, its left edge dark.
     EXPECT_TRUE(gltest::near(at(10 + 35 + 17.5, 45), {255, 255, 255, 255}, 12));
     EXPECT_LT(at(10 + 8, 45).r, 40);
@@ -221,7 +199,6 @@ TEST(DrawPage, GradientsStrokesNoiseAndTextAtFactorTwo) {
 
     page->dispose();
     for (auto& t : textures) t->dispose();
-    target->dispose();
     Theme::setCurrent(nullptr);
     env.contentScaleFactor = savedFactor;
 }

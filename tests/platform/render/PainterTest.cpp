@@ -9,6 +9,7 @@
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
+#include "support/Snapshot.h"
 
 using namespace platform;
 using gltest::kSize;
@@ -239,16 +240,15 @@ TEST_F(PainterTest, ClipRectanglesAreScissoredInStageSpace) {
         Stage stage(c.stageSize, c.stageSize, kBackground);
         c.build(stage);
         render(stage);
-        auto px = gltest::context()->readPixels();
+        const auto px = testsupport::readFramebuffer();
         int wrong = 0;
         for (int y = 0; y < kSize && wrong < 5; ++y) {
             for (int x = 0; x < kSize && wrong < 5; ++x) {
                 bool inside = c.visiblePixels.contains(x + 0.5, y + 0.5);
                 Rgba want = inside ? Rgba{255, 0, 0, 255} : kBackgroundPixel;
-                if (!near(gltest::at(px, kSize, x, y), want, 0)) {
+                if (!near(px.at(x, y), want, 0)) {
                     ++wrong;
-                    ADD_FAILURE() << "at " << x << "," << y << ": "
-                                  << near(gltest::at(px, kSize, x, y), want, 0).message();
+                    ADD_FAILURE() << "at " << x << "," << y << ": " << near(px.at(x, y), want, 0).message();
                 }
             }
         }

@@ -6,6 +6,7 @@
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTexture.h"
+#include "support/Snapshot.h"
 
 using namespace platform;
 using gltest::kSize;
@@ -21,7 +22,7 @@ protected:
 };
 
 Rgba texel(RenderTexture& texture, int x, int y) {
-    return gltest::at(texture.readPixels(), texture.nativeWidth(), x, y);
+    return testsupport::readBack(texture).at(x, y);
 }
 
 }  // namespace

@@ -8,15 +8,14 @@
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Screenshot.h"
+#include "support/TestOutput.h"
 
 using namespace platform;
 
 namespace {
-// The test binary's own fresh directory, so parallel runs never share a file.
 std::filesystem::path tempFile(const char* name) {
-    const char* dir = std::getenv("XDG_DATA_HOME");
-    return (dir != nullptr ? std::filesystem::path(dir) : std::filesystem::temp_directory_path()) /
-           (std::string("brisolen-") + name);
+    static const testsupport::ScratchDir dir("screenshot");
+    return dir / name;
 }
 }  // namespace
 

@@ -16,6 +16,7 @@
 #include "services/social/SocialMediaService.h"
 #include "store/controller/StoreController.h"
 #include "store/model/StoreModel.h"
+#include "support/FlowerRecords.h"
 #include "support/NativeDoubles.h"
 #include "support/StoreSandbox.h"
 
@@ -156,11 +157,7 @@ TEST_F(ResultsModelTest, TheLevelsFlowersGoToTheEndOfTheInventoryAsTheSameRecord
     {
         DatabaseManager db;
         auto inventory = db.getUserInventory();
-        for (const FlowerVOPtr& flower : levelFlowers(1)) {
-            auto entry = std::make_shared<InventoryVO>();
-            entry->flowerData = flower;
-            inventory.push_back(entry);
-        }
+        for (const auto& entry : testsupport::inventoryOf(levelFlowers(1))) inventory.push_back(entry);
         db.updateUserIntenvory(inventory);
     }
     auto before = DatabaseManager().getUserInventory();

@@ -26,9 +26,6 @@
 #include "platform/display/Perspective.h"
 #include "platform/display/Stage.h"
 #include "platform/filters/DropShadowFilter.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 #include "platform/ui/Theme.h"
@@ -42,6 +39,7 @@
 #include "store/view/StoreView.h"
 #include "support/GameAtlases.h"
 #include "support/NativeDoubles.h"
+#include "support/Snapshot.h"
 #include "support/StoreSandbox.h"
 
 namespace {
@@ -60,14 +58,6 @@ struct Screen {
 const Screen DESKTOP{"desktop", 512, 384, "Linux 6.1", "Linux", true};
 const Screen PHONE{"phone-960x640-ios", 480, 320, "iPhone OS 16.0", "iOS", false};
 constexpr int FACTOR = 2;
-
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 // The results scene as the game model hands it to the root: its own record,
 // the generated 2x atlases, the game's theme, a stage of the screen's size,
@@ -187,25 +177,13 @@ protected:
         button.release(true);
     }
     // The stage drawn at the content scale and written under test-output.
-    std::vector<std::uint8_t> screenshot(const std::string& name) {
-        const int w = screen_.width * FACTOR, h = screen_.height * FACTOR;
-        auto target = platform::RenderTarget::create(screen_.width, screen_.height, FACTOR);
-        {
-            platform::Painter painter;
-            painter.pushRenderTarget(*target);
-            painter.clear(0x000000, 1);
-            painter.drawObject(*stage_);
-            painter.popRenderTarget();
-        }
-        auto px = target->readPixels();
-        EXPECT_TRUE(platform::writePng(
-            (outputDir() / ("results-" + std::string(screen_.name) + "-" + name + ".png")).string(),
-            px.data(), w, h));
-        return px;
+    testsupport::RgbaImage screenshot(const std::string& name) {
+        return testsupport::snapshot(
+            *stage_, {static_cast<double>(screen_.width), static_cast<double>(screen_.height), FACTOR},
+            "results-" + std::string(screen_.name) + "-" + name + ".png");
     }
-    gltest::Rgba pixelAt(const std::vector<std::uint8_t>& px, double xPt, double yPt) const {
-        return gltest::at(px, screen_.width * FACTOR, static_cast<int>(xPt * FACTOR),
-                          static_cast<int>(yPt * FACTOR));
+    static gltest::Rgba pixelAt(const testsupport::RgbaImage& px, double xPt, double yPt) {
+        return px.atPoint(xPt, yPt);
     }
     double multiResolutionScale() const { return std::min(screen_.width / 512.0, screen_.height / 384.0); }
 

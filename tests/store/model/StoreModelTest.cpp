@@ -124,9 +124,8 @@ TEST_F(StoreModelTest, AFreshRecordOpensOnFourLockedCardsAtLevelOneAndWritesNoth
         // The card's own colour, read back from the middle of its background.
         auto* baked = dynamic_cast<platform::RenderTarget*>(c.bgTexture.get());
         ASSERT_NE(baked, nullptr);
-        auto px = baked->readPixels();
-        const int w = c.bgTexture->nativeWidth();
-        const auto mid = gltest::at(px, w, w / 2, c.bgTexture->nativeHeight() / 2);
+        const auto px = testsupport::readBack(*baked);
+        const auto mid = px.at(px.width / 2, px.height / 2);
         EXPECT_TRUE(gltest::near(
             mid, {static_cast<int>(expected[i].color >> 16), static_cast<int>(expected[i].color >> 8 & 0xFF),
                   static_cast<int>(expected[i].color & 0xFF), 255}));
@@ -270,13 +269,7 @@ TEST_F(StoreModelTest, SellingTheLastFlowerLeavesEmptyListsInTheRecordAndTheMode
 
 TEST_F(StoreModelTest, OfTwoEqualFlowersOnlyTheOneBehindTheTileIsSold) {
     DatabaseManager db;
-    std::vector<InventoryVOPtr> inventory;
-    for (int i = 0; i < 2; ++i) {
-        auto entry = std::make_shared<InventoryVO>();
-        entry->flowerData = makeFlower(4);  // equal in every field
-        inventory.push_back(entry);
-    }
-    db.updateUserIntenvory(inventory);
+    db.updateUserIntenvory(testsupport::inventoryOf({makeFlower(4), makeFlower(4)}));  // equal in every field
     open();
     const auto stored = db.getUserInventory();
     model_->processSale(tile(1));

@@ -9,6 +9,7 @@
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
 #include "game/model/noteTypeActions/GrowVO.h"
+#include "support/FlowerRecords.h"
 
 using model2test::ScriptedRandom;
 using model2test::StageScope;
@@ -178,15 +179,12 @@ TEST(FlowerValue, Cases) {
     for (Case c :
          {Case{5, 66, 1, 1, 1, 1, 90, 66}, Case{8, 60, 5, 5, 5, 5, 80, 560}, Case{8, 60, 5, 5, 5, 4, 80, 480},
           Case{3, 44, 2, 1, 1, 1, 100, 52}, Case{7, 99, 5, 5, 5, 5, 0, 693}}) {
-        FlowerVO f;
-        f.numPetals = c.petals;
-        f.petalVO = std::make_shared<PetalVO>();
-        f.petalVO->height = c.height;
-        f.seedLevel = c.seed;
-        f.sunLevel = c.sun;
-        f.rainLevel = c.rain;
-        f.moonLevel = c.moon;
-        f.accuracy = c.accuracy;
+        const FlowerVOPtr flower = testsupport::FlowerRecord::blank()
+                                       .petals(c.petals)
+                                       .petalSize(0, c.height)
+                                       .levels(c.seed, c.sun, c.rain, c.moon)
+                                       .accuracy(c.accuracy);
+        const FlowerVO& f = *flower;
         EXPECT_EQ(f.value(), c.value) << c.petals << " petals of " << c.height;
     }
 }

@@ -6,6 +6,7 @@
 #include "game/model/Model2TestSupport.h"
 #include "game/model/invaderModel/InvaderModel.h"
 #include "game/model/invaderModel/InvaderModelVO.h"
+#include "support/FlowerRecords.h"
 
 using model2test::ScriptedRandom;
 using model2test::StageScope;
@@ -22,10 +23,7 @@ struct Invaders {
         model->addEventListener(
             "update", [this](platform::Event& e) { reports.push_back(e.dataAs<InvaderModelVO>()); });
         for (double speed : {0.4, -0.6}) {
-            auto f = std::make_shared<FlowerVO>();
-            f->speedMultiplier = speed;
-            f->orbitWidth = f->orbitHeight = 192;
-            flowers.push_back(f);
+            flowers.push_back(testsupport::FlowerRecord::blank().speed(speed).orbit(192, 192));
         }
         model->activeFlowers(flowers);
         OrbitCoordinateVO a, b;

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,7 @@
 #include "game/model/levelData/NoteType.h"
 #include "game/model/levelData/TutorialData.h"
 #include "platform/assets/AssetCatalogue.h"
+#include "support/TestOutput.h"
 
 namespace {
 
@@ -186,8 +186,9 @@ TEST(LevelData, MissingScoreObjectIsRefused) {
 // At level start, a score file that did not load is refused with the loader's
 // reason (one line), not as a missing object.
 TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
-    const auto root =
-        std::filesystem::temp_directory_path() / ("brisolen-scores-" + std::to_string(getpid()));
+    const testsupport::ScratchDir scratch("scores");
+    ASSERT_TRUE(scratch.made());
+    const auto root = scratch.path();
     std::filesystem::create_directories(root / "scores");
     struct Case {
         int level;
@@ -232,7 +233,6 @@ TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
         EXPECT_NE(result.error.find(c.reason), std::string::npos) << result.error;
         EXPECT_EQ(log, "Level " + std::to_string(c.level) + " score refused: " + result.error + "\n");
     }
-    std::filesystem::remove_all(root);
 }
 
 TEST(NoteType, Classes) {

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <memory>
 
 #include "core/QuorvaleTheme.h"
@@ -15,21 +14,11 @@
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Quad.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
+#include "support/Snapshot.h"
 
 namespace {
 
 constexpr int STAGE_W = 512, STAGE_H = 384, FACTOR = 2;
-
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
 
 void advance(double seconds) {
     while (seconds > 1e-9) {
@@ -88,23 +77,10 @@ TEST(AnimatedElementsScreenshot, BirdsInFlightUnderARedPopUpText) {
     affirmations->showAffirmation("-1 FLOW :(", false);
     advance(0.6);
 
-    auto target = platform::RenderTarget::create(STAGE_W, STAGE_H, FACTOR);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0x000000, 1);
-        painter.drawObject(*stage);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    ASSERT_EQ(px.size(), static_cast<std::size_t>(STAGE_W * FACTOR) * STAGE_H * FACTOR * 4);
-    EXPECT_TRUE(platform::writePng((outputDir() / "animated-elements.png").string(), px.data(),
-                                   STAGE_W * FACTOR, STAGE_H * FACTOR));
-
-    auto pixel = [&](double xPt, double yPt) {
-        return gltest::at(px, STAGE_W * FACTOR, static_cast<int>(xPt * FACTOR),
-                          static_cast<int>(yPt * FACTOR));
-    };
+    const auto px = testsupport::snapshot(*stage, {STAGE_W, STAGE_H, FACTOR}, "animated-elements.png");
+    ASSERT_EQ(px.width, STAGE_W * FACTOR);
+    ASSERT_EQ(px.height, STAGE_H * FACTOR);
+    auto pixel = [&](double xPt, double yPt) { return px.atPoint(xPt, yPt); };
     auto rgb = [](double random) {
         const auto c = static_cast<std::uint32_t>(0xFFFFFF * random);
         return gltest::Rgba{int(c >> 16), int((c >> 8) & 0xFF), int(c & 0xFF), 255};
@@ -116,7 +92,7 @@ TEST(AnimatedElementsScreenshot, BirdsInFlightUnderARedPopUpText) {
     // The red text's centre column carries red and no green: the tint took the whole label.
     int redPixels = 0;
     for (int y = 0; y < STAGE_H * FACTOR; ++y) {
-        auto c = gltest::at(px, STAGE_W * FACTOR, STAGE_W * FACTOR / 2 - 20, y);
+        auto c = px.at(STAGE_W * FACTOR / 2 - 20, y);
         if (c.r > 200 && c.g < 60 && c.b < 80) ++redPixels;
     }
     EXPECT_GT(redPixels, 0);
@@ -149,26 +125,15 @@ TEST(AnimatedElementsScreenshot, PopUpTextReadsOnTheLightBackdropAndTheBlackPlan
         stage->addChild(affirmations);
         affirmations->showAffirmation("+1 FLOW");
         advance(0.75);
-        auto shoot = [&] {
-            auto target = platform::RenderTarget::create(STAGE_W, STAGE_H, FACTOR);
-            platform::Painter painter;
-            painter.pushRenderTarget(*target);
-            painter.clear(0x000000, 1);
-            painter.drawObject(*stage);
-            painter.popRenderTarget();
-            return target->readPixels();
-        };
-        auto with = shoot();
-        if (ground != 0) {
-            EXPECT_TRUE(platform::writePng((outputDir() / "affirmation-on-backdrop.png").string(),
-                                           with.data(), STAGE_W * FACTOR, STAGE_H * FACTOR));
-        }
+        auto shoot = [&] { return testsupport::snapshot(*stage, {STAGE_W, STAGE_H, FACTOR}); };
+        const auto with = shoot();
+        if (ground != 0) with.writePng("affirmation-on-backdrop.png");
         affirmations->setVisible(false);
-        auto without = shoot();
+        const auto without = shoot();
         int changed = 0;
         // Cream letters alone on the cream backdrop change their pixels by a few steps only (a share
         // of 0); on black the ink ring barely shows and the letters carry the contrast.
-        EXPECT_GT(gltest::strongChangeShare(without, with, 60, &changed), 0.35);
+        EXPECT_GT(gltest::strongChangeShare(without.pixels, with.pixels, 60, &changed), 0.35);
         EXPECT_GT(changed, 2000);
         stage->dispose();
         platform::Juggler::main().purge();

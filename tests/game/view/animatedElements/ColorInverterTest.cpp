@@ -6,8 +6,7 @@
 #include "platform/GLTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
+#include "support/Snapshot.h"
 
 namespace {
 
@@ -84,16 +83,7 @@ TEST_F(ColorInverterTest, ThePlaneRecoloursTheBackdropBeneathIt) {
     scene->addChild(platform::make<platform::Quad>(512, 384, 0x406080));
     auto inverter = platform::make<TestColorInverter>();
     scene->addChild(inverter);
-    auto target = platform::RenderTarget::create(512, 384, 1);
-    platform::Painter painter;
-    auto draw = [&] {
-        painter.pushRenderTarget(*target);
-        painter.clear(0x000000, 1);
-        painter.drawObject(*scene);
-        painter.popRenderTarget();
-        auto px = target->readPixels();
-        return gltest::at(px, 512, 256, 192);
-    };
+    auto draw = [&] { return testsupport::snapshot(*scene, {512, 384}).at(256, 192); };
     struct Case {
         const char* name;
         int mode;

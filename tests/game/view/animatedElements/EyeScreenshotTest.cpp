@@ -1,58 +1,22 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "game/view/animatedElements/EyeTestSupport.h"
 #include "game/view/animatedElements/Oracle.h"
 #include "game/view/animatedElements/eyeLids/EyeLids.h"
 #include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
+#include "support/Snapshot.h"
 
 namespace {
 
 using EyeScreenshotTest = eyetest::EyeFixture;
 
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
-
 constexpr std::uint32_t kBackdrop = 0x9FEECA;
 
 // The stage drawn into a render target: a flat backdrop, the eye and the lids.
-std::vector<std::uint8_t> renderStage(platform::Stage& stage, const std::string& file) {
-    auto target =
-        platform::RenderTarget::create(EyeScreenshotTest::W, EyeScreenshotTest::H, EyeScreenshotTest::S);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0x000000, 1);
-        painter.drawObject(stage);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    const int w = EyeScreenshotTest::W * EyeScreenshotTest::S,
-              h = EyeScreenshotTest::H * EyeScreenshotTest::S;
-    EXPECT_TRUE(platform::writePng((outputDir() / file).string(), px.data(), w, h));
-    return px;
-}
-
-// A close-up of part of a render, to look at the iris's fibres.
-void writeCrop(const std::vector<std::uint8_t>& px, int x0, int y0, int w, int h, const std::string& file) {
-    const int stride = EyeScreenshotTest::W * EyeScreenshotTest::S * 4;
-    std::vector<std::uint8_t> crop;
-    crop.reserve(static_cast<std::size_t>(w) * h * 4);
-    for (int y = y0; y < y0 + h; ++y) {
-        auto row = px.begin() + static_cast<std::ptrdiff_t>(y) * stride + static_cast<std::ptrdiff_t>(x0) * 4;
-        crop.insert(crop.end(), row, row + static_cast<std::ptrdiff_t>(w) * 4);
-    }
-    EXPECT_TRUE(platform::writePng((outputDir() / file).string(), crop.data(), w, h));
+testsupport::RgbaImage renderStage(platform::Stage& stage, const std::string& file) {
+    return testsupport::snapshot(stage, {EyeScreenshotTest::W, EyeScreenshotTest::H, EyeScreenshotTest::S},
+                                 file);
 }
 
 TEST_F(EyeScreenshotTest, EyeUnderOpenAndBlinkingLids) {
@@ -65,9 +29,10 @@ TEST_F(EyeScreenshotTest, EyeUnderOpenAndBlinkingLids) {
     run(3);
 
     auto open = renderStage(*stage_, "eye-open.png");
-    writeCrop(open, W * S / 2 - 200, H * S / 2 - 200, 400, 400, "eye-open-iris.png");
-    auto pixel = [&](const std::vector<std::uint8_t>& px, double xPt, double yPt) {
-        return gltest::at(px, W * S, static_cast<int>(xPt * S), static_cast<int>(yPt * S));
+    // A close-up of the iris, to look at its fibres.
+    open.crop(W * S / 2 - 200, H * S / 2 - 200, 400, 400).writePng("eye-open-iris.png");
+    auto pixel = [&](const testsupport::RgbaImage& px, double xPt, double yPt) {
+        return px.atPoint(xPt, yPt);
     };
     // The shading darkens the backdrop in the corners, outside its elliptical
     // hole, and leaves it between the eye and the hole.

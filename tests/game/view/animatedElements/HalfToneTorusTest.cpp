@@ -2,7 +2,6 @@
 
 #include <cmath>
 #include <deque>
-#include <filesystem>
 #include <numbers>
 
 #include "game/view/animatedElements/HalfToneTorus.h"
@@ -13,10 +12,8 @@
 #include "platform/app/Random.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
 #include "platform/textures/Texture.h"
+#include "support/Snapshot.h"
 
 using platform::Juggler;
 using platform::TweenKit;
@@ -500,24 +497,8 @@ TEST_F(HalfToneTorusTest, TheTorusDrawsWhiteRingsOfDotsAroundTheStageCentre) {
     script({0.5});
     torus->processFrequency(1);
 
-    auto target = platform::RenderTarget::create(512, 384, FACTOR);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0x000000, 1);
-        painter.drawObject(*torus);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    std::error_code ec;
-    auto dir = std::filesystem::read_symlink("/proc/self/exe", ec).parent_path() / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    EXPECT_TRUE(
-        platform::writePng((dir / "half-tone-torus.png").string(), px.data(), 512 * FACTOR, 384 * FACTOR));
-
-    auto pixel = [&](double x, double y) {
-        return gltest::at(px, 512 * FACTOR, static_cast<int>(x * FACTOR), static_cast<int>(y * FACTOR));
-    };
+    const auto px = testsupport::snapshot(*torus, {512, 384, FACTOR}, "half-tone-torus.png");
+    auto pixel = [&](double x, double y) { return px.atPoint(x, y); };
     // The eye's place stays empty; dot 0 of rings 0 and 5 lies right of the centre, 16 apart per ring.
     EXPECT_TRUE(gltest::near(pixel(256, 192), {0, 0, 0, 255}));
     EXPECT_TRUE(gltest::near(pixel(256 + 172, 192), {255, 255, 255, 255}));

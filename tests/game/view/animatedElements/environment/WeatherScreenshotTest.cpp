@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <filesystem>
 #include <functional>
 
 #include "game/view/animatedElements/environment/EnvironmentManger.h"
@@ -13,9 +12,7 @@
 #include "game/view/animatedElements/environment/WeatherTestSupport.h"
 #include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
-#include "platform/render/Painter.h"
-#include "platform/render/RenderTarget.h"
-#include "platform/render/Screenshot.h"
+#include "support/Snapshot.h"
 
 using weathertest::WeatherScope;
 
@@ -23,27 +20,11 @@ namespace {
 
 constexpr int W = 512, H = 384;
 
-std::filesystem::path outputDir() {
-    std::error_code ec;
-    auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    auto dir = (ec ? std::filesystem::temp_directory_path() : exe.parent_path()) / "test-output";
-    std::filesystem::create_directories(dir, ec);
-    return dir;
-}
+using testsupport::RgbaImage;
 
 // The stage drawn over a mid-grey ground, written as weather-<name>.png.
-std::vector<std::uint8_t> shoot(platform::Stage& stage, const std::string& name) {
-    auto target = platform::RenderTarget::create(W, H, 1);
-    {
-        platform::Painter painter;
-        painter.pushRenderTarget(*target);
-        painter.clear(0x808080, 1);
-        painter.drawObject(stage);
-        painter.popRenderTarget();
-    }
-    auto px = target->readPixels();
-    EXPECT_TRUE(platform::writePng((outputDir() / ("weather-" + name + ".png")).string(), px.data(), W, H));
-    return px;
+RgbaImage shoot(platform::Stage& stage, const std::string& name) {
+    return testsupport::snapshot(stage, {W, H, 1, 0x808080}, "weather-" + name + ".png");
 }
 
 }  // namespace
@@ -56,30 +37,30 @@ TEST(WeatherScreenshotTest, EachWeatherShowsMidPlayAndNothingBeforeIt) {
         const char* name;
         std::shared_ptr<NoteActionVO> vo;
         double when;
-        std::function<void(const std::vector<std::uint8_t>&)> check;
+        std::function<void(const RgbaImage&)> check;
     };
-    auto grey = [](const std::vector<std::uint8_t>& px, int x, int y) { return gltest::at(px, W, x, y); };
+    auto grey = [](const RgbaImage& px, int x, int y) { return px.at(x, y); };
     const Case cases[] = {
         {"sun", SunVO::build(5), 0.9,
-         [&](const std::vector<std::uint8_t>& px) {
+         [&](const RgbaImage& px) {
              // The red orb at the centre; the bright vignette lightens the corner.
              auto centre = grey(px, W / 2, H / 2);
              EXPECT_GT(centre.r, centre.b + 60) << centre;
              EXPECT_GT(grey(px, 2, 2).r, 0x80 + 30);
          }},
         {"rain", RainVO::build(5), 1.8,
-         [&](const std::vector<std::uint8_t>& px) {
+         [&](const RgbaImage& px) {
              // The dark veil: corners well below the grey.
              EXPECT_LT(grey(px, 2, 2).r, 0x80 - 40);
          }},
         {"moon", MoonVO::build(5), 1.0,
-         [&](const std::vector<std::uint8_t>& px) {
+         [&](const RgbaImage& px) {
              // The moon covers the centre; the veil darkens the corners.
              EXPECT_FALSE(gltest::near(grey(px, W / 2, H / 2), {0x80, 0x80, 0x80, 255}, 10));
              EXPECT_LT(grey(px, 2, 2).r, 0x80 - 40);
          }},
         {"storm", StormVO::build(1), 0.9,
-         [&](const std::vector<std::uint8_t>& px) { EXPECT_LT(grey(px, 2, 2).r, 0x80 - 20); }},
+         [&](const RgbaImage& px) { EXPECT_LT(grey(px, 2, 2).r, 0x80 - 20); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -109,19 +90,8 @@ TEST(WeatherScreenshotTest, TheSunsOrbIsRoundAtEveryFactor) {
         const auto& orb = sun->orb();
         orb->setAlpha(1);
         orb->setPosition(W / 2.0, H / 2.0);
-        auto target = platform::RenderTarget::create(W, H, factor);
-        {
-            platform::Painter painter;
-            painter.pushRenderTarget(*target);
-            painter.clear(0x000000, 1);
-            painter.drawObject(*orb);
-            painter.popRenderTarget();
-        }
-        auto px = target->readPixels();
-        if (factor == 2) {
-            EXPECT_TRUE(
-                platform::writePng((outputDir() / "weather-sun-orb.png").string(), px.data(), W * 2, H * 2));
-        }
+        const auto px = testsupport::snapshot(*orb, {W, H, static_cast<double>(factor)});
+        if (factor == 2) px.writePng("weather-sun-orb.png");
         // The red along eight directions, from inside the rim to well past it.
         const double shown = orb->width();
         int worst = 0;
@@ -131,7 +101,7 @@ TEST(WeatherScreenshotTest, TheSunsOrbIsRoundAtEveryFactor) {
                 const double a = k * 3.14159265358979 / 4;
                 const int x = static_cast<int>((W / 2.0 + r * std::cos(a)) * factor);
                 const int y = static_cast<int>((H / 2.0 + r * std::sin(a)) * factor);
-                const int red = gltest::at(px, W * factor, x, y).r;
+                const int red = px.at(x, y).r;
                 lo = std::min(lo, red);
                 hi = std::max(hi, red);
             }

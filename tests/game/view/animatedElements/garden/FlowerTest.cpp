@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdlib>
 #include <memory>
 #include <random>
 #include <string>
@@ -17,39 +16,14 @@
 #include "platform/display/Stage.h"
 #include "platform/draw/Raster.h"
 #include "platform/render/Painter.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/render/Screenshot.h"
+#include "support/FlowerRecords.h"
+#include "support/Snapshot.h"
 
 namespace {
 
 // A fixed flower of five petals, as the garden model would describe it.
 FlowerVOPtr makeFlowerVO(int seedLevel, int rainLevel, int numPetals = 5) {
-    auto flower = std::make_shared<FlowerVO>();
-    flower->numPetals = numPetals;
-    flower->seedLevel = seedLevel;
-    flower->rainLevel = rainLevel;
-    auto receptacle = std::make_shared<ReceptacleVO>();
-    receptacle->radius = 6;
-    receptacle->color = 0x8A5A10;
-    flower->receptacleVO = receptacle;
-    auto petal = std::make_shared<PetalVO>();
-    petal->lineThickness = 1.5;
-    petal->lineColor = 0;
-    petal->polyRotationRadians = 0.7;
-    petal->polyNumSides = 3;
-    petal->height = 60;
-    petal->width = 30;
-    petal->color = 0xC0306A;
-    petal->baseX = 3.5;
-    petal->baseY = 48;
-    petal->numOctaves = 2;
-    petal->fractal = true;
-    petal->channel = 14;
-    petal->contrast = 45;
-    petal->brightness = 0;
-    petal->blendMode = "hardlight";
-    flower->petalVO = petal;
-    return flower;
+    return testsupport::FlowerRecord().petals(numPetals).levels(seedLevel, 0, rainLevel, 0);
 }
 
 // One growth step as an action record gives it, with its tweens played out.
@@ -283,21 +257,16 @@ TEST_F(FlowerTest, DisposeTexturesReleasesReceptacleAndEveryStrip) {
 }
 
 TEST_F(FlowerTest, AFinalFlowerLooksLikeAFlower) {
-    // Drawn offscreen; set BRISOLEN_SHOT_DIR to keep the picture.
+    // Drawn offscreen and written to test-output/flower.png.
     ASSERT_NE(gltest::context(), nullptr);
     constexpr int kSize = 200;
     auto flower = platform::make<Flower>(makeFlowerVO(5, 3, 6));
     for (int step = 0; step < 80; ++step) growStep(*flower);
     flower->showFinal();
     const double scale = (kSize - 8) / flower->width();
-    auto canvas = platform::RenderTexture::create(kSize, kSize, 1);
-    canvas->clear(0x000000, 1);
     const platform::Matrix place{scale, 0, 0, scale, kSize / 2.0, kSize / 2.0};
-    canvas->draw(*flower, &place);
-    const auto pixels = canvas->readPixels();
-    if (const char* dir = std::getenv("BRISOLEN_SHOT_DIR"))
-        platform::writePng(std::string(dir) + "/flower.png", pixels.data(), kSize, kSize);
-    auto at = [&](int x, int y) { return gltest::at(pixels, kSize, x, y); };
+    const auto pixels = testsupport::snapshot(*flower, {kSize, kSize}, "flower.png", &place);
+    auto at = [&](int x, int y) { return pixels.at(x, y); };
     // The centre shows the receptacle's colour, the corners stay empty, and petals fill much between.
     const auto centre = at(kSize / 2, kSize / 2);
     EXPECT_GT(centre.r + centre.g, 60) << centre;
@@ -309,6 +278,5 @@ TEST_F(FlowerTest, AFinalFlowerLooksLikeAFlower) {
             if (p.r + p.g + p.b > 60) ++lit;
         }
     EXPECT_GT(lit, kSize * kSize / 5);
-    canvas->dispose();
     flower->disposeTextures();
 }

@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,34 +13,30 @@
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
-#include "platform/render/RenderTexture.h"
-#include "platform/render/Screenshot.h"
+#include "support/FlowerRecords.h"
+#include "support/Snapshot.h"
 
 namespace {
 
+// A plain flower (its petals without noise) on an orbit of its own.
 FlowerVOPtr orbitingFlower(int orbitWidth, int orbitHeight, int rainLevel = 3) {
-    auto flower = std::make_shared<FlowerVO>();
-    flower->numPetals = 4;
-    flower->seedLevel = 2;
-    flower->rainLevel = rainLevel;
-    flower->orbitWidth = orbitWidth;
-    flower->orbitHeight = orbitHeight;
-    flower->lineThickness = 4;
-    flower->lineThicknessVariationPercentage = 50;
-    flower->lineThicknessVariationOffsetRads = 0.3;
-    auto receptacle = std::make_shared<ReceptacleVO>();
-    receptacle->radius = 5;
-    receptacle->color = 0x806020;
-    flower->receptacleVO = receptacle;
-    auto petal = std::make_shared<PetalVO>();
-    petal->lineThickness = 1;
-    petal->polyNumSides = 3;
-    petal->width = 12;
-    petal->height = 40;
-    petal->color = 0x3070C0;
-    petal->blendMode = "hardlight";
-    flower->petalVO = petal;
-    return flower;
+    return testsupport::FlowerRecord::blank()
+        .petals(4)
+        .levels(2, 0, rainLevel, 0)
+        .orbit(orbitWidth, orbitHeight)
+        .flower([](FlowerVO& flower) {
+            flower.lineThickness = 4;
+            flower.lineThicknessVariationPercentage = 50;
+            flower.lineThicknessVariationOffsetRads = 0.3;
+        })
+        .receptacle(5, 0x806020)
+        .petalSize(12, 40)
+        .petalColor(0x3070C0)
+        .petal([](PetalVO& petal) {
+            petal.lineThickness = 1;
+            petal.polyNumSides = 3;
+            petal.blendMode = "hardlight";
+        });
 }
 
 class GardenManagerTest : public ::testing::Test {
@@ -157,17 +152,11 @@ TEST_F(GardenManagerTest, AShownRingDrawsItsEllipseWithTheFlowerOnIt) {
     garden->grow(0.1, 0.25);
     platform::Juggler::main().advanceTime(0.3);
 
-    auto canvas = platform::RenderTexture::create(w, h, 1);
-    canvas->clear(0x000000, 1);
-    canvas->draw(*garden);
-    const auto pixels = canvas->readPixels();
-    if (const char* dir = std::getenv("BRISOLEN_SHOT_DIR"))
-        platform::writePng(std::string(dir) + "/garden.png", pixels.data(), w, h);
+    const auto pixels =
+        testsupport::snapshot(*garden, {static_cast<double>(w), static_cast<double>(h)}, "garden.png");
     const OrbitRing* ring = garden->ringAt(0);
     // The ring's left end, where its stroke is, shows the ring colour; its middle stays empty.
-    auto at = [&](double x, double y) {
-        return gltest::at(pixels, w, static_cast<int>(x), static_cast<int>(y));
-    };
+    auto at = [&](double x, double y) { return pixels.atPoint(x, y); };
     const double midY = ring->y() + 100;
     int ringPixels = 0;
     for (int dx = 0; dx < 6; ++dx)
@@ -177,7 +166,6 @@ TEST_F(GardenManagerTest, AShownRingDrawsItsEllipseWithTheFlowerOnIt) {
     // The flower's receptacle sits on the ring's right end; the hidden ring draws nothing.
     const auto flower = at(ring->x() + 300, midY);
     EXPECT_GT(flower.r + flower.g + flower.b, 40) << flower;
-    canvas->dispose();
     garden->disposeFlowers();
     garden->dispose();
 }

@@ -14,6 +14,7 @@
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Random.h"
+#include "support/FlowerRecords.h"
 
 namespace {
 
@@ -224,10 +225,7 @@ TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerS
     auto manager = platform::make<InvadersManager>();
     scope.stage->addChild(manager);
     auto model = std::make_shared<InvaderModel>(120, scope.stage);
-    auto flower = std::make_shared<FlowerVO>();
-    flower->speedMultiplier = 0.5;
-    flower->orbitWidth = flower->orbitHeight = 200;
-    model->activeFlowers({flower});
+    model->activeFlowers({testsupport::FlowerRecord::blank().speed(0.5).orbit(200, 200)});
     model->activeFlowerCoordinates({OrbitCoordinateVO{}});
     std::vector<std::string> notices;
     model->addEventListener("update", [&](platform::Event& e) {
