@@ -32,8 +32,8 @@
 #include "store/controller/StoreController.h"
 #include "store/model/StoreModel.h"
 #include "store/view/StoreView.h"
-#include "support/GameAtlases.h"
 #include "support/FlowerRecords.h"
+#include "support/GameAtlases.h"
 #include "support/Snapshot.h"
 #include "support/StoreSandbox.h"
 
