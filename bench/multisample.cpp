@@ -22,21 +22,9 @@
 #include "platform/render/GLContext.h"
 #include "platform/storage/LocalStore.h"
 #include "splash/model/SplashModel.h"
+#include "support/SeededRecord.h"
 
 namespace {
-
-std::filesystem::path freshRecord() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brisolen-msaa-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    std::filesystem::path dir = pattern;
-    std::filesystem::create_directories(dir / "brisolen");
-    std::ofstream(dir / "brisolen" / "userGameDataVO.json")
-        << R"({"dataVO":{"$class":"com.quorvale.database::UserGameDataVO","numVisits":1,"benchmark":700,)"
-        << R"("totalCurrency":0,"levelUnlock":false,"levelHistory":[],"upgrades":[],"inventory":[]}})";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    platform::LocalStore::forgetOpenStores();
-    return dir;
-}
 
 long peakRssKiB() {
     std::ifstream status("/proc/self/status");
@@ -55,7 +43,7 @@ struct Figures {
 
 Figures splashFrames(const std::string& device, bool multisample) {
     Figures out;
-    auto dir = freshRecord();
+    auto dir = testsupport::seededDataHome("msaa", 0, 700);
     {
         platform::RuntimeOptions options;
         options.frames = 100000;

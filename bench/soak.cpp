@@ -40,6 +40,7 @@
 #include "results/model/ResultsModel.h"
 #include "splash/model/SplashModel.h"
 #include "store/model/StoreModel.h"
+#include "support/SeededRecord.h"
 
 namespace {
 
@@ -54,20 +55,6 @@ double percentile(std::vector<double> v, double p) {
     if (v.empty()) return 0;
     std::sort(v.begin(), v.end());
     return v[static_cast<std::size_t>(p * static_cast<double>(v.size() - 1))];
-}
-
-std::filesystem::path seededRecord() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brisolen-soak-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    std::filesystem::path dir = pattern;
-    std::filesystem::create_directories(dir / "brisolen");
-    std::ofstream(dir / "brisolen" / "userGameDataVO.json")
-        << R"({"dataVO":{"$class":"com.quorvale.database::UserGameDataVO","numVisits":1,"benchmark":700,)"
-        << R"("totalCurrency":0,"levelUnlock":false,"levelHistory":[{"$class":"com.quorvale.levelSelector.model::LevelHistoryVO",)"
-        << R"("level":1,"accuracy":0,"flow":0,"isLocked":false,"visited":true}],"upgrades":[],"inventory":[]}})";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    platform::LocalStore::forgetOpenStores();
-    return dir;
 }
 
 std::string sceneOf(const OrvaneModelPtr& model) {
@@ -85,7 +72,7 @@ std::string sceneOf(const OrvaneModelPtr& model) {
 int main(int argc, char** argv) {
     const int levels = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
     const std::string device = argc > 2 ? argv[2] : "phone-480x320-ios";
-    const auto dir = seededRecord();
+    const auto dir = testsupport::seededDataHome("soak", 1, 700);
     std::map<std::string, std::vector<double>> frameMs, lapMs;
     int played = 0;
     {

@@ -8,7 +8,6 @@
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <vector>
 
@@ -20,25 +19,13 @@
 #include "platform/app/Runtime.h"
 #include "platform/storage/LocalStore.h"
 #include "splash/model/SplashModel.h"
+#include "support/SeededRecord.h"
 
 namespace {
 
-std::filesystem::path freshRecord() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "brisolen-startup-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return {};
-    std::filesystem::path dir = pattern;
-    std::filesystem::create_directories(dir / "brisolen");
-    std::ofstream(dir / "brisolen" / "userGameDataVO.json")
-        << R"({"dataVO":{"$class":"com.quorvale.database::UserGameDataVO","numVisits":1,"benchmark":700,)"
-        << R"("totalCurrency":0,"levelUnlock":false,"levelHistory":[],"upgrades":[],"inventory":[]}})";
-    setenv("XDG_DATA_HOME", dir.c_str(), 1);
-    platform::LocalStore::forgetOpenStores();
-    return dir;
-}
-
 // Seconds from the runtime's creation to the end of the first frame that shows the splash.
 double launchOnce(long* frames) {
-    auto dir = freshRecord();
+    auto dir = testsupport::seededDataHome("startup", 0, 700);
     auto start = std::chrono::steady_clock::now();
     double seconds = -1;
     {

@@ -26,6 +26,7 @@
 #include "game/view/keyboard/KeyboardButtonPosition.h"
 #include "results/model/ResultsModel.h"
 #include "support/LevelTiles.h"
+#include "support/SeededRecord.h"
 #include "support/TestOutput.h"
 
 namespace scripted {
@@ -220,20 +221,7 @@ inline std::filesystem::path freshDir(const std::string& tag) {
     return testsupport::scratchDir(tag);
 }
 
-// A record whose visit count is not 0 (no calibration), with a fixed
-// benchmark and the levels 1 to `openLevels` open.
-inline void seedRecord(const std::filesystem::path& xdg, int openLevels = 1, int benchmark = 500) {
-    std::filesystem::create_directories(xdg / "brisolen");
-    std::ostringstream history;
-    for (int level = 1; level <= openLevels; ++level)
-        history << (level > 1 ? "," : "")
-                << R"({"$class":"com.quorvale.levelSelector.model::LevelHistoryVO","level":)" << level
-                << R"(,"accuracy":0,"flow":0,"isLocked":false,"visited":true})";
-    std::ofstream(xdg / "brisolen" / "userGameDataVO.json")
-        << R"({"dataVO":{"$class":"com.quorvale.database::UserGameDataVO","numVisits":1,"benchmark":)"
-        << benchmark << R"(,"totalCurrency":0,"levelUnlock":false,"levelHistory":[)" << history.str()
-        << R"(],"upgrades":[],"inventory":[]}})";
-}
+using testsupport::seedRecord;
 
 struct Run {
     int exitCode = -1;

@@ -48,20 +48,8 @@ public:
     T& state() {
         return find<T>(state_);
     }
-    // Drops one piece of state (the next use makes it afresh).
-    template <class T>
-    void resetState() {
-        for (auto it = state_.begin(); it != state_.end(); ++it) {
-            if (it->first == std::type_index(typeid(T))) {
-                auto held = std::move(it->second);
-                state_.erase(it);
-                return;  // `held` dies here, after the table is consistent
-            }
-        }
-    }
     // Drops every piece of state, newest first.
     void resetState();
-    std::size_t stateCount() const { return state_.size(); }
 
 private:
     AppContext() = default;
