@@ -245,45 +245,6 @@ TEST_P(JourneyTest, Step) {
     if (!HasFailure()) fs::copy_file(dir / "brisolen" / "userGameDataVO.json", dir / "record.json");
 }
 
-// Level 8 as the journey reaches it, halfway through, with the upgrades the
-// journey bought: a screenshot to look at, and the stored levels the weather
-// reads printed beside it.
-TEST(JourneyWeather, LevelEightMidPlayWithTheUpgradesTheJourneyBought) {
-#ifdef __SANITIZE_ADDRESS__
-    GTEST_SKIP() << "level 8 runs in the normal build only";
-#endif
-    const std::string deviceName =
-        env("BRISOLEN_JOURNEY_DEVICE").empty() ? "desktop" : env("BRISOLEN_JOURNEY_DEVICE");
-    const auto device = deviceNamed(deviceName);
-    const fs::path journey = env("BRISOLEN_JOURNEY_DIR");
-    const fs::path from = journey / "level7" / "record.json";
-    const auto before = readRecord(from);
-    ASSERT_TRUE(before) << "no record after level 7 at " << from;
-    const auto schedule = scripted::schedule(8, scripted::perfect, device.roundButtons);
-    // A letter's weather is drawn at random as the level plays, so no frame is
-    // known to show the moon or the rain: the shot is taken in the middle of play.
-    const int middle = schedule.endFrame / 2;
-    const fs::path dir = journey / "weather";
-    std::error_code ec;
-    fs::remove_all(dir, ec);
-    fs::create_directories(dir / "brisolen");
-    fs::copy_file(from, dir / "brisolen" / "userGameDataVO.json");
-    scripted::Route route;
-    const int first = scripted::firstPlayFrame(route);
-    auto actions = scripted::enterLevel(device, 8, route);
-    auto answers = scripted::answer(device, schedule, first);
-    const int shotFrame = first + middle - 1;
-    for (const auto& a : answers)
-        if (a.frame < shotFrame) actions.push_back(a);
-    const fs::path shot = dir / "level8-middle.png";
-    auto run = scripted::runBinary(device, actions, dir, shotFrame, shot.string());
-    ASSERT_EQ(run.exitCode, 0) << run.err;
-    EXPECT_TRUE(fs::exists(shot));
-    const auto levels = upgradeLevels(*before);
-    std::cout << "journey " << deviceName << " weather screenshot " << shot.string() << " at level 8 frame "
-              << middle << " with" << levelsText(levels) << "\n";
-}
-
 INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, 9), ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -1,0 +1,234 @@
+// The upgrades a player buys show in play: level 7 played in this process
+// from a record with "Sun", "Rain" and "Moon" all at one level, to a moment
+// where the moon and the rain both show, pictured at the lowest and at the
+// highest level and compared by what each effect adds to the screen (the
+// pixels that change when it alone is hidden).
+//
+// Level 7's own rain and moon notes come about four seconds apart, when the
+// rain's last clouds are leaving; so the moon is played once more through the
+// game view's weather layer, as a caught moon note plays it, while the level's
+// own rain is still crossing. What it shows comes from the effects the level
+// built from the stored levels when it opened; the played record only picks
+// the effect.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <iostream>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/DatabaseManager.h"
+#include "game/model/GameModelEvent.h"
+#include "game/model/noteTypeActions/MoonVO.h"
+#include "game/model/vo/NoteActionUpdateVO.h"
+#include "game/view/animatedElements/AnimatedElementsManager.h"
+#include "game/view/animatedElements/Oracle.h"
+#include "game/view/animatedElements/environment/EnvironmentManger.h"
+#include "game/view/animatedElements/environment/Moon.h"
+#include "game/view/animatedElements/environment/Rain.h"
+#include "game/view/animatedElements/environment/RainCloud.h"
+#include "platform/app/Random.h"
+#include "platform/particles/ParticleSystem.h"
+#include "platform/render/GLContext.h"
+#include "platform/render/Screenshot.h"
+#include "store/model/vo/UpgradeHistoryVO.h"
+#include "support/GameRun.h"
+#include "support/TestOutput.h"
+
+namespace {
+
+const char* const DEVICE = "phone-480x320-ios";
+// The visual randomness of the clouds drawn the same in every run (the
+// particle systems keep their own).
+constexpr std::uint64_t SEED = 7;
+// Frames after the level's first rain note. The rain's veil is gone after
+// two and a quarter seconds at every level while its clouds cross for two to
+// five; the moon is played just before, so the veil darkening the picture
+// from then on is the moon's alone. The two are pictured once the moon is in
+// at every level, and again when the lowest moon has set (one second and a
+// half after its play) and the highest is still up (two and a quarter).
+constexpr int MOON_AFTER_RAIN = 100;
+constexpr int TOGETHER_AFTER_RAIN = 150;
+constexpr int MOON_LASTS_AFTER_RAIN = 200;
+// A channel that moves by more than this counts as a changed pixel.
+constexpr int THRESHOLD = 24;
+
+void storeUpgrades(int level) {
+    DatabaseManager db;
+    std::vector<UpgradeHistoryVOPtr> upgrades;
+    for (const char* kind : {"Sun", "Rain", "Moon"}) {
+        auto u = std::make_shared<UpgradeHistoryVO>();
+        u->upgradeType = kind;
+        u->level = level;
+        upgrades.push_back(u);
+    }
+    db.updateUserUpgrades(upgrades);
+}
+
+using Pixels = std::vector<std::uint8_t>;
+
+// What a part of the picture adds to a frame: the pixels that change when it
+// is hidden, and the light it adds there per channel.
+struct Footprint {
+    int pixels = 0;
+    double added[3] = {0, 0, 0};
+    // Blue against the mean of red and green in the light added; 1 for a neutral grey.
+    double blueRatio() const {
+        const double rg = (added[0] + added[1]) / 2;
+        return rg > 0 ? added[2] / rg : 0;
+    }
+};
+
+Footprint footprint(const Pixels& with, const Pixels& without) {
+    Footprint f;
+    for (std::size_t i = 0; i + 3 < with.size() && i + 3 < without.size(); i += 4) {
+        int d = 0;
+        for (std::size_t c = 0; c < 3; ++c) d = std::max(d, std::abs(int(with[i + c]) - int(without[i + c])));
+        if (d <= THRESHOLD) continue;
+        ++f.pixels;
+        for (std::size_t c = 0; c < 3; ++c) f.added[c] += int(with[i + c]) - int(without[i + c]);
+    }
+    return f;
+}
+
+// What the weather adds to one frame.
+struct Weather {
+    Footprint rain;  // the clouds and their drops
+    Footprint veil;  // the moon's darkening
+    Footprint stars;
+    Footprint moon;  // the moon picture, with the eye in front lifted
+};
+
+struct LevelSevenRun {
+    bool played = false;
+    Weather together;   // the moon and the rain at once
+    Weather moonLasts;  // a little later
+};
+
+Pixels drawn(GameRun& run) {
+    run.runtime().render();
+    run.runtime().context()->finish();
+    return run.runtime().context()->readPixels();
+}
+
+// The frame with `part` hidden.
+Pixels without(GameRun& run, platform::DisplayObject& part) {
+    const bool was = part.visible();
+    part.setVisible(false);
+    auto pixels = drawn(run);
+    part.setVisible(was);
+    return pixels;
+}
+
+// The frame as drawn, written as `picture`, and what each part of the weather adds to it.
+Weather measure(GameRun& run, Rain& rain, Moon& moon, platform::DisplayObject& eye,
+                const std::string& picture) {
+    EXPECT_TRUE(run.screenshot(testsupport::outputPath(picture).string()));
+    const Pixels all = drawn(run);
+    Weather w;
+    w.rain = footprint(all, without(run, *rain.cloudContainer()));
+    w.veil = footprint(all, without(run, *moon.vignette()));
+    w.stars = footprint(all, without(run, *moon.stars()));
+    // The moon stands behind the eye, which lets little of it through.
+    eye.setVisible(false);
+    w.moon = footprint(drawn(run), without(run, *moon.moon()));
+    EXPECT_TRUE(run.screenshot(testsupport::outputPath("eye-lifted-" + picture).string()));
+    eye.setVisible(true);
+    return w;
+}
+
+LevelSevenRun playLevelSeven(int upgradeLevel) {
+    LevelSevenRun out;
+    GameRun run(DEVICE);
+    if (!run.ok()) {
+        ADD_FAILURE() << run.error();
+        return out;
+    }
+    storeUpgrades(upgradeLevel);
+    platform::seedRandom(SEED);
+    if (!run.openLevel(7)) {
+        ADD_FAILURE() << run.error();
+        return out;
+    }
+    auto model = run.currentModel<GameModel>();
+    long rainFrame = -1;
+    auto token = model->addEventListener("update", [&](platform::Event& e) {
+        auto vo = e.dataAs<NoteActionUpdateVO>();
+        if (rainFrame < 0 && vo && vo->type == GameModelEvent::NOTE_ACTION_MODEL_UPDATE && vo->noteActionVO &&
+            vo->noteActionVO->noteType == "rain")
+            rainFrame = run.frames();
+    });
+    const std::string prefix =
+        "weather-" + std::string(DEVICE) + "-level7-upgrades" + std::to_string(upgradeLevel) + "-";
+    while (run.currentModel<GameModel>() == model && run.frames() < 60L * 200) {
+        run.playPerfectly();
+        run.frame();
+        if (rainFrame < 0) continue;
+        auto* view = run.gameView();
+        auto* layer = view ? view->animatedElementsManager().get() : nullptr;
+        auto* weather = layer ? layer->environmentManger().get() : nullptr;
+        auto* moon = weather ? dynamic_cast<Moon*>(weather->effect("moon")) : nullptr;
+        auto* rain = weather ? dynamic_cast<Rain*>(weather->effect("rain")) : nullptr;
+        if (!moon || !rain || !layer->oracle()) break;
+        const long since = run.frames() - rainFrame;
+        if (since == MOON_AFTER_RAIN) {
+            MoonVO caught;
+            caught.noteType = "moon";
+            weather->animateEnvironment(caught);
+        } else if (since == TOGETHER_AFTER_RAIN) {
+            out.together = measure(run, *rain, *moon, *layer->oracle(), prefix + "moon-and-rain.png");
+            int raining = 0, drops = 0;
+            for (int i = 0; i < rain->numClouds(); ++i) {
+                raining += rain->cloudAt(i)->isRaining();
+                drops += rain->cloudAt(i)->numDrops();
+            }
+            std::cout << "weather at upgrade level " << upgradeLevel << ": " << raining << " of "
+                      << rain->numClouds() << " clouds raining, " << drops << " drops, "
+                      << moon->stars()->numParticles() << " stars, moon alpha " << moon->moon()->alpha()
+                      << "\n";
+        } else if (since == MOON_LASTS_AFTER_RAIN) {
+            out.moonLasts = measure(run, *rain, *moon, *layer->oracle(), prefix + "moon-lasts.png");
+            out.played = true;
+            break;
+        }
+    }
+    model->removeEventListener("update", token);
+    if (!out.played) ADD_FAILURE() << "level 7 played no rain by frame " << run.frames();
+    for (const auto& [when, w] : {std::pair{"together", out.together}, std::pair{"later", out.moonLasts}})
+        std::cout << "weather at upgrade level " << upgradeLevel << " " << when << ": rain " << w.rain.pixels
+                  << " px, moon's veil " << w.veil.pixels << " px, stars " << w.stars.pixels << " px, moon "
+                  << w.moon.pixels << " px (blue against red and green " << w.moon.blueRatio() << ")\n";
+    return out;
+}
+
+}  // namespace
+
+TEST(WeatherUpgrades, TheMoonAndTheRainShowAtTheLevelBought) {
+    const auto low = playLevelSeven(1);
+    const auto high = playLevelSeven(5);
+    ASSERT_TRUE(low.played && high.played);
+    constexpr int SCREEN = 480 * 320;
+
+    // Together: at every level clouds cross the moon's darkened sky, and the
+    // highest rain (15 clouds up to two and a half times as large, against 4
+    // up to one and a half) covers far more of it.
+    for (const auto* run : {&low, &high}) {
+        EXPECT_GT(run->together.rain.pixels, SCREEN / 50);
+        EXPECT_GT(run->together.veil.pixels, SCREEN / 8);
+        EXPECT_GT(run->together.stars.pixels, 0);
+        EXPECT_GT(run->together.moon.pixels, SCREEN / 10);
+    }
+    EXPECT_GT(high.together.rain.pixels, 3 * low.together.rain.pixels / 2);
+    // The highest moon is tinted olive: far less blue in the light it adds than the plain one.
+    EXPECT_LT(high.together.moon.blueRatio(), low.together.moon.blueRatio() - 0.15);
+
+    // Later: the lowest moon has set, its veil and picture gone; the highest,
+    // twice as long, still darkens the screen and streams more stars.
+    EXPECT_LT(low.moonLasts.veil.pixels, SCREEN / 100);
+    EXPECT_LT(low.moonLasts.moon.pixels, SCREEN / 100);
+    EXPECT_GT(high.moonLasts.veil.pixels, SCREEN / 4);
+    EXPECT_GT(high.moonLasts.moon.pixels, SCREEN / 10);
+    EXPECT_GT(high.moonLasts.stars.pixels, 2 * low.moonLasts.stars.pixels);
+}
