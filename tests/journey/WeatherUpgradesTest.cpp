@@ -14,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <iostream>
 #include <memory>
 #include <string>
@@ -29,6 +30,7 @@
 #include "game/view/animatedElements/environment/Moon.h"
 #include "game/view/animatedElements/environment/Rain.h"
 #include "game/view/animatedElements/environment/RainCloud.h"
+#include "game/view/animatedElements/environment/Sun.h"
 #include "platform/app/Random.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/render/GLContext.h"
@@ -79,6 +81,8 @@ struct Footprint {
         const double rg = (added[0] + added[1]) / 2;
         return rg > 0 ? added[2] / rg : 0;
     }
+    // All the light added, over every channel.
+    double light() const { return added[0] + added[1] + added[2]; }
 };
 
 Footprint footprint(const Pixels& with, const Pixels& without) {
@@ -139,67 +143,133 @@ Weather measure(GameRun& run, Rain& rain, Moon& moon, platform::DisplayObject& e
     return w;
 }
 
-LevelSevenRun playLevelSeven(int upgradeLevel) {
-    LevelSevenRun out;
+// Plays `level` from a record with the weather upgrades at `upgradeLevel`, and
+// once its first `noteType` note is caught calls `step` on every frame with
+// the frames since, until `step` says it is done. False when that never comes.
+bool playLevel(int level, int upgradeLevel, const std::string& noteType,
+               const std::function<bool(GameRun&, AnimatedElementsManager&, long)>& step) {
     GameRun run(DEVICE);
     if (!run.ok()) {
         ADD_FAILURE() << run.error();
-        return out;
+        return false;
     }
     storeUpgrades(upgradeLevel);
     platform::seedRandom(SEED);
-    if (!run.openLevel(7)) {
+    if (!run.openLevel(level)) {
         ADD_FAILURE() << run.error();
-        return out;
+        return false;
     }
     auto model = run.currentModel<GameModel>();
-    long rainFrame = -1;
+    long caught = -1;
     auto token = model->addEventListener("update", [&](platform::Event& e) {
         auto vo = e.dataAs<NoteActionUpdateVO>();
-        if (rainFrame < 0 && vo && vo->type == GameModelEvent::NOTE_ACTION_MODEL_UPDATE && vo->noteActionVO &&
-            vo->noteActionVO->noteType == "rain")
-            rainFrame = run.frames();
+        if (caught < 0 && vo && vo->type == GameModelEvent::NOTE_ACTION_MODEL_UPDATE && vo->noteActionVO &&
+            vo->noteActionVO->noteType == noteType)
+            caught = run.frames();
     });
-    const std::string prefix =
-        "weather-" + std::string(DEVICE) + "-level7-upgrades" + std::to_string(upgradeLevel) + "-";
-    while (run.currentModel<GameModel>() == model && run.frames() < 60L * 200) {
+    bool done = false;
+    while (!done && run.currentModel<GameModel>() == model && run.frames() < 60L * 200) {
         run.playPerfectly();
         run.frame();
-        if (rainFrame < 0) continue;
         auto* view = run.gameView();
         auto* layer = view ? view->animatedElementsManager().get() : nullptr;
-        auto* weather = layer ? layer->environmentManger().get() : nullptr;
-        auto* moon = weather ? dynamic_cast<Moon*>(weather->effect("moon")) : nullptr;
-        auto* rain = weather ? dynamic_cast<Rain*>(weather->effect("rain")) : nullptr;
-        if (!moon || !rain || !layer->oracle()) break;
-        const long since = run.frames() - rainFrame;
-        if (since == MOON_AFTER_RAIN) {
-            MoonVO caught;
-            caught.noteType = "moon";
-            weather->animateEnvironment(caught);
-        } else if (since == TOGETHER_AFTER_RAIN) {
-            out.together = measure(run, *rain, *moon, *layer->oracle(), prefix + "moon-and-rain.png");
-            int raining = 0, drops = 0;
-            for (int i = 0; i < rain->numClouds(); ++i) {
-                raining += rain->cloudAt(i)->isRaining();
-                drops += rain->cloudAt(i)->numDrops();
-            }
-            std::cout << "weather at upgrade level " << upgradeLevel << ": " << raining << " of "
-                      << rain->numClouds() << " clouds raining, " << drops << " drops, "
-                      << moon->stars()->numParticles() << " stars, moon alpha " << moon->moon()->alpha()
-                      << "\n";
-        } else if (since == MOON_LASTS_AFTER_RAIN) {
-            out.moonLasts = measure(run, *rain, *moon, *layer->oracle(), prefix + "moon-lasts.png");
-            out.played = true;
-            break;
-        }
+        if (caught >= 0 && layer) done = step(run, *layer, run.frames() - caught);
     }
     model->removeEventListener("update", token);
-    if (!out.played) ADD_FAILURE() << "level 7 played no rain by frame " << run.frames();
+    if (!done)
+        ADD_FAILURE() << "level " << level << " played no " << noteType << " by frame " << run.frames();
+    return done;
+}
+
+std::string pictureName(int level, int upgradeLevel, const std::string& moment) {
+    return "weather-" + std::string(DEVICE) + "-level" + std::to_string(level) + "-upgrades" +
+           std::to_string(upgradeLevel) + "-" + moment + ".png";
+}
+
+LevelSevenRun playLevelSeven(int upgradeLevel) {
+    LevelSevenRun out;
+    out.played =
+        playLevel(7, upgradeLevel, "rain", [&](GameRun& run, AnimatedElementsManager& layer, long since) {
+            auto* weather = layer.environmentManger().get();
+            auto* moon = weather ? dynamic_cast<Moon*>(weather->effect("moon")) : nullptr;
+            auto* rain = weather ? dynamic_cast<Rain*>(weather->effect("rain")) : nullptr;
+            if (!moon || !rain || !layer.oracle()) {
+                ADD_FAILURE() << "level 7 has no moon and rain";
+                return true;
+            }
+            if (since == MOON_AFTER_RAIN) {
+                MoonVO caught;
+                caught.noteType = "moon";
+                weather->animateEnvironment(caught);
+            } else if (since == TOGETHER_AFTER_RAIN) {
+                out.together = measure(run, *rain, *moon, *layer.oracle(),
+                                       pictureName(7, upgradeLevel, "moon-and-rain"));
+                int raining = 0, drops = 0;
+                for (int i = 0; i < rain->numClouds(); ++i) {
+                    raining += rain->cloudAt(i)->isRaining();
+                    drops += rain->cloudAt(i)->numDrops();
+                }
+                std::cout << "weather at upgrade level " << upgradeLevel << ": " << raining << " of "
+                          << rain->numClouds() << " clouds raining, " << drops << " drops, "
+                          << moon->stars()->numParticles() << " stars, moon alpha " << moon->moon()->alpha()
+                          << "\n";
+            } else if (since == MOON_LASTS_AFTER_RAIN) {
+                out.moonLasts =
+                    measure(run, *rain, *moon, *layer.oracle(), pictureName(7, upgradeLevel, "moon-lasts"));
+                return true;
+            }
+            return false;
+        });
     for (const auto& [when, w] : {std::pair{"together", out.together}, std::pair{"later", out.moonLasts}})
         std::cout << "weather at upgrade level " << upgradeLevel << " " << when << ": rain " << w.rain.pixels
                   << " px, moon's veil " << w.veil.pixels << " px, stars " << w.stars.pixels << " px, moon "
                   << w.moon.pixels << " px (blue against red and green " << w.moon.blueRatio() << ")\n";
+    return out;
+}
+
+// What the sun adds to the screen at the height of its play: its beams, and
+// its bright veil.
+struct SunShot {
+    bool played = false;
+    Footprint beams, veil;
+    int redPixels = 0;  // deep red ones, with the veil lifted
+};
+
+// Level 2, pictured as its first sun's beams are at their fullest (they fade in
+// from a quarter second and out again from one second).
+SunShot playLevelTwo(int upgradeLevel) {
+    SunShot out;
+    out.played =
+        playLevel(2, upgradeLevel, "sun", [&](GameRun& run, AnimatedElementsManager& layer, long since) {
+            auto* sun = layer.environmentManger()
+                            ? dynamic_cast<Sun*>(layer.environmentManger()->effect("sun"))
+                            : nullptr;
+            if (!sun) {
+                ADD_FAILURE() << "level 2 has no sun";
+                return true;
+            }
+            if (since < 57) return false;
+            EXPECT_TRUE(
+                run.screenshot(testsupport::outputPath(pictureName(2, upgradeLevel, "sun")).string()));
+            // The veil adds its light over the beams, so it is read with them
+            // lifted, and their colours with it lifted: the highest sun's veil
+            // washes the screen out towards white.
+            sun->beams()->setVisible(false);
+            out.veil = footprint(drawn(run), without(run, *sun->vignette()));
+            sun->beams()->setVisible(true);
+            sun->vignette()->setVisible(false);
+            const Pixels beams = drawn(run);
+            out.beams = footprint(beams, without(run, *sun->beams()));
+            for (std::size_t i = 0; i + 3 < beams.size(); i += 4)
+                if (beams[i] > 150 && beams[i + 1] < 90 && beams[i + 2] < 90) ++out.redPixels;
+            EXPECT_TRUE(run.screenshot(
+                testsupport::outputPath("veil-lifted-" + pictureName(2, upgradeLevel, "sun")).string()));
+            sun->vignette()->setVisible(true);
+            return true;
+        });
+    std::cout << "weather at upgrade level " << upgradeLevel << " sun: beams " << out.beams.pixels << " px ("
+              << out.redPixels << " deep red), bright veil " << out.veil.pixels << " px adding "
+              << out.veil.light() << "\n";
     return out;
 }
 
@@ -231,4 +301,18 @@ TEST(WeatherUpgrades, TheMoonAndTheRainShowAtTheLevelBought) {
     EXPECT_GT(high.moonLasts.veil.pixels, SCREEN / 4);
     EXPECT_GT(high.moonLasts.moon.pixels, SCREEN / 10);
     EXPECT_GT(high.moonLasts.stars.pixels, 2 * low.moonLasts.stars.pixels);
+}
+
+TEST(WeatherUpgrades, TheSunShowsAtTheLevelBought) {
+    const auto low = playLevelTwo(1);
+    const auto high = playLevelTwo(5);
+    ASSERT_TRUE(low.played && high.played);
+    constexpr int SCREEN = 480 * 320;
+    for (const auto* run : {&low, &high}) EXPECT_GT(run->beams.pixels, SCREEN / 20);
+    // The lowest sun's beams alternate a golden yellow and a sand colour, the
+    // highest's a deep red and the sand colour.
+    EXPECT_LT(low.redPixels, SCREEN / 200);
+    EXPECT_GT(high.redPixels, SCREEN / 50);
+    // The bright veil rises to 0.35 at the lowest level and to 1 at the highest.
+    EXPECT_GT(high.veil.light(), 2 * low.veil.light());
 }
