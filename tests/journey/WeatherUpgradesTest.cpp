@@ -10,6 +10,8 @@
 // own rain is still crossing. What it shows comes from the effects the level
 // built from the stored levels when it opened; the played record only picks
 // the effect.
+//
+// Level 7 has no sun: level 2's first sun is pictured the same way.
 
 #include <gtest/gtest.h>
 
