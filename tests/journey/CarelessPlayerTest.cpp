@@ -22,8 +22,11 @@
 #include <string>
 #include <vector>
 
+#include "database/DatabaseManager.h"
 #include "database/UserGameDataVO.h"
+#include "platform/storage/LocalStore.h"
 #include "platform/storage/StoreCodec.h"
+#include "support/FlowerRecords.h"
 #include "support/ScriptedPlayer.h"
 #include "support/StoreButtons.h"
 
@@ -93,6 +96,8 @@ struct Ledger {
     int flowersSold = 0;
     int coinsIn = 0;
     int coinsOut = 0;
+    int purchases = 0;
+    std::map<std::string, int> bought;  // levels bought of each kind
     int levelsStored = 0;
 };
 
@@ -100,7 +105,7 @@ Ledger ledgerOf(const std::string& out) {
     Ledger l;
     static const std::regex stored(R"(Results stored: level \d+ flowers (\d+))");
     static const std::regex sold(R"(Store: sold a flower for (-?\d+), currency)");
-    static const std::regex bought(R"(Store: bought \w+ level \d+ for (\d+), currency)");
+    static const std::regex bought(R"(Store: bought (\w+) level \d+ for (\d+), currency)");
     std::istringstream lines(out);
     std::string line;
     std::smatch m;
@@ -112,22 +117,30 @@ Ledger ledgerOf(const std::string& out) {
             ++l.flowersSold;
             l.coinsIn += std::stoi(m[1]);
         } else if (std::regex_search(line, m, bought)) {
-            l.coinsOut += std::stoi(m[1]);
+            l.coinsOut += std::stoi(m[2]);
+            ++l.purchases;
+            ++l.bought[m[1]];
         }
     }
     return l;
 }
 
+// What careless input may do.
+struct Carelessness {
+    bool trips = true;         // go to the background and back
+    bool cornerButton = true;  // tap the bottom right corner's button (Start, Next, Play)
+};
+
 // A script of careless input for one launch from frame `from` to `frames`.
 std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::Device& device, int frames,
-                                             int from = 1) {
+                                             int from = 1, Carelessness may = {}) {
     const std::string name = device.name.empty() ? "desktop" : device.name;
     const auto store = testsupport::storePoints(name);
     std::vector<testsupport::StagePoint> buttons = {
-        {device.width - 40, device.height - 25},  // Start, Next, Play
-        {device.width / 2, device.height / 2},    // "Start!" and the alerts' buttons
+        {device.width / 2, device.height / 2},  // "Start!" and the alerts' buttons
         store.sell,
     };
+    if (may.cornerButton) buttons.push_back({device.width - 40, device.height - 25});  // Start, Next, Play
     for (const auto& p : store.upgrade) buttons.push_back(p);
     for (int level = 1; level <= 8; ++level) buttons.push_back(testsupport::levelTilePoint(name, level));
     const std::vector<std::string> keys = {"a", "s", "d", "f",     "j",     "k",
@@ -143,7 +156,7 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
             scripted::tap(actions, frame, p.x, p.y);
         } else if (what < 0.65) {
             scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * device.height);
-        } else if (what < 0.95) {
+        } else if (what < 0.95 || !may.trips) {
             actions.push_back(
                 {frame, "key " + keys[static_cast<std::size_t>(unit(rng) * keys.size()) % keys.size()]});
         } else {
@@ -156,16 +169,87 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
     return actions;
 }
 
+// Coins and flowers in the record from the start, so that the first visit to
+// the store has something to sell and enough to buy any first upgrade.
+constexpr int STARTING_CURRENCY = 2000;
+
+void stockTheStore(const fs::path& dir) {
+    const char* old = std::getenv("XDG_DATA_HOME");
+    const std::string saved = old ? old : "";
+    setenv("XDG_DATA_HOME", dir.c_str(), 1);
+    platform::LocalStore::forgetOpenStores();
+    {
+        DatabaseManager db;
+        db.updateTogether([&] {
+            db.updateUserCurrency(STARTING_CURRENCY);
+            db.updateUserIntenvory(
+                testsupport::inventoryOf({testsupport::FlowerRecord().accuracy(80).levels(1),
+                                          testsupport::FlowerRecord().accuracy(90).levels(3),
+                                          testsupport::FlowerRecord().petals(3).levels(5)}));
+        });
+    }
+    platform::LocalStore::forgetOpenStores();
+    if (old)
+        setenv("XDG_DATA_HOME", saved.c_str(), 1);
+    else
+        unsetenv("XDG_DATA_HOME");
+}
+
+// The frames a script spends in the background, when nothing runs.
+int framesAway(std::vector<scripted::Action> actions) {
+    std::stable_sort(actions.begin(), actions.end(),
+                     [](const scripted::Action& a, const scripted::Action& b) { return a.frame < b.frame; });
+    int away = 0, since = -1;
+    for (const auto& a : actions) {
+        if (a.line == "deactivate" && since < 0) since = a.frame;
+        if (a.line == "activate" && since >= 0) away += a.frame - std::exchange(since, -1);
+    }
+    return away;
+}
+
+// A careless shopper in the store from frame `from` to `to`: mostly taps on
+// Sell and the four upgrade cards, the rest anywhere but the Play button, keys,
+// and now and then a trip to the background, with or without a tap on the way.
+std::vector<scripted::Action> shopperScript(std::mt19937& rng, const scripted::Device& device, int from,
+                                            int to) {
+    const auto store = testsupport::storePoints(device.name.empty() ? "desktop" : device.name);
+    std::uniform_real_distribution<double> unit(0, 1);
+    std::vector<scripted::Action> actions;
+    for (int frame = from; frame < to; frame += 4 + static_cast<int>(unit(rng) * 20)) {
+        const double what = unit(rng);
+        if (what < 0.4) {
+            scripted::tap(actions, frame, store.sell.x, store.sell.y);
+        } else if (what < 0.75) {
+            const auto& card = store.upgrade[static_cast<std::size_t>(unit(rng) * 4) % 4];
+            scripted::tap(actions, frame, card.x, card.y);
+        } else if (what < 0.88) {
+            // Anywhere above the Play button's corner.
+            scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * (device.height - 60));
+        } else if (what < 0.97) {
+            actions.push_back({frame, unit(rng) < 0.5 ? "key ENTER" : "key SPACE"});
+        } else {
+            actions.push_back({frame, "deactivate"});
+            if (unit(rng) < 0.5) scripted::tap(actions, frame + 1, store.sell.x, store.sell.y);
+            actions.push_back({frame + 3 + static_cast<int>(unit(rng) * 30), "activate"});
+        }
+    }
+    return actions;
+}
+
 TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
     const auto device = scripted::PHONE_480;
     const int launches = launchesPerSeed();
     const auto levelOne = scripted::schedule(1, scripted::perfect);
+    struct {
+        int launches = 0, levelsStored = 0, flowersSold = 0, purchases = 0;
+    } totals;
     for (const unsigned seed : seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
         std::mt19937 rng(seed);
         const auto dir = scripted::freshDir("careless");
         ASSERT_FALSE(dir.empty());
         scripted::seedRecord(dir, 2);
+        stockTheStore(dir);
         const fs::path file = dir / "brisolen" / "userGameDataVO.json";
         std::string why;
         auto before = load(file, why);
@@ -173,9 +257,8 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
         for (int launch = 0; launch < launches; ++launch) {
             SCOPED_TRACE("launch " + std::to_string(launch));
             // Every other launch goes into level 1 and plays it, with careless keys and taps on
-            // top from the "Start!" alert on, so that the results and the store are met; the
-            // others wander from the first frame. The window is closed at the end, or at a
-            // random moment before.
+            // top, so that the results and the store are met; the others wander from the first
+            // frame. The window is closed at the end, or at a random moment before.
             std::vector<scripted::Action> actions;
             int frames = 0;
             if (launch % 2 == 0) {
@@ -184,23 +267,44 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 actions = scripted::enterLevel(device, 1, route);
                 auto answers = scripted::answer(scripted::PHONE_480_KEYS, levelOne, first);
                 actions.insert(actions.end(), answers.begin(), answers.end());
-                const int results = first + levelOne.endFrame;
-                // Next, Sell and the store's Play, each tapped a few times over in case a
-                // careless tap or a background switch swallowed one.
-                const auto sell = testsupport::storePoints(device.name).sell;
-                for (int i = 0; i < 3; ++i)
-                    scripted::tapBottomRightButton(actions, results + 150 + 40 * i, device);
-                for (int i = 0; i < 3; ++i) scripted::tap(actions, results + 350 + 60 * i, sell.x, sell.y);
-                for (int i = 0; i < 3; ++i)
-                    scripted::tapBottomRightButton(actions, results + 700 + 40 * i, device);
-                // Mostly past the results, now and then in the middle of the level.
-                frames = std::uniform_int_distribution<int>(first + 800, results + 1000)(rng);
-                auto noise = carelessScript(rng, device, frames, route.gameStart);
-                actions.insert(actions.end(), noise.begin(), noise.end());
+                // Careless keys and taps from the "Start!" alert on; trips away
+                // only once the tutorial, which waits for its letters, is over,
+                // and none from just before the level's end until the store is
+                // left: a trip would swallow the one Next, and a second Next
+                // would be the store's Play. The game stands still while away,
+                // so the level ends that much later.
+                int tutorialOver = first;
+                for (const auto& press : levelOne.presses)
+                    if (press.noteType.empty())
+                        tutorialOver = std::max(tutorialOver, first + press.frame + 30);
+                const int calm = first + levelOne.endFrame - 150;
+                auto early = carelessScript(rng, device, tutorialOver, route.gameStart, {false, true});
+                auto middle = carelessScript(rng, device, calm, tutorialOver);
+                const int results = first + levelOne.endFrame + framesAway(middle);
+                // Next once the results are in, careless shopping once the
+                // store's fade-in is over, then Play, tapped again in case a
+                // careless tap swallowed it.
+                const int next = results + 150;
+                const int play = results + 650;
+                scripted::tapBottomRightButton(actions, next, device);
+                auto shopping = shopperScript(rng, device, results + 260, play - 20);
+                for (int i = 0; i < 3; ++i) scripted::tapBottomRightButton(actions, play + 50 * i, device);
+                for (auto* part : {&early, &middle, &shopping})
+                    actions.insert(actions.end(), part->begin(), part->end());
+                // Every fourth launch from the first reaches the store and often leaves it;
+                // the others now and then end in the middle of the level.
+                frames = launch % 4 == 0
+                             ? std::uniform_int_distribution<int>(results + 400, results + 1000)(rng)
+                             : std::uniform_int_distribution<int>(first + 800, results + 1000)(rng);
+                for (auto noise : {carelessScript(rng, device, results + 260, calm, {false, false}),
+                                   carelessScript(rng, device, frames, play + 10)})
+                    actions.insert(actions.end(), noise.begin(), noise.end());
             } else {
                 frames = std::uniform_int_distribution<int>(300, 1500)(rng);
                 actions = carelessScript(rng, device, frames);
             }
+            // Nothing after the launch's end: the run would go on for it.
+            std::erase_if(actions, [&](const scripted::Action& a) { return a.frame >= frames; });
             const bool quits = std::uniform_real_distribution<double>(0, 1)(rng) < 0.6;
             if (quits) actions.push_back({frames, "quit"});
             const auto run = scripted::runBinary(device, actions, dir, frames + (quits ? 10 : 0));
@@ -218,6 +322,11 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
             }
             for (const auto& [kind, level] : before->upgrades)
                 EXPECT_GE(after->upgrades[kind], level) << kind;
+            // A kind never bought counts as level 1.
+            for (const auto& [kind, count] : l.bought) {
+                const int was = before->upgrades.count(kind) ? before->upgrades.at(kind) : 1;
+                EXPECT_EQ(after->upgrades[kind], was + count) << kind << " levels bought and stored differ";
+            }
             EXPECT_EQ(after->currency, before->currency + l.coinsIn - l.coinsOut)
                 << "coins came or went outside a sale or a purchase\n"
                 << run.out;
@@ -227,17 +336,29 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
             std::cout << "careless seed " << seed << " launch " << launch << ": " << frames << " frames"
                       << (quits ? " then quit" : "") << ", " << actions.size() << " actions, levels stored "
                       << l.levelsStored << ", flowers +" << l.flowersGained << " -" << l.flowersSold
-                      << ", coins +" << l.coinsIn << " -" << l.coinsOut << ", visits " << after->visits
-                      << ", open levels " << after->levels.size() << ", currency " << after->currency << "\n";
+                      << ", coins +" << l.coinsIn << " -" << l.coinsOut << ", upgrades bought " << l.purchases
+                      << ", visits " << after->visits << ", open levels " << after->levels.size()
+                      << ", currency " << after->currency << "\n";
             if (HasFailure()) {
                 std::cout << "careless run kept in " << dir << "\n";
                 return;
             }
             before = after;
+            totals.launches += 1;
+            totals.levelsStored += l.levelsStored;
+            totals.flowersSold += l.flowersSold;
+            totals.purchases += l.purchases;
         }
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
+    std::cout << "careless totals: " << totals.launches << " launches, " << totals.levelsStored
+              << " levels stored, " << totals.flowersSold << " flowers sold, " << totals.purchases
+              << " upgrades bought\n";
+    // The store's trades are part of what is proven: the stocked record and the
+    // shopper's taps must make some.
+    EXPECT_GT(totals.flowersSold, 0) << "no careless launch sold a flower";
+    EXPECT_GT(totals.purchases, 0) << "no careless launch bought an upgrade";
 }
 
 }  // namespace

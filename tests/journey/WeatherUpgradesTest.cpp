@@ -277,7 +277,16 @@ SunShot playLevelTwo(int upgradeLevel) {
 
 }  // namespace
 
+// Under the sanitizers each test takes forty seconds for what the game
+// screen's own tests already play there; they run in the normal build only.
+#ifdef __SANITIZE_ADDRESS__
+#define SKIP_UNDER_SANITIZERS() GTEST_SKIP() << "runs in the normal build only"
+#else
+#define SKIP_UNDER_SANITIZERS() (void)0
+#endif
+
 TEST(WeatherUpgrades, TheMoonAndTheRainShowAtTheLevelBought) {
+    SKIP_UNDER_SANITIZERS();
     const auto low = playLevelSeven(1);
     const auto high = playLevelSeven(5);
     ASSERT_TRUE(low.played && high.played);
@@ -306,6 +315,7 @@ TEST(WeatherUpgrades, TheMoonAndTheRainShowAtTheLevelBought) {
 }
 
 TEST(WeatherUpgrades, TheSunShowsAtTheLevelBought) {
+    SKIP_UNDER_SANITIZERS();
     const auto low = playLevelTwo(1);
     const auto high = playLevelTwo(5);
     ASSERT_TRUE(low.played && high.played);
