@@ -155,7 +155,9 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
             const auto& p = buttons[static_cast<std::size_t>(unit(rng) * buttons.size()) % buttons.size()];
             scripted::tap(actions, frame, p.x, p.y);
         } else if (what < 0.65) {
-            scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * device.height);
+            // Anywhere, or anywhere above the corner's button.
+            const double height = may.cornerButton ? device.height : device.height - 60;
+            scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * height);
         } else if (what < 0.95 || !may.trips) {
             actions.push_back(
                 {frame, "key " + keys[static_cast<std::size_t>(unit(rng) * keys.size()) % keys.size()]});
@@ -269,10 +271,11 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 actions.insert(actions.end(), answers.begin(), answers.end());
                 // Careless keys and taps from the "Start!" alert on; trips away
                 // only once the tutorial, which waits for its letters, is over,
-                // and none from just before the level's end until the store is
-                // left: a trip would swallow the one Next, and a second Next
-                // would be the store's Play. The game stands still while away,
-                // so the level ends that much later.
+                // and from just before the level's end until the store is open
+                // neither trips nor taps on the corner's button: a trip would
+                // swallow the one Next, and a second Next would be the store's
+                // Play. The game stands still while away, so the level ends that
+                // much later.
                 int tutorialOver = first;
                 for (const auto& press : levelOne.presses)
                     if (press.noteType.empty())
