@@ -275,6 +275,10 @@ bool Sprite::hasFlattenCache() const {
     return flattenCache_ && flattenCache_->target != nullptr;
 }
 
+RenderTargetPtr Sprite::flattenPicture() const {
+    return flattenCache_ ? flattenCache_->target : nullptr;
+}
+
 int Sprite::flattenRebuilds() const {
     return flattenCache_ ? flattenCache_->rebuilds : 0;
 }

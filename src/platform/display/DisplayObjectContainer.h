@@ -72,6 +72,8 @@ public:
     // Whether a cached picture is held now, and how often one was drawn.
     bool hasFlattenCache() const;
     int flattenRebuilds() const;
+    // The cached picture (null when none is held).
+    RenderTargetPtr flattenPicture() const;
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;

@@ -24,6 +24,9 @@ struct FlattenCache {
     std::uint64_t analysedAt = 0;
     bool analysed = false;
     bool cacheable = false;
+    // Picture pixels per point of the sprite's space that the content can use
+    // at most (0: as many as the screen shows).
+    double texelLimit = 0;
     int rebuilds = 0;  // pictures drawn so far, for tests and benchmarks
 
     void release() {

@@ -411,9 +411,22 @@ struct ContentSurvey {
     bool anyLeaf = false;
     const Texture* lastRoot = nullptr;
     double leafArea = 0;  // what the children cover one by one, in the sprite's space
+    // Whether every leaf is an upright layer covering the whole content, and the
+    // finest texture among them (pixels per point of the sprite's space).
+    bool onlyWholeLayers = true;
+    double finestTexels = 0;
 };
 
-void survey(const DisplayObject& object, const DisplayObject& space, ContentSurvey& s) {
+// Column lengths of a matrix: how far its x and y axes stretch.
+double largerScale(const Matrix& m) {
+    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+double smallerScale(const Matrix& m) {
+    return std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
+}
+
+void survey(const DisplayObject& object, const DisplayObject& space, const Rectangle& content,
+            ContentSurvey& s) {
     if (!s.cacheable) return;
     if (!object.visible() || object.alpha() <= 0 || object.scaleX() == 0 || object.scaleY() == 0) return;
     // Blend modes other than normal mix with what lies beneath, which a picture
@@ -429,7 +442,7 @@ void survey(const DisplayObject& object, const DisplayObject& space, ContentSurv
             s.cacheable = false;
             return;
         }
-        for (const auto& child : container->children()) survey(*child, space, s);
+        for (const auto& child : container->children()) survey(*child, space, content, s);
         return;
     }
     const Texture* root = nullptr;
@@ -449,6 +462,23 @@ void survey(const DisplayObject& object, const DisplayObject& space, ContentSurv
     s.lastRoot = root;
     const Rectangle b = object.getBounds(&space);
     s.leafArea += std::max(0.0, b.width) * std::max(0.0, b.height);
+    const Matrix toSpace = object.getTransformationMatrix(&space);
+    constexpr double e = 1e-6;
+    const bool wholeLayer = dynamic_cast<const Mesh*>(&object) == nullptr && toSpace.b == 0 &&
+                            toSpace.c == 0 && b.left() <= content.left() + e &&
+                            b.top() <= content.top() + e && b.right() >= content.right() - e &&
+                            b.bottom() >= content.bottom() - e;
+    s.onlyWholeLayers = s.onlyWholeLayers && wholeLayer;
+    if (const auto* image = dynamic_cast<const Image*>(&object)) {
+        const Rectangle own = object.getBounds(&object);
+        const double shrink = smallerScale(toSpace);
+        if (own.width > 0 && own.height > 0 && shrink > 0) {
+            const double texels = std::max(image->texture()->nativeWidth() / own.width,
+                                           image->texture()->nativeHeight() / own.height) /
+                                  shrink;
+            s.finestTexels = std::max(s.finestTexels, texels);
+        }
+    }
 }
 
 // The most pixels a flattened sprite's picture may have on a side.
@@ -475,12 +505,16 @@ bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
     const std::uint64_t changed = sprite.contentChangedAt();
     if (!cache.analysed || changed > cache.analysedAt) {
         ContentSurvey s;
-        for (const auto& child : sprite.children()) survey(*child, sprite, s);
         const Rectangle bounds = sprite.DisplayObjectContainer::getBounds(&sprite);
+        for (const auto& child : sprite.children()) survey(*child, sprite, bounds, s);
         // One batch already draws in one call, and a picture larger than what the
         // children cover (a sparse ring of dots) would fill more pixels than it saves.
         cache.cacheable =
             s.cacheable && s.batches >= 2 && bounds.width * bounds.height <= s.leafArea * 1.0001;
+        // Layers that each cover the whole picture have no edges inside it: the
+        // picture needs no finer pixels than their finest texture (a backdrop's
+        // vignette is one pixel per point, whatever the screen's density).
+        cache.texelLimit = s.onlyWholeLayers ? s.finestTexels : 0;
         cache.analysed = true;
         cache.analysedAt = DisplayObject::closeChangeStamp();
     }
@@ -525,6 +559,8 @@ bool Painter::buildFlattenCache(Sprite& sprite, FlattenCache& cache) {
     const double maxPixels = static_cast<double>(t.viewportWidth) * t.viewportHeight;
     if (pw * ph > maxPixels) k = std::sqrt(maxPixels / (pw * ph));
     k = std::min(k, maxPictureSide() / std::max(pw, ph));
+    const double scaleOnTarget = largerScale(m);
+    if (cache.texelLimit > 0 && scaleOnTarget > 0) k = std::min(k, cache.texelLimit / scaleOnTarget / ppp);
     const double density = ppp * k;
     const int needW = std::max(1, static_cast<int>(std::ceil(r.width * density - 1e-9)));
     const int needH = std::max(1, static_cast<int>(std::ceil(r.height * density - 1e-9)));

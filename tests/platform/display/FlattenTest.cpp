@@ -154,6 +154,33 @@ TEST_F(FlattenTest, ChangesInsideRebuildAtTheNextDraw) {
     EXPECT_EQ(cached.flat->flattenRebuilds(), ++rebuilds) << "twice the size draws it again";
 }
 
+// A stack of layers that each cover the whole sprite (a backdrop: a flat
+// colour under a soft picture) is cached at its finest texture's resolution,
+// not the screen's, and still shows the same pixels.
+TEST_F(FlattenTest, WholeLayersAreCachedAtTheirTexturesResolution) {
+    auto build = [] {
+        auto backdrop = make<Sprite>();
+        backdrop->addChild(make<Quad>(20, 20, 0x204060));
+        std::vector<std::uint8_t> pixels(10 * 10 * 4);
+        for (int i = 0; i < 100; ++i) {
+            const auto a = static_cast<std::uint8_t>(i * 2);  // a ramp of alpha, premultiplied black
+            pixels[i * 4 + 3] = a;
+        }
+        auto shade = make<Image>(Texture::fromPixels(pixels, 10, 10, 1.0));
+        shade->setScale(2);
+        backdrop->addChild(shade);
+        return backdrop;
+    };
+    const testsupport::Canvas canvas{20, 20, 4, 0x000000, 1};
+    auto plain = build(), cached = build();
+    cached->flatten();
+    const auto a = testsupport::snapshot(*plain, canvas);
+    const auto b = testsupport::snapshot(*cached, canvas);
+    ASSERT_TRUE(cached->flattenPicture());
+    EXPECT_EQ(cached->flattenPicture()->nativeWidth(), 10) << "one pixel per texel, not 80 on this screen";
+    EXPECT_LE(largestDifference(a, b), 3);
+}
+
 // Content a picture would draw differently is drawn child by child: a blend
 // mode inside, a filter, a clip, 3D, a blend mode the sprite is drawn under;
 // so is content that already draws in one batch. Every case shows the same
