@@ -26,6 +26,19 @@ DisplayObject::~DisplayObject() {
     --g_liveDisplayObjects;
 }
 
+std::uint64_t DisplayObject::s_changeStamp = 1;
+
+void DisplayObject::markContentChanged() {
+    for (DisplayObject* cur = this; cur != nullptr && cur->contentChangedAt_ != s_changeStamp;
+         cur = cur->parent_) {
+        cur->contentChangedAt_ = s_changeStamp;
+    }
+}
+
+void DisplayObject::markChanged() {
+    if (parent_ != nullptr && parent_->contentChangedAt_ != s_changeStamp) parent_->markContentChanged();
+}
+
 int DisplayObject::liveCount() {
     return g_liveDisplayObjects;
 }
@@ -34,7 +47,7 @@ void DisplayObject::setRotation(double radians) {
     constexpr double pi = std::numbers::pi;
     while (radians < -pi) radians += 2 * pi;
     while (radians > pi) radians -= 2 * pi;
-    rotation_ = radians;
+    assign(rotation_, radians);
 }
 
 double DisplayObject::width() const {
@@ -49,19 +62,19 @@ void DisplayObject::setWidth(double w) {
     // no width first gets a unit scale so its own size can be measured.
     double actual = width();
     if (actual == 0) {
-        scaleX_ = 1;
+        assign(scaleX_, 1.0);
         actual = width();
     }
-    if (actual != 0) scaleX_ *= w / actual;
+    if (actual != 0) assign(scaleX_, scaleX_ * (w / actual));
 }
 
 void DisplayObject::setHeight(double h) {
     double actual = height();
     if (actual == 0) {
-        scaleY_ = 1;
+        assign(scaleY_, 1.0);
         actual = height();
     }
-    if (actual != 0) scaleY_ *= h / actual;
+    if (actual != 0) assign(scaleY_, scaleY_ * (h / actual));
 }
 
 Rectangle DisplayObject::bounds() const {

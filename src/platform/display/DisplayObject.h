@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -25,38 +26,44 @@ public:
     ~DisplayObject() override;
 
     double x() const { return x_; }
-    void setX(double v) { x_ = v; }
+    void setX(double v) { assign(x_, v); }
     double y() const { return y_; }
-    void setY(double v) { y_ = v; }
+    void setY(double v) { assign(y_, v); }
     double pivotX() const { return pivotX_; }
-    void setPivotX(double v) { pivotX_ = v; }
+    void setPivotX(double v) { assign(pivotX_, v); }
     double pivotY() const { return pivotY_; }
-    void setPivotY(double v) { pivotY_ = v; }
+    void setPivotY(double v) { assign(pivotY_, v); }
     double scaleX() const { return scaleX_; }
-    void setScaleX(double v) { scaleX_ = v; }
+    void setScaleX(double v) { assign(scaleX_, v); }
     double scaleY() const { return scaleY_; }
-    void setScaleY(double v) { scaleY_ = v; }
-    void setScale(double v) { scaleX_ = scaleY_ = v; }
+    void setScaleY(double v) { assign(scaleY_, v); }
+    void setScale(double v) {
+        assign(scaleX_, v);
+        assign(scaleY_, v);
+    }
     double rotation() const { return rotation_; }  // radians, kept in (-pi, pi]
     void setRotation(double radians);
     double alpha() const { return alpha_; }
-    void setAlpha(double v) { alpha_ = v < 0 ? 0 : (v > 1 ? 1 : v); }
+    void setAlpha(double v) { assign(alpha_, v < 0 ? 0 : (v > 1 ? 1 : v)); }
     bool visible() const { return visible_; }
-    void setVisible(bool v) { visible_ = v; }
+    void setVisible(bool v) { assign(visible_, v); }
     bool touchable() const { return touchable_; }
     void setTouchable(bool v) { touchable_ = v; }
     const std::string& name() const { return name_; }
     void setName(std::string n) { name_ = std::move(n); }
     BlendMode blendMode() const { return blendMode_; }
-    void setBlendMode(BlendMode m) { blendMode_ = m; }
+    void setBlendMode(BlendMode m) { assign(blendMode_, m); }
     void setPosition(double px, double py) {
-        x_ = px;
-        y_ = py;
+        assign(x_, px);
+        assign(y_, py);
     }
 
     // A filter draws the object through a render target (colour matrix, drop shadow).
     const std::shared_ptr<FragmentFilter>& filter() const { return filter_; }
-    void setFilter(std::shared_ptr<FragmentFilter> f) { filter_ = std::move(f); }
+    void setFilter(std::shared_ptr<FragmentFilter> f) {
+        filter_ = std::move(f);
+        markChanged();
+    }
 
     // Width and height as bounds in the parent's space; setting them scales the object.
     double width() const;
@@ -95,6 +102,8 @@ public:
     // dropped through the disposal observers.
     virtual void dispose();
     bool isDisposed() const { return disposed_; }
+    // Drops cached pictures held inside (flattened sprites'); they are rebuilt when drawn again.
+    virtual void releaseCaches() {}
 
     // Called with every display object that is disposed (the frame scheduler and
     // the tween kit use it to drop what targets it).
@@ -109,6 +118,21 @@ public:
     // Live objects, for the leak checks in tests.
     static int liveCount();
 
+    // Change tracking for the flatten cache. Every setter of something drawn
+    // calls markChanged(): the object's look changed, so every ancestor's
+    // content did. A container whose own list changed calls
+    // markContentChanged(). Each marks the ancestors with the current change
+    // stamp and stops at the first one that already carries it: a stamp
+    // reaching an object has reached all of its ancestors, so a burst of
+    // changes costs one walk up the tree, not one per change.
+    void markChanged();
+    void markContentChanged();
+    // The stamp of the last change inside this object (0: none since it was made).
+    std::uint64_t contentChangedAt() const { return contentChangedAt_; }
+    // Starts a new stamp and returns the last one: a cache built now holds every
+    // change stamped up to the returned value, and later changes stamp higher.
+    static std::uint64_t closeChangeStamp() { return s_changeStamp++; }
+
     // Called once by make(), as soon as a shared_ptr owns the object. An object
     // that subscribes to its own events from birth does it here: its
     // constructor could only be recorded by address.
@@ -116,6 +140,13 @@ public:
 
 protected:
     EventDispatcher* bubbleParent() const override;
+    // Sets a drawn property, marking the change only when the value differs.
+    template <class T>
+    void assign(T& field, const T& value) {
+        if (field == value) return;
+        field = value;
+        markChanged();
+    }
     bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0; }
     bool is3D_ = false;
 
@@ -129,6 +160,8 @@ private:
     BlendMode blendMode_ = BlendMode::Auto;
     std::shared_ptr<FragmentFilter> filter_;
     DisplayObjectContainer* parent_ = nullptr;
+    std::uint64_t contentChangedAt_ = 0;
+    static std::uint64_t s_changeStamp;
 };
 
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;

@@ -51,6 +51,7 @@ DisplayObject* DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child,
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, keep);
     keep->setParent(this);
+    markContentChanged();
     keep->dispatchEventWith(EventType::ADDED, true);
     // Only while it is still here: an "added" listener may have taken it off again.
     if (keep->parent_ == this && stage() != nullptr)
@@ -75,10 +76,17 @@ DisplayObjectPtr DisplayObjectContainer::removeChildAt(int index, bool dispose) 
     // A listener may have moved the child already: it lives on in its new
     // place, so it is not disposed there.
     if (child->parent_ != this) return child;
+    const bool leavesStage = stage() != nullptr;
     auto pos = std::find(children_.begin(), children_.end(), child);
     if (pos != children_.end()) children_.erase(pos);
     child->setParent(nullptr);
-    if (dispose) child->dispose();
+    markContentChanged();
+    if (dispose) {
+        child->dispose();
+    } else if (leavesStage) {
+        // Off the stage nothing draws it: its cached pictures would only hold memory.
+        child->releaseCaches();
+    }
     return child;
 }
 
@@ -131,6 +139,7 @@ void DisplayObjectContainer::setChildIndex(DisplayObject* child, int index) {
     children_.erase(children_.begin() + old);
     index = std::clamp(index, 0, numChildren());
     children_.insert(children_.begin() + index, keep);
+    markContentChanged();
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* child) const {
@@ -191,6 +200,10 @@ void DisplayObjectContainer::assertNotDrawing() const {
     assert(drawing_ == 0 && "render never changes the tree");
 }
 
+void DisplayObjectContainer::releaseCaches() {
+    for (auto& child : children_) child->releaseCaches();
+}
+
 void DisplayObjectContainer::dispose() {
     if (isDisposed()) return;
     // Children first: they are disposed but stay attached, so subclasses that
@@ -229,6 +242,47 @@ void DisplayObjectContainer::broadcastEvent(Event& event) {
 
 // ---- Sprite ----------------------------------------------------------------
 
+Sprite::~Sprite() = default;
+
+void Sprite::setClipRect(std::optional<Rectangle> r) {
+    clipRect_ = r;
+    markChanged();
+}
+
+void Sprite::flatten() {
+    // Flattening again is how callers say the content changed: the next draw rebuilds.
+    releaseCaches();
+    flattened_ = true;
+}
+
+void Sprite::unflatten() {
+    releaseCaches();
+    flattened_ = false;
+}
+
+void Sprite::releaseCaches() {
+    if (flattenCache_) flattenCache_->release();
+    DisplayObjectContainer::releaseCaches();
+}
+
+void Sprite::dispose() {
+    if (isDisposed()) return;
+    if (flattenCache_) flattenCache_->release();
+    DisplayObjectContainer::dispose();
+}
+
+bool Sprite::hasFlattenCache() const {
+    return flattenCache_ && flattenCache_->target != nullptr;
+}
+
+RenderTargetPtr Sprite::flattenPicture() const {
+    return flattenCache_ ? flattenCache_->target : nullptr;
+}
+
+int Sprite::flattenRebuilds() const {
+    return flattenCache_ ? flattenCache_->rebuilds : 0;
+}
+
 Rectangle Sprite::getBounds(const DisplayObject* targetSpace) const {
     Rectangle b = DisplayObjectContainer::getBounds(targetSpace);
     if (clipRect_) {
@@ -244,13 +298,14 @@ DisplayObject* Sprite::hitTest(const Point& local) {
 }
 
 void Sprite::render(Painter& painter) {
-    if (clipRect_) {
-        painter.pushClipRect(*clipRect_);
-        DisplayObjectContainer::render(painter);
-        painter.popClipRect();
-    } else {
-        DisplayObjectContainer::render(painter);
+    if (clipRect_) painter.pushClipRect(*clipRect_);
+    bool drawn = false;
+    if (flattened_) {
+        if (!flattenCache_) flattenCache_ = std::make_unique<FlattenCache>();
+        drawn = painter.drawFlattened(*this, *flattenCache_);
     }
+    if (!drawn) DisplayObjectContainer::render(painter);
+    if (clipRect_) painter.popClipRect();
 }
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
+#include "platform/render/FlattenCache.h"
 
 namespace platform {
 
@@ -37,6 +38,7 @@ public:
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
     void dispose() override;
+    void releaseCaches() override;
 
     // Sends the event to this object and every descendant (no bubbling). The
     // set of receivers is fixed before the first listener runs.
@@ -52,24 +54,37 @@ private:
 };
 
 // A container with an optional clip rectangle (in its own coordinates) and a
-// flatten switch. Flattening is accepted and drawing stays right: there is no cache.
+// flatten switch. A flattened sprite draws its children once into a cached
+// picture and then shows that picture as one quad, until something inside
+// changes (see Painter::drawFlattened for when it draws child by child instead).
+// Its own transform, alpha and clip only move or clip the quad.
 class Sprite : public DisplayObjectContainer {
 public:
+    ~Sprite() override;
     const std::optional<Rectangle>& clipRect() const { return clipRect_; }
-    void setClipRect(std::optional<Rectangle> r) { clipRect_ = r; }
+    void setClipRect(std::optional<Rectangle> r);
     // The clip rectangle as a mutable value for tweens of its x (null when none).
     Rectangle* mutableClipRect() { return clipRect_ ? &*clipRect_ : nullptr; }
-    void flatten() { flattened_ = true; }
-    void unflatten() { flattened_ = false; }
+    // Both drop the cached picture: the next draw builds it afresh.
+    void flatten();
+    void unflatten();
     bool isFlattened() const { return flattened_; }
+    // Whether a cached picture is held now, and how often one was drawn.
+    bool hasFlattenCache() const;
+    int flattenRebuilds() const;
+    // The cached picture (null when none is held).
+    RenderTargetPtr flattenPicture() const;
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
+    void dispose() override;
+    void releaseCaches() override;
 
 private:
     std::optional<Rectangle> clipRect_;
     bool flattened_ = false;
+    std::unique_ptr<FlattenCache> flattenCache_;
 };
 
 }  // namespace platform

@@ -14,18 +14,21 @@ void Mesh::setGeometry(std::vector<Vertex> vertices, std::vector<std::uint16_t> 
     indices_ = std::move(indices);
     // A trailing partial triangle cannot be drawn.
     indices_.resize(indices_.size() - indices_.size() % 3);
+    markChanged();
 }
 
 void Mesh::setVertexPosition(int i, double x, double y) {
     if (i < 0 || i >= numVertices()) return;
     vertices_[i].x = static_cast<float>(x);
     vertices_[i].y = static_cast<float>(y);
+    markChanged();
 }
 
 void Mesh::setTexCoords(int i, double u, double v) {
     if (i < 0 || i >= numVertices()) return;
     vertices_[i].u = static_cast<float>(u);
     vertices_[i].v = static_cast<float>(v);
+    markChanged();
 }
 
 void Mesh::setVertexColor(int i, std::uint32_t rgb) {
@@ -33,11 +36,13 @@ void Mesh::setVertexColor(int i, std::uint32_t rgb) {
     vertices_[i].r = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
     vertices_[i].g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
     vertices_[i].b = static_cast<float>(rgb & 0xFF) / 255.0f;
+    markChanged();
 }
 
 void Mesh::setVertexAlpha(int i, double alpha) {
     if (i < 0 || i >= numVertices()) return;
     vertices_[i].a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    markChanged();
 }
 
 void Mesh::setColor(std::uint32_t rgb) {

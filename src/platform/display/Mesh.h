@@ -36,9 +36,12 @@ public:
     void setColor(std::uint32_t rgb);
 
     const TexturePtr& texture() const { return texture_; }
-    void setTexture(TexturePtr t) { texture_ = std::move(t); }
+    void setTexture(TexturePtr t) {
+        texture_ = std::move(t);
+        markChanged();
+    }
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool s) { smoothing_ = s; }
+    void setSmoothing(bool s) { assign(smoothing_, s); }
 
     // The bounds of the vertices.
     Rectangle getBounds(const DisplayObject* targetSpace) const override;

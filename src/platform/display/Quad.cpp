@@ -46,12 +46,14 @@ Image::Image(TexturePtr texture)
 
 void Image::setTexture(TexturePtr t) {
     texture_ = std::move(t);
+    markChanged();
 }
 
 void Image::readjustSize() {
     if (!texture_) return;
     quadWidth_ = texture_->width();
     quadHeight_ = texture_->height();
+    markChanged();
 }
 
 Rectangle Image::getBounds(const DisplayObject* targetSpace) const {

@@ -14,11 +14,14 @@ public:
     Quad(double width, double height, std::uint32_t color = 0xFFFFFF);
 
     std::uint32_t color() const { return colors_[0]; }
-    void setColor(std::uint32_t rgb) { colors_.fill(rgb); }
+    void setColor(std::uint32_t rgb) {
+        colors_.fill(rgb);
+        markChanged();
+    }
     std::uint32_t vertexColor(int i) const { return colors_.at(i); }
-    void setVertexColor(int i, std::uint32_t rgb) { colors_.at(i) = rgb; }
+    void setVertexColor(int i, std::uint32_t rgb) { assign(colors_.at(i), rgb); }
     double vertexAlpha(int i) const { return alphas_.at(i); }
-    void setVertexAlpha(int i, double a) { alphas_.at(i) = a; }
+    void setVertexAlpha(int i, double a) { assign(alphas_.at(i), a); }
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
@@ -41,7 +44,7 @@ public:
     // Resizes the quad to the texture's size.
     void readjustSize();
     bool smoothing() const { return smoothing_; }
-    void setSmoothing(bool s) { smoothing_ = s; }
+    void setSmoothing(bool s) { assign(smoothing_, s); }
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     void render(Painter& painter) override;

@@ -13,6 +13,8 @@
 namespace platform {
 
 class DisplayObject;
+class Sprite;
+struct FlattenCache;
 class Stage;
 class Texture;
 class RenderTarget;
@@ -84,6 +86,13 @@ public:
     // Where a point of the current local space lands in the current target.
     Point toTarget(double x, double y) const;
 
+    // Draws a flattened sprite from its cached picture, drawing the picture
+    // first when there is none or its content changed since, or when the
+    // sprite now shows clearly larger than the picture was drawn. False when a
+    // picture would not draw the same or would cost more than the children:
+    // the sprite then draws child by child. See the .cpp for the cases.
+    bool drawFlattened(Sprite& sprite, FlattenCache& cache);
+
     // Clip rectangle in the current local space (its stage-space bounds are
     // used, intersected with the enclosing clip). Nested clips intersect.
     void pushClipRect(const Rectangle& localRect);
@@ -138,6 +147,7 @@ private:
     void drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter);
     // Draws the object's content (alpha 1, normal blending) into a pooled target
     // covering `bounds` (current target space) at `scale` pixels per point.
+    bool buildFlattenCache(Sprite& sprite, FlattenCache& cache);
     RenderTarget* renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale);
     void releasePooledTarget(RenderTarget* target);
     Matrix targetToStage() const;
