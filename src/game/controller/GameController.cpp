@@ -1,5 +1,7 @@
 #include "game/controller/GameController.h"
 
+#include <iostream>
+
 #include "game/model/GameModel.h"
 #include "game/model/GameModelEvent.h"
 #include "game/model/frequencyFerret/FrequencyFerretVO.h"
@@ -37,6 +39,9 @@
 #include "game/view/keyboard/KeyboardButtonPressedVO.h"
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/events/Event.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/render/ShaderProgram.h"
+#include "platform/textures/Texture.h"
 
 namespace {
 
@@ -73,7 +78,15 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
             return metronome && metronome->running() ? metronome->lastAdvance() : passedTime;
         });
     }
+    // Everything the level can show goes to the GPU now, behind the curtain, rather than in the
+    // frames of play that first draw it.
+    _view->uploadTextures();
     if (_model) _model->queueForStart();
+}
+
+GameController::GpuCounts GameController::gpuCounts() {
+    return {platform::Texture::uploadCount(), platform::ShaderProgram::compileCount(),
+            platform::RenderTarget::creationCount()};
 }
 
 void GameController::onModelUpdate(platform::Event& event) {
@@ -91,6 +104,8 @@ void GameController::onModelUpdate(platform::Event& event) {
             elements->gardenManager()->initFlowers(init->flowerVOs);
         }
     } else if (type == GameModelEvent::GAME_START) {
+        _gpuAtStart = gpuCounts();
+        _started = true;
         model->startGame();
     } else if (type == GameModelEvent::CORRECT_RESPONSE || type == GameModelEvent::INCORRECT_RESPONSE) {
         auto outcome = as<ResponseOutcomeVO>(vo);
@@ -153,6 +168,14 @@ void GameController::onModelUpdate(platform::Event& event) {
     } else if (type == GameModelEvent::COLOR_UPDATE) {
         if (auto action = as<ScoreNoteActionVO>(vo)) elements->colorInverter()->changeMode(action->mode);
     } else if (type == GameModelEvent::GAME_COMPLETE) {
+        if (_started) {
+            // One line the scripted runs read: play must send the GPU nothing, or a frame stalls.
+            const GpuCounts now = gpuCounts();
+            std::cout << "GPU work after Start!: level " << model->level() << " uploads "
+                      << now.uploads - _gpuAtStart.uploads << " compiles "
+                      << now.compiles - _gpuAtStart.compiles << " targets "
+                      << now.targets - _gpuAtStart.targets << std::endl;
+        }
         view->disposeFlowers();
         close(view, model);
     }

@@ -30,4 +30,11 @@ private:
     std::shared_ptr<GameModel> _model;
     // The mode of the last "queueTutorial", used when that step really starts.
     int _tutorialMode = 0;
+    // The GPU's counters when "Start!" was pressed: the level reports what play sent after it.
+    struct GpuCounts {
+        long uploads = 0, compiles = 0, targets = 0;
+    };
+    static GpuCounts gpuCounts();
+    GpuCounts _gpuAtStart;
+    bool _started = false;
 };

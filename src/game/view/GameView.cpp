@@ -5,6 +5,7 @@
 #include "framework/ui/Tutorial.h"
 #include "framework/utils/AppUtils.h"
 #include "framework/utils/ImageUtils.h"
+#include "game/view/animatedElements/Affirmations.h"
 #include "game/view/animatedElements/AnimatedElementsManager.h"
 #include "game/view/animatedElements/eyeLids/EyeLids.h"
 #include "game/view/animatedElements/garden/GardenManager.h"
@@ -12,6 +13,7 @@
 #include "game/view/keyboard/KeyboardButton.h"
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/anim/TweenKit.h"
+#include "platform/render/GpuPrewarm.h"
 
 void GameView::init() {
     _backgrounder = platform::make<Backgrounder>();
@@ -86,6 +88,20 @@ void GameView::completeTutorial() {
 void GameView::disposeFlowers() {
     if (_animatedElementsManager && _animatedElementsManager->gardenManager())
         _animatedElementsManager->gardenManager()->disposeFlowers();
+}
+
+int GameView::uploadTextures() {
+    int sent = 0;
+    // The atlases, whose regions the tokens, the hand and the weather's particles show.
+    for (const std::string& name : Assets::MANAGER.getTextureNames())
+        if (auto texture = Assets::MANAGER.getTexture(name)) sent += platform::uploadTexture(texture.get());
+    if (_animatedElementsManager) {
+        if (auto garden = _animatedElementsManager->gardenManager()) sent += garden->uploadTextures();
+        if (auto affirmations = _animatedElementsManager->affirmations())
+            sent += affirmations->uploadTextures();
+    }
+    if (_letterDropper) sent += _letterDropper->uploadTextures();
+    return sent + platform::uploadTextures(*this);
 }
 
 void GameView::close() {

@@ -31,6 +31,12 @@ public:
     // desktops, fades the keyboard picture out.
     void completeTutorial();
     void disposeFlowers();
+    // Sends to the GPU every picture the level can show, those made for later
+    // in the level included (hidden flowers and the rows they may open, the
+    // weather, the tokens' letters and pictures, the pop-up texts). The scene
+    // calls it while it is built, behind the curtain, so that play sends none.
+    // Returns how many pictures were sent.
+    int uploadTextures();
     // Closes the animated layer (which empties the frame scheduler), then
     // disposes the view.
     void close() override;

@@ -193,6 +193,9 @@ bool Runtime::init() {
     // Vsync where the driver has it; paced drivers wait out the rest anyway.
     SDL_GL_SetSwapInterval(1);
     painter_ = std::make_unique<Painter>();
+    // Four small programs, compiled before the first frame rather than in the frame that first
+    // needs one: a filter's first use mid-level would otherwise stall that frame.
+    painter_->prepare();
     return true;
 }
 

@@ -22,6 +22,8 @@ public:
 
     State state() const { return state_; }
     const TexturePtr& upState() const { return up_; }
+    const TexturePtr& downState() const { return down_; }
+    const TexturePtr& overState() const { return over_; }
     void setUpState(TexturePtr texture);
     void setDownState(TexturePtr texture);
     void setOverState(TexturePtr texture);

@@ -139,6 +139,13 @@ struct Painter::Impl {
 };
 
 Painter::Painter() : states_(1), impl_(std::make_unique<Impl>()) {}
+
+bool Painter::prepare() {
+    if (!impl_->ensureGL()) return false;
+    Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix);
+    Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, &FilterShaders::dropShadow);
+    return true;
+}
 Painter::~Painter() = default;
 
 void Painter::bindTarget(const Target& target) {

@@ -122,6 +122,11 @@ public:
     // Clears the whole current target (or the frame) to a straight colour.
     void clear(std::uint32_t rgb = 0, double alpha = 0);
 
+    // Compiles every program the painter may draw with (its own and the
+    // filters'), so that none is compiled mid-play; needs a current GL context.
+    // False when the driver refuses the painter's own programs.
+    bool prepare();
+
     // Draw calls issued since the frame began (the count of the last frame after endFrame).
     int drawCalls() const { return drawCalls_; }
 

@@ -7,6 +7,14 @@
 
 namespace platform {
 
+namespace {
+long g_creations = 0;
+}  // namespace
+
+long RenderTarget::creationCount() {
+    return g_creations;
+}
+
 std::shared_ptr<RenderTarget> RenderTarget::create(double width, double height, double scale) {
     std::shared_ptr<RenderTarget> target(new RenderTarget());
     target->initTarget(width, height, scale);
@@ -35,6 +43,7 @@ unsigned RenderTarget::framebuffer() {
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previousFbo);
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &previousTexture);
 
+    ++g_creations;
     GLuint texture = 0;
     glGenTextures(1, &texture);
     glBindTexture(GL_TEXTURE_2D, texture);

@@ -26,6 +26,10 @@ public:
     // The target's pixels as premultiplied RGBA rows, top row first.
     std::vector<std::uint8_t> readPixels();
 
+    // Framebuffers made so far (each target once, on first use), as the benchmarks
+    // and the game's level report read them.
+    static long creationCount();
+
 protected:
     RenderTarget() = default;
     // Sizes a new target as create() does (for subclasses).

@@ -8,6 +8,8 @@ namespace platform {
 
 namespace {
 
+long g_compiles = 0;
+
 std::string infoLog(GLuint object, bool isProgram) {
     GLint length = 0;
     if (isProgram) {
@@ -43,7 +45,12 @@ GLuint compile(GLenum kind, const std::string& source, std::string& error) {
 
 }  // namespace
 
+long ShaderProgram::compileCount() {
+    return g_compiles;
+}
+
 ShaderProgram::ShaderProgram(const std::string& vertexSource, const std::string& fragmentSource) {
+    ++g_compiles;
     GLuint vs = compile(GL_VERTEX_SHADER, vertexSource, error_);
     if (vs == 0) return;
     GLuint fs = compile(GL_FRAGMENT_SHADER, fragmentSource, error_);

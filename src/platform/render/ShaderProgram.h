@@ -27,6 +27,10 @@ public:
     int mvpLocation() const { return mvpLocation_; }
     int textureLocation() const { return textureLocation_; }
 
+    // Programs compiled and linked so far, good or not: the benchmarks read it,
+    // and the game reports how many a level compiled after its start.
+    static long compileCount();
+
     static const char* standardVertexShader();
     // A fragment shader: the version and precision lines, then the body.
     static std::string fragmentShader(const char* body);

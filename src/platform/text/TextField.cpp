@@ -11,9 +11,8 @@ TextField::TextField(double width, double height, std::string text, TextFormat f
     remeasure();
 }
 
-TextField::~TextField() {
-    if (texture_) texture_->dispose();
-}
+// The text's picture goes with its last holder (it may be shared, see redraw).
+TextField::~TextField() = default;
 
 void TextField::remeasure() {
     textSize_ = measureText(text_, format_, contentScale());
@@ -64,7 +63,8 @@ void TextField::redraw() {
     int factor = contentScale();
     if (!dirty_ && factor == drawnFactor_) return;
     if (factor != drawnFactor_) remeasure();
-    if (texture_) texture_->dispose();
+    // Not disposed: a text's picture is shared with every field that shows the same text.
+    texture_.reset();
     texture_ = renderText(text_, format_, factor);
     drawnFactor_ = factor;
     dirty_ = false;
@@ -100,7 +100,6 @@ void TextField::render(Painter& painter) {
 }
 
 void TextField::dispose() {
-    if (texture_) texture_->dispose();
     texture_.reset();
     if (image_) image_->dispose();
     image_.reset();

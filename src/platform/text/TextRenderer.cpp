@@ -10,6 +10,7 @@
 #include <iostream>
 #include <map>
 #include <set>
+#include <tuple>
 
 #include "platform/app/AppContext.h"
 #include "platform/app/AppIdentity.h"
@@ -133,9 +134,50 @@ TextSize measureText(const std::string& text, const TextFormat& format, int fact
     return {static_cast<double>(w) / factor, static_cast<double>(h) / factor};
 }
 
+namespace {
+
+// Texts drawn and still shown somewhere, by everything that decides their pixels. Held weakly: a
+// text lives as long as a field shows it (or a scene keeps it ready), and a field that shows a
+// text already on screen shares its picture, which is then on the GPU already.
+struct TextKey {
+    std::string text, fontName;
+    double fontSize, outline;
+    std::uint32_t color, outlineColor;
+    int factor;
+    bool operator<(const TextKey& o) const {
+        return std::tie(text, fontName, fontSize, outline, color, outlineColor, factor) <
+               std::tie(o.text, o.fontName, o.fontSize, o.outline, o.color, o.outlineColor, o.factor);
+    }
+};
+
+std::map<TextKey, std::weak_ptr<Texture>>& drawnTexts() {
+    static std::map<TextKey, std::weak_ptr<Texture>> texts;
+    return texts;
+}
+
+TexturePtr drawText(const std::string& text, const TextFormat& format, int factor);
+
+}  // namespace
+
 TexturePtr renderText(const std::string& text, const TextFormat& format, int factor) {
     if (text.empty()) return nullptr;
     factor = std::max(1, factor);
+    const TextKey key{text,         format.fontName,     format.fontSize, format.outline,
+                      format.color, format.outlineColor, factor};
+    auto& texts = drawnTexts();
+    if (auto it = texts.find(key); it != texts.end()) {
+        if (TexturePtr shown = it->second.lock(); shown && !shown->isDisposed()) return shown;
+    }
+    TexturePtr drawn = drawText(text, format, factor);
+    if (!drawn) return nullptr;
+    if (texts.size() >= 256) std::erase_if(texts, [](const auto& entry) { return entry.second.expired(); });
+    texts[key] = drawn;
+    return drawn;
+}
+
+namespace {
+
+TexturePtr drawText(const std::string& text, const TextFormat& format, int factor) {
     auto& cache = FontCache::instance();
     cache.noteFontName(format.fontName);
     TTF_Font* font = cache.font(pixelSizeFor(format, factor));
@@ -172,5 +214,7 @@ TexturePtr renderText(const std::string& text, const TextFormat& format, int fac
     SDL_FreeSurface(rgba);
     return Texture::fromPixels(std::move(pixels), w, h, factor, false);
 }
+
+}  // namespace
 
 }  // namespace platform

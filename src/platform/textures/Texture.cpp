@@ -2,6 +2,7 @@
 
 #include <GLES2/gl2.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace platform {
@@ -33,6 +34,36 @@ int Texture::liveCount() {
 long Texture::uploadCount() {
     return g_uploads;
 }
+
+void Texture::countUpload() {
+    ++g_uploads;
+}
+
+namespace {
+
+// The next smaller level of a mipmap chain: each texel the mean of the 2 x 2
+// (or, along a side of one texel, 2 x 1) texels above it. Pixels are
+// premultiplied, so a plain mean is the right filter.
+std::vector<std::uint8_t> halve(const std::uint8_t* src, int w, int h, int& outW, int& outH) {
+    outW = std::max(1, w / 2);
+    outH = std::max(1, h / 2);
+    std::vector<std::uint8_t> out(static_cast<std::size_t>(outW) * outH * 4);
+    const int stepX = w > 1 ? 1 : 0, stepY = h > 1 ? 1 : 0;
+    for (int y = 0; y < outH; ++y) {
+        const std::uint8_t* row0 = src + static_cast<std::size_t>(std::min(h - 1, y * 2)) * w * 4;
+        const std::uint8_t* row1 = src + static_cast<std::size_t>(std::min(h - 1, y * 2 + stepY)) * w * 4;
+        std::uint8_t* dst = out.data() + static_cast<std::size_t>(y) * outW * 4;
+        for (int x = 0; x < outW; ++x) {
+            const int x0 = std::min(w - 1, x * 2) * 4, x1 = std::min(w - 1, x * 2 + stepX) * 4;
+            for (int c = 0; c < 4; ++c)
+                dst[x * 4 + c] = static_cast<std::uint8_t>(
+                    (row0[x0 + c] + row0[x1 + c] + row1[x0 + c] + row1[x1 + c] + 2) / 4);
+        }
+    }
+    return out;
+}
+
+}  // namespace
 
 void Texture::initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps) {
     pixels_ = std::move(pixels);
@@ -118,28 +149,53 @@ unsigned Texture::glTexture() const {
     const Texture* r = root();
     if (r != this) return disposed_ ? 0 : r->glTexture();
     if (disposed_) return 0;
-    if (glName_ == 0 && !renderTarget_) {
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     pixels_.empty() ? nullptr : pixels_.data());
-        ++g_uploads;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        if (mipmaps_) {
-            glGenerateMipmap(GL_TEXTURE_2D);
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-        } else {
-            glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-        }
-        glName_ = name;
-        // The GPU holds the picture now; keep no second copy.
-        std::vector<std::uint8_t>().swap(pixels_);
-    }
+    if (glName_ == 0 && !renderTarget_) upload();
     return glName_;
+}
+
+bool Texture::isUploaded() const {
+    const Texture* r = root();
+    return r->glName_ != 0 || r->renderTarget_;
+}
+
+bool Texture::upload() const {
+    const Texture* r = root();
+    if (r != this) return !disposed_ && r->upload();
+    if (disposed_ || glName_ != 0 || renderTarget_) return false;
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    glBindTexture(GL_TEXTURE_2D, name);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels_.empty() ? nullptr : pixels_.data());
+    countUpload();
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    if (mipmaps_) {
+        // The smaller levels are made here rather than by glGenerateMipmap: a software renderer
+        // draws each level through its blitter (the first call of a run cost 236 ms on llvmpipe,
+        // later ones 2 to 60 ms), where halving a picture on the CPU takes well under a millisecond.
+        std::vector<std::uint8_t> level;
+        const std::uint8_t* above = pixels_.empty() ? nullptr : pixels_.data();
+        int w = pixelWidth_, h = pixelHeight_;
+        for (int index = 1; above != nullptr && (w > 1 || h > 1); ++index) {
+            int nw = 0, nh = 0;
+            level = halve(above, w, h, nw, nh);
+            glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA, nw, nh, 0, GL_RGBA, GL_UNSIGNED_BYTE, level.data());
+            above = level.data();
+            w = nw;
+            h = nh;
+        }
+        if (above == nullptr) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    }
+    glName_ = name;
+    // The GPU holds the picture now; keep no second copy.
+    std::vector<std::uint8_t>().swap(pixels_);
+    return true;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {

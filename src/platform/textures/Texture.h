@@ -49,6 +49,11 @@ public:
     // The GL texture name of the root, uploading the pixels first if needed
     // (needs a current GL context). 0 once disposed.
     unsigned glTexture() const;
+    // Sends the root's pixels to the GPU now, if they are not there yet (needs a
+    // current GL context): scenes call it while they are built, so that no
+    // picture is sent during play. True when this call uploaded.
+    bool upload() const;
+    bool isUploaded() const;
     // CPU pixels of a root texture that was never uploaded, or read back: for tests and tools.
     const std::vector<std::uint8_t>& pixels() const;
 
@@ -59,9 +64,14 @@ public:
     bool isDisposed() const { return disposed_; }
 
     static int liveCount();
-    // Pictures sent to the GPU so far (each root texture once, on first use):
-    // the benchmarks read it per frame.
+    // Pictures sent to the GPU so far (each root texture once, on first use or
+    // by upload()): the benchmarks read it per frame, and the game reports how
+    // many a level sent after its start.
     static long uploadCount();
+    // Counts one sending of pixels to the GPU. Everything that sends pixels
+    // (a whole picture, or a part of one with glTexSubImage2D) counts here, so
+    // that uploadCount() tells them all.
+    static void countUpload();
 
 protected:
     Texture();

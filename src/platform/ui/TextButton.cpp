@@ -187,6 +187,14 @@ void TextButton::rebuild() {
     if (!face_) face_ = make<Image>(up_);
 }
 
+std::vector<TexturePtr> TextButton::faces() {
+    validate();
+    std::vector<TexturePtr> out;
+    for (const TexturePtr& face : {up_, down_, over_, disabled_})
+        if (face) out.push_back(face);
+    return out;
+}
+
 TexturePtr TextButton::currentSkin() const {
     switch (state_) {
         case TextButtonState::Down:

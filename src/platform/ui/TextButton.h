@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/Validatable.h"
@@ -52,6 +53,9 @@ public:
 
     // The face shown in the current state (for tests and layout).
     TexturePtr currentSkin() const;
+    // Every face the button may show (validated first), and its label's field.
+    std::vector<TexturePtr> faces();
+    TextField* labelField() const { return text_.get(); }
 
 private:
     void releaseFaces();

@@ -3,11 +3,28 @@
 #include "framework/utils/ImageUtils.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/filters/ColorMatrixFilter.h"
+#include "platform/render/GpuPrewarm.h"
 
 Affirmations::Affirmations() : _label(platform::make<platform::Label>("", STYLE_NAME)) {
     _label->setAlpha(0);
     _label->setVisible(false);
     addChild(_label);
+}
+
+int Affirmations::uploadTextures() {
+    if (_readyTexts.empty())
+        for (const char* text : {FLOW_UP, FLOW_DOWN, PERFECT_FLOW})
+            _readyTexts.push_back(platform::make<platform::Label>(text, STYLE_NAME));
+    int sent = 0;
+    for (const auto& label : _readyTexts) sent += platform::uploadTextures(*label);
+    return sent;
+}
+
+void Affirmations::dispose() {
+    if (isDisposed()) return;
+    for (const auto& label : _readyTexts) label->dispose();
+    _readyTexts.clear();
+    platform::Sprite::dispose();
 }
 
 void Affirmations::reset() {

@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/ui/Label.h"
@@ -38,10 +39,18 @@ public:
 
     const std::shared_ptr<platform::Label>& label() const { return _label; }
 
+    // Draws the three texts and sends them to the GPU, while the scene is built:
+    // the label then shows pictures made already. Returns how many were sent.
+    int uploadTextures();
+    void dispose() override;
+
 private:
     void reset();
 
     std::shared_ptr<platform::Label> _label;
+    // One label per text, outside the display tree: they keep the texts' pictures
+    // alive, and the shown label shares them.
+    std::vector<std::shared_ptr<platform::Label>> _readyTexts;
     int _coherenceLevel = 0;
     int _riseCount = 0;
 };

@@ -66,7 +66,7 @@ Letter::Letter(const NoteDropVO& noteDropVO)
     addChild(_spokeRing);
 
     if (AppUtils::isDesktop()) {
-        auto label = platform::make<platform::Label>(_letterText, "extraLargeLabel");
+        auto label = platform::make<platform::Label>(_letterText, LETTER_STYLE);
         label->validate();
         ImageUtils::centerRegistrationPoint(label);
         label->setX(label->x() + width() / 2);

@@ -20,6 +20,8 @@ class DisplayObject;
 // tablets). Its animations take their tempo from the note's own bpm.
 class Letter : public platform::Sprite {
 public:
+    // The style of the letter a token shows on desktops.
+    static constexpr const char* LETTER_STYLE = "extraLargeLabel";
     static constexpr int NUM_SPOKES = 28;
     static constexpr int RADIUS = 29;
 

@@ -1,13 +1,19 @@
 #include "game/view/letterDropper/LetterDropper.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 #include "assets/Assets.h"
 #include "framework/core/OrvaneVO.h"
+#include "framework/utils/AppUtils.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/ImageUtils.h"
+#include "framework/utils/StringUtils.h"
+#include "game/model/levelData/TutorialData.h"
 #include "game/model/noteDropModel/NoteDropConsts.h"
 #include "game/view/GameViewEvent.h"
+#include "platform/render/GpuPrewarm.h"
 
 namespace {
 
@@ -188,8 +194,24 @@ int LetterDropper::laneOf(const NoteDropVOPtr& noteDropVO) const {
     return e ? e->lane : -1;
 }
 
+int LetterDropper::uploadTextures() {
+    if (AppUtils::isDesktop() && _readyLetters.empty()) {
+        // Every letter a score step or a tutorial step can give.
+        std::set<std::string> letters(StringUtils::KEYBOARD_LETTERS_INSTRUMENT_MAPPED.begin(),
+                                      StringUtils::KEYBOARD_LETTERS_INSTRUMENT_MAPPED.end());
+        letters.insert(TutorialData::TUTORIAL_STRINGS.begin(), TutorialData::TUTORIAL_STRINGS.end());
+        for (const std::string& letter : letters)
+            _readyLetters.push_back(platform::make<platform::Label>(letter, Letter::LETTER_STYLE));
+    }
+    int sent = platform::uploadTextures(*this);
+    for (const auto& label : _readyLetters) sent += platform::uploadTextures(*label);
+    return sent;
+}
+
 void LetterDropper::dispose() {
     if (isDisposed()) return;
+    for (const auto& label : _readyLetters) label->dispose();
+    _readyLetters.clear();
     _eventManager->removeAllListeners();
     platform::Sprite::dispose();
     _registry.clear();

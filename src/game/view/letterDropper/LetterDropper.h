@@ -11,6 +11,7 @@
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Geometry.h"
 #include "platform/events/EventDispatcher.h"
+#include "platform/ui/Label.h"
 
 // The game screen's layer of falling letter tokens. Each announced note drops
 // a token from 50 points above the stage to the landing line at the stage's
@@ -44,6 +45,11 @@ public:
     using ClockAdvance = std::function<double(double passedTime)>;
     void setClock(ClockAdvance advance) { _clockAdvance = std::move(advance); }
 
+    // Sends every picture the dropper may show to the GPU, the letters of the
+    // tokens to come included (desktops), while the scene is built; returns how
+    // many were sent.
+    int uploadTextures();
+
     // The tokens fall from birth.
     void onMade() override;
     void dispose() override;
@@ -61,6 +67,10 @@ public:
     int laneOf(const NoteDropVOPtr& noteDropVO) const;
 
 private:
+    // One label per letter a token can show, outside the display tree: they keep
+    // the letters' pictures alive, and each token's label shares them.
+    std::vector<std::shared_ptr<platform::Label>> _readyLetters;
+
     struct Entry {
         LetterPtr letter;
         NoteDropVOPtr note;

@@ -1,5 +1,6 @@
 #include "game/view/animatedElements/garden/Flower.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -7,11 +8,16 @@
 #include "framework/utils/ImageUtils.h"
 #include "framework/utils/MathUtils.h"
 #include "platform/events/Event.h"
+#include "platform/render/GpuPrewarm.h"
 
 Flower::Flower(FlowerVOPtr flowerVO) : flowerVO_(std::move(flowerVO)) {
     petalContainer_ = platform::make<platform::Sprite3D>();
     addChild(petalContainer_);
     makePetalRow(0);
+    // Growth opens a further row while the rows are fewer than the rain level (and the most a
+    // flower has): those rows are baked now, in the order growth opens them.
+    const int rows = std::min(flowerVO_ ? flowerVO_->rainLevel : 0, kMaxRows);
+    for (int row = petalRowCount_; row < rows; ++row) spareRows_.push_back(bakePetalRow());
     receptacle_ = platform::make<Receptacle>(flowerVO_ ? flowerVO_->receptacleVO : nullptr);
     addChild(receptacle_);
     ImageUtils::centerRegistrationPoint(receptacle_);
@@ -27,14 +33,28 @@ Petal* Flower::petalAt(int index) const {
     return dynamic_cast<Petal*>(petalContainer_->getChildAt(index));
 }
 
-void Flower::makePetalRow(double angleOffset) {
+Flower::PetalRow Flower::bakePetalRow() const {
+    PetalRow row;
     const int count = flowerVO_ ? flowerVO_->numPetals : 0;
+    for (int i = 0; i < count; ++i) row.push_back(platform::make<Petal>(flowerVO_));
+    return row;
+}
+
+void Flower::makePetalRow(double angleOffset) {
+    PetalRow row;
+    if (!spareRows_.empty()) {
+        row = std::move(spareRows_.front());
+        spareRows_.erase(spareRows_.begin());
+    } else {
+        row = bakePetalRow();
+    }
+    const int count = static_cast<int>(row.size());
     const double radius = flowerVO_ && flowerVO_->receptacleVO ? flowerVO_->receptacleVO->radius / 2.0 : 0;
     ++petalRowCount_;
     if (count <= 0) return;
     const double step = 2 * std::numbers::pi / count;
     for (int i = 0; i < count; ++i) {
-        auto petal = platform::make<Petal>(flowerVO_);
+        const std::shared_ptr<Petal>& petal = row[i];
         const double angle = step * i + angleOffset;
         petal->setX(std::cos(angle) * radius);
         petal->setY(std::sin(angle) * radius);
@@ -104,5 +124,23 @@ void Flower::disposeTextures() {
     if (receptacle_) receptacle_->disposeTextures();
     for (int i = 0; i < numPetals(); ++i)
         if (Petal* petal = petalAt(i)) petal->disposeTextures();
+    for (const PetalRow& row : spareRows_)
+        for (const auto& petal : row) petal->disposeTextures();
     _eventManager->removeAllListeners();
+}
+
+int Flower::uploadSpareRows() {
+    int sent = 0;
+    for (const PetalRow& row : spareRows_)
+        for (const auto& petal : row) sent += platform::uploadTextures(*petal);
+    return sent;
+}
+
+void Flower::dispose() {
+    if (isDisposed()) return;
+    // The spare rows are outside the display tree: the disposal of the children does not reach them.
+    for (const PetalRow& row : spareRows_)
+        for (const auto& petal : row) petal->dispose();
+    spareRows_.clear();
+    platform::Sprite::dispose();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <vector>
 
 #include "framework/events/EventManager.h"
 #include "game/model/gardenModel/FlowerVO.h"
@@ -38,6 +39,10 @@ public:
     void replay();
     void disposeTextures();
     bool isReleased() const { return released_; }
+    // Sends the rows still to open to the GPU (the rows shown are in the display
+    // tree, which the scene sends whole); returns how many pictures were sent.
+    int uploadSpareRows();
+    void dispose() override;
 
     int petalRowCount() const { return petalRowCount_; }
     const std::shared_ptr<platform::Sprite3D>& petalContainer() const { return petalContainer_; }
@@ -48,6 +53,8 @@ public:
     int numPetals() const;
 
 private:
+    using PetalRow = std::vector<std::shared_ptr<Petal>>;
+    PetalRow bakePetalRow() const;
     void makePetalRow(double angleOffset);
     void onReplayFrame(double passedTime);
 
@@ -55,6 +62,9 @@ private:
     std::shared_ptr<platform::Sprite3D> petalContainer_;
     std::shared_ptr<Receptacle> receptacle_;
     int petalRowCount_ = 0;
+    // The rows growth may still open, baked with the flower: a row baked when it
+    // opens would send its pictures to the GPU in the middle of a level.
+    std::vector<PetalRow> spareRows_;
     double timeSinceReplay_ = 0;
     bool released_ = false;
     std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();

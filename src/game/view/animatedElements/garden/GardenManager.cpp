@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "framework/utils/ImageUtils.h"
+#include "platform/render/GpuPrewarm.h"
 
 GardenManager::GardenManager() {
     ringContainer_ = platform::make<platform::Sprite>();
@@ -55,4 +56,11 @@ void GardenManager::updateOrbits(const std::vector<OrbitCoordinateVO>& coordinat
 void GardenManager::disposeFlowers() {
     for (int i = 0; i < numRings(); ++i)
         if (OrbitRing* ring = ringAt(i); ring && ring->flower()) ring->flower()->disposeTextures();
+}
+
+int GardenManager::uploadTextures() {
+    int sent = platform::uploadTextures(*this);
+    for (int i = 0; i < numRings(); ++i)
+        if (OrbitRing* ring = ringAt(i); ring && ring->flower()) sent += ring->flower()->uploadSpareRows();
+    return sent;
 }

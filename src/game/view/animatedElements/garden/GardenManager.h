@@ -24,6 +24,9 @@ public:
     // Ring i takes coordinate i.
     void updateOrbits(const std::vector<OrbitCoordinateVO>& coordinates);
     void disposeFlowers();
+    // Sends every picture of the garden to the GPU, the rows its flowers may
+    // still open included; returns how many were sent.
+    int uploadTextures();
 
     const std::shared_ptr<platform::Sprite>& ringContainer() const { return ringContainer_; }
     OrbitRing* ringAt(int index) const;
