@@ -272,15 +272,38 @@ Rectangle snapToPixels(const Rectangle& r, double scale) {
     return {left, top, right - left, bottom - top};
 }
 
-std::array<Vertex, 4> quadOver(const Rectangle& r) {
+// A quad over r showing the top-left `used` part of a pooled target (pooled
+// targets are rounded up in size, so the content fills only part of one).
+std::array<Vertex, 4> quadOver(const Rectangle& r, const Rectangle& used, const RenderTarget& target) {
+    const float um = static_cast<float>(used.width / target.width());
+    const float vm = static_cast<float>(used.height / target.height());
     std::array<Vertex, 4> v;
     const float l = static_cast<float>(r.left()), t = static_cast<float>(r.top());
     const float rr = static_cast<float>(r.right()), b = static_cast<float>(r.bottom());
     v[0].x = l, v[0].y = t, v[0].u = 0, v[0].v = 0;
-    v[1].x = rr, v[1].y = t, v[1].u = 1, v[1].v = 0;
-    v[2].x = l, v[2].y = b, v[2].u = 0, v[2].v = 1;
-    v[3].x = rr, v[3].y = b, v[3].u = 1, v[3].v = 1;
+    v[1].x = rr, v[1].y = t, v[1].u = um, v[1].v = 0;
+    v[2].x = l, v[2].y = b, v[2].u = 0, v[2].v = vm;
+    v[3].x = rr, v[3].y = b, v[3].u = um, v[3].v = vm;
     return v;
+}
+
+// The last texel centre of the content in a pooled target, in texture
+// coordinates: the filter shaders clamp their reads to it, so that the unused
+// rest of the target reads as the content's edge would from a texture of its
+// own size (clamped to the edge).
+void usedTexCoordLimit(const Rectangle& used, const RenderTarget& target, float out[2]) {
+    const double usedW = std::round(used.width * target.scale()),
+                 usedH = std::round(used.height * target.scale());
+    out[0] = static_cast<float>((std::max(1.0, usedW) - 0.5) / target.nativeWidth());
+    out[1] = static_cast<float>((std::max(1.0, usedH) - 0.5) / target.nativeHeight());
+}
+
+// Pooled targets come in steps of this many pixels a side, so that content
+// whose size changes a little every frame (a shrinking token, a pulsing
+// button) keeps drawing through the same target instead of making a new one.
+constexpr int kPoolStep = 64;
+int poolSize(int pixels) {
+    return (pixels + kPoolStep - 1) / kPoolStep * kPoolStep;
 }
 
 }  // namespace
@@ -288,8 +311,8 @@ std::array<Vertex, 4> quadOver(const Rectangle& r) {
 RenderTarget* Painter::renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale) {
     flush();
     Impl& im = *impl_;
-    const int pw = std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6)));
-    const int ph = std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6)));
+    const int pw = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6))));
+    const int ph = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6))));
     RenderTarget* target = nullptr;
     for (auto& slot : im.targetPool) {
         if (!slot.inUse && slot.target->nativeWidth() == pw && slot.target->nativeHeight() == ph &&
@@ -359,9 +382,12 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
     glUseProgram(program->id());
     glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, columns);
     glUniform4fv(program->uniformLocation("uOffset"), 1, offset);
+    float limit[2];
+    usedTexCoordLimit(bounds, *target, limit);
+    glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
     pushState();
     mutableState().modelview = Matrix{};
-    batchQuad(quadOver(bounds), target, true, program);
+    batchQuad(quadOver(bounds, bounds, *target), target, true, program);
     flush();
     popState();
     releasePooledTarget(target);
@@ -396,10 +422,13 @@ void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilt
         glUseProgram(program->id());
         glUniform4fv(program->uniformLocation("uShadowColor"), 1, color);
         glUniform2fv(program->uniformLocation("uBlurStep"), 1, step);
+        float limit[2];
+        usedTexCoordLimit(bounds, *target, limit);
+        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
         pushState();
         mutableState().modelview = Matrix{};
-        batchQuad(quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}), target, true,
-                  program);
+        batchQuad(quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target),
+                  target, true, program);
         flush();
         popState();
         releasePooledTarget(target);

@@ -150,9 +150,12 @@ private:
     void drawFiltered(DisplayObject& object);
     void drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter);
     void drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter);
-    // Draws the object's content (alpha 1, normal blending) into a pooled target
-    // covering `bounds` (current target space) at `scale` pixels per point.
+    // (Re)draws a flattened sprite's children into its cached picture; false when
+    // they cannot be cached and must draw one by one.
     bool buildFlattenCache(Sprite& sprite, FlattenCache& cache);
+    // Draws the object's content (alpha 1, normal blending) into the top-left of
+    // a pooled target at least as big as `bounds` (current target space) at
+    // `scale` pixels per point; pooled sizes are rounded up.
     RenderTarget* renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale);
     void releasePooledTarget(RenderTarget* target);
     Matrix targetToStage() const;

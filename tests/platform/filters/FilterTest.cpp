@@ -10,6 +10,7 @@
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RenderTarget.h"
 
 using namespace platform;
 using gltest::kSize;
@@ -204,4 +205,26 @@ TEST_F(FilterTest, DropShadowAlphaColourAndBlur) {
     EXPECT_LT(edge, 220);
     EXPECT_GT(beyond, edge);
     EXPECT_LT(beyond, 255);
+}
+
+// A filtered object that changes size a little every frame (a shrinking,
+// tinted token) keeps drawing through the same pooled target, and what it
+// shows is still its own edge, not the unused rest of the target.
+TEST_F(FilterTest, ObjectsThatChangeSizeKeepTheirPooledTargets) {
+    Stage stage(kSize, kSize, kBackground);
+    auto quad = make<Quad>(16, 16, 0xFFFFFF);
+    quad->setPosition(4, 4);
+    auto tint = std::make_shared<ColorMatrixFilter>();
+    quad->setFilter(tint);
+    stage.addChild(quad);
+    render(stage);
+    const long before = RenderTarget::creationCount();
+    for (int frame = 1; frame <= 10; ++frame) {
+        quad->setScale(1.0 - 0.02 * frame);
+        render(stage);
+    }
+    EXPECT_EQ(RenderTarget::creationCount(), before);
+    // At scale 0.8 the quad covers 4 .. 16.8: its last whole pixel is white.
+    EXPECT_TRUE(near(pixel(16, 10), {255, 255, 255, 255}));
+    EXPECT_TRUE(near(pixel(18, 10), kBackgroundPixel));
 }
