@@ -16,8 +16,11 @@ Texture::Texture() {
     ++g_liveTextures;
 }
 
+Texture::Texture(Uncounted) : counted_(false) {}
+
 Texture::~Texture() {
-    --g_liveTextures;
+    if (counted_) --g_liveTextures;
+    if (parent_ && !disposed_) parent_->regionReleased(*this);
     // A root texture that was uploaded and never disposed is released here.
     if (glName_ != 0 && !parent_) {
         GLuint name = glName_;
@@ -32,6 +35,10 @@ int Texture::liveCount() {
 
 long Texture::uploadCount() {
     return g_uploads;
+}
+
+void Texture::countUploads(long count) {
+    g_uploads += count;
 }
 
 void Texture::initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps) {
@@ -144,12 +151,15 @@ unsigned Texture::glTexture() const {
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     const Texture* r = root();
-    return r == this ? pixels_ : kNoPixels;
+    if (r == this) return pixels_;
+    const std::vector<std::uint8_t>* own = parent_->regionPixels(*this);
+    return own ? *own : kNoPixels;
 }
 
 void Texture::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    if (parent_) parent_->regionReleased(*this);
     if (!parent_) {
         if (glName_ != 0) {
             GLuint name = glName_;
@@ -161,7 +171,10 @@ void Texture::dispose() {
 }
 
 void Texture::disposeWithParents() {
-    for (Texture* t = this; t != nullptr; t = t->parent_.get()) t->dispose();
+    for (Texture* t = this; t != nullptr; t = t->parent_.get()) {
+        if (t != this && t->sharedByRegions()) break;
+        t->dispose();
+    }
 }
 
 }  // namespace platform

@@ -48,13 +48,16 @@ public:
 
     // The GL texture name of the root, uploading the pixels first if needed
     // (needs a current GL context). 0 once disposed.
-    unsigned glTexture() const;
-    // CPU pixels of a root texture that was never uploaded, or read back: for tests and tools.
+    virtual unsigned glTexture() const;
+    // CPU pixels of a root texture that was never uploaded, or read back, or of
+    // a page's picture not yet sent: for tests and tools.
     const std::vector<std::uint8_t>& pixels() const;
 
     // Releases this texture; for a root, its GL texture. Safe to repeat.
     void dispose();
-    // Releases this texture, and for a region also its parent chain and the GL texture.
+    // Releases this texture, and for a region also its parent chain and the GL
+    // texture; a parent shared by many owners' pictures (an atlas page) is left
+    // to the others.
     void disposeWithParents();
     bool isDisposed() const { return disposed_; }
 
@@ -65,7 +68,19 @@ public:
 
 protected:
     Texture();
+    // A shared page of pictures: the live count is of pictures, not of the pages holding them.
+    struct Uncounted {};
+    explicit Texture(Uncounted);
     void initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps);
+
+    // A page that outlives each of its regions: disposeWithParents stops below it.
+    virtual bool sharedByRegions() const { return false; }
+    // Called once when a region of this texture is disposed, or destroyed undisposed.
+    virtual void regionReleased(const Texture& /*region*/) {}
+    // The CPU pixels of a region that its root still holds apart, or null.
+    virtual const std::vector<std::uint8_t>* regionPixels(const Texture& /*region*/) const { return nullptr; }
+    // Uploads made outside the root's own upload (a page's later pictures).
+    static void countUploads(long count);
 
     // Render textures set these.
     bool renderTarget_ = false;
@@ -80,6 +95,7 @@ private:
     double scale_ = 1.0;
     bool mipmaps_ = false;
     bool disposed_ = false;
+    bool counted_ = true;
     mutable std::vector<std::uint8_t> pixels_;
 };
 
