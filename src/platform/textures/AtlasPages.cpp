@@ -11,8 +11,9 @@ namespace platform {
 
 // ---- PagePacker ----
 
-PagePacker::PagePacker(int width, int height) : width_(std::max(0, width)), height_(std::max(0, height)) {
-    if (height_ > 0) freeRows_.push_back({0, height_});
+PagePacker::PagePacker(int width, int height, int columnWidth)
+    : columnWidth_(std::max(1, columnWidth)), width_(0), height_(std::max(0, height)) {
+    grow(std::max(0, width), height_);
 }
 
 int PagePacker::shelfHeight(int height) {
@@ -51,7 +52,7 @@ std::optional<int> PagePacker::take(std::vector<Span>& spans, int length) {
 }
 
 std::optional<PagePacker::Rect> PagePacker::allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || width > width_ || height > height_) return std::nullopt;
+    if (width <= 0 || height <= 0 || height > height_) return std::nullopt;
     const int wanted = shelfHeight(height);
     auto placeOn = [&](Shelf& shelf) -> std::optional<Rect> {
         if (auto x = take(shelf.free, width)) {
@@ -61,56 +62,78 @@ std::optional<PagePacker::Rect> PagePacker::allocate(int width, int height) {
         }
         return std::nullopt;
     };
-    // A shelf of the picture's own height class first.
-    for (auto& shelf : shelves_) {
-        if (shelf.height == wanted || (shelf.height >= height && shelf.height < wanted)) {
-            if (auto r = placeOn(shelf)) return r;
+    auto hasRoom = [&](const Shelf& shelf) {
+        return std::any_of(shelf.free.begin(), shelf.free.end(),
+                           [&](const Span& s) { return s.length >= width; });
+    };
+    // A shelf of about the picture's height first: the lowest with room that
+    // wastes at most a quarter of its height.
+    Shelf* best = nullptr;
+    for (auto& column : columns_) {
+        if (column.width < width) continue;
+        for (auto& shelf : column.shelves) {
+            if (shelf.height < height || shelf.height > std::max(wanted, height + height / 4)) continue;
+            if (best && best->height <= shelf.height) continue;
+            if (hasRoom(shelf)) best = &shelf;
         }
     }
+    if (best) return placeOn(*best);
     // Then a new shelf, of the class's height where the rows allow, else just tall enough.
     for (int h : {wanted, height}) {
         if (h > height_) continue;
-        if (auto y = take(freeRows_, h)) {
-            Shelf shelf;
-            shelf.y = *y;
-            shelf.height = h;
-            shelf.free.push_back({0, width_});
-            auto at = std::lower_bound(shelves_.begin(), shelves_.end(), shelf.y,
-                                       [](const Shelf& s, int y) { return s.y < y; });
-            at = shelves_.insert(at, std::move(shelf));
-            return placeOn(*at);
+        for (auto& column : columns_) {
+            if (column.width < width) continue;
+            if (auto y = take(column.freeRows, h)) {
+                Shelf shelf;
+                shelf.y = *y;
+                shelf.height = h;
+                shelf.free.push_back({column.x, column.width});
+                auto at = std::lower_bound(column.shelves.begin(), column.shelves.end(), shelf.y,
+                                           [](const Shelf& s, int y) { return s.y < y; });
+                at = column.shelves.insert(at, std::move(shelf));
+                return placeOn(*at);
+            }
         }
     }
     // Last, any taller shelf with room.
-    for (auto& shelf : shelves_) {
-        if (shelf.height >= height) {
-            if (auto r = placeOn(shelf)) return r;
+    for (auto& column : columns_) {
+        if (column.width < width) continue;
+        for (auto& shelf : column.shelves) {
+            if (shelf.height >= height && hasRoom(shelf)) return placeOn(shelf);
         }
     }
     return std::nullopt;
 }
 
 void PagePacker::release(const Rect& rect) {
-    auto it = std::find_if(shelves_.begin(), shelves_.end(),
-                           [&](const Shelf& s) { return s.y == rect.y && rect.height <= s.height; });
-    if (it == shelves_.end() || it->used == 0) return;
-    giveBack(it->free, {rect.x, rect.width});
-    --it->used;
-    --count_;
-    if (it->used == 0) {
-        giveBack(freeRows_, {it->y, it->height});
-        shelves_.erase(it);
+    for (auto& column : columns_) {
+        if (rect.x < column.x || rect.x >= column.x + column.width) continue;
+        auto it = std::find_if(column.shelves.begin(), column.shelves.end(),
+                               [&](const Shelf& s) { return s.y == rect.y && rect.height <= s.height; });
+        if (it == column.shelves.end() || it->used == 0) return;
+        giveBack(it->free, {rect.x, rect.width});
+        --it->used;
+        --count_;
+        if (it->used == 0) {
+            giveBack(column.freeRows, {it->y, it->height});
+            column.shelves.erase(it);
+        }
+        return;
     }
 }
 
 void PagePacker::grow(int width, int height) {
-    if (width > width_) {
-        for (auto& shelf : shelves_) giveBack(shelf.free, {width_, width - width_});
-        width_ = width;
-    }
     if (height > height_) {
-        giveBack(freeRows_, {height_, height - height_});
+        for (auto& column : columns_) giveBack(column.freeRows, {height_, height - height_});
         height_ = height;
+    }
+    while (width_ < width) {
+        Column column;
+        column.x = width_;
+        column.width = std::min(columnWidth_, width - width_);
+        if (height_ > 0) column.freeRows.push_back({0, height_});
+        width_ += column.width;
+        columns_.push_back(std::move(column));
     }
 }
 
@@ -171,7 +194,7 @@ Registry& registry() {
 
 AtlasPage::AtlasPage(double scale, bool mipmaps)
     : Texture(Uncounted{}),
-      packer_(AtlasPages::kFirstPageSize, AtlasPages::kFirstPageSize),
+      packer_(AtlasPages::kFirstPageSize, AtlasPages::kFirstPageSize, AtlasPages::kMaxSlot),
       mipmapped_(mipmaps) {
     initRoot({}, packer_.width(), packer_.height(), scale, mipmaps);
 }
@@ -196,7 +219,7 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height) {
     const int slotW = roundUp(width + 2 * b, grid()), slotH = roundUp(height + 2 * b, grid());
     auto slot = packer_.allocate(slotW, slotH);
     // Still only on the CPU: the page may grow, and every place on it stays valid.
-    while (!slot && !onGpu() && std::max(packer_.width(), packer_.height()) < AtlasPages::kPageSize) {
+    while (!slot && !onGpu() && std::min(packer_.width(), packer_.height()) < AtlasPages::kPageSize) {
         if (packer_.width() <= packer_.height())
             packer_.grow(packer_.width() * 2, packer_.height());
         else

@@ -11,24 +11,26 @@
 namespace platform {
 
 // Places rectangles on a page and takes them back, so that the space of a
-// released picture serves the next one. Pictures sit on shelves (rows of one
-// height class, filled left to right); a released rectangle goes back to its
-// shelf's free spans, and a shelf with nothing left on it gives its rows back.
-// stb_rect_pack packs a fixed set once and cannot release, which a page that
-// lives across scenes needs.
+// released picture serves the next one. The page is cut into columns; in a
+// column, pictures sit on shelves (rows of one height class, filled left to
+// right). A released rectangle goes back to its shelf's free spans, and a shelf
+// with nothing left on it gives its rows back to the column. (stb_rect_pack
+// packs a fixed set once and cannot release, which a page that lives across
+// scenes needs.)
 class PagePacker {
 public:
     struct Rect {
         int x = 0, y = 0, width = 0, height = 0;
     };
 
-    PagePacker(int width, int height);
+    PagePacker(int width, int height, int columnWidth);
 
     // A free rectangle of the size, or nothing when the page has no room.
     std::optional<Rect> allocate(int width, int height);
     // Gives back a rectangle that allocate returned.
     void release(const Rect& rect);
-    // Makes the page larger; every placed rectangle stays where it is.
+    // Makes the page larger (new columns to the right, rows below); every
+    // placed rectangle stays where it is.
     void grow(int width, int height);
 
     int width() const { return width_; }
@@ -43,15 +45,20 @@ private:
         int y = 0, height = 0, used = 0;
         std::vector<Span> free;  // sorted, never touching
     };
+    struct Column {
+        int x = 0, width = 0;
+        std::vector<Shelf> shelves;  // by y
+        std::vector<Span> freeRows;  // rows that no shelf holds
+    };
 
     static int shelfHeight(int height);
     static void giveBack(std::vector<Span>& spans, Span span);
     static std::optional<int> take(std::vector<Span>& spans, int length);
 
+    int columnWidth_;
     int width_, height_;
     int count_ = 0;
-    std::vector<Shelf> shelves_;
-    std::vector<Span> freeRows_;  // rows of the page that no shelf holds
+    std::vector<Column> columns_;
 };
 
 class AtlasPage;
