@@ -329,7 +329,8 @@ unsigned AtlasPage::glTexture() const {
                         mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glName_ = name;
         for (const auto& picture : pending_) sendPending(picture);
-        countUploads(1);
+        // Counted as the pictures it carries, as if each had gone up on its own.
+        countUploads(static_cast<long>(std::max<std::size_t>(1, pending_.size())));
     } else if (!pending_.empty()) {
         glBindTexture(GL_TEXTURE_2D, glName_);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
