@@ -1,8 +1,8 @@
 // Levels back to back through the menus in one process, headless at the fixed
 // step: splash, level selector, a level played with keys, its results, the
 // store (every flower sold), Play, and round again. After each level it prints
-// the resident memory and the live display objects, textures, tweens and frame
-// listeners, and at the end the frame time (p50/p99) of each scene; nothing may
+// the resident memory and the live display objects, textures, atlas pages,
+// tweens and frame listeners, and at the end the frame time (p50/p99) of each scene; nothing may
 // grow from level to level.
 //
 //   bench_soak [LEVELS=40] [DEVICE=phone-480x320-ios]
@@ -36,6 +36,7 @@
 #include "platform/display/Stage.h"
 #include "platform/events/Event.h"
 #include "platform/storage/LocalStore.h"
+#include "platform/textures/AtlasPages.h"
 #include "platform/textures/Texture.h"
 #include "results/model/ResultsModel.h"
 #include "splash/model/SplashModel.h"
@@ -101,7 +102,7 @@ int main(int argc, char** argv) {
         std::string scene;
         long sceneFrames = 0;
         long frames = 0;
-        std::printf("level  rss_kib  display_objects  textures  tweens  juggler  frame_listeners\n");
+        std::printf("level  rss_kib  display_objects  textures  pages  tweens  juggler  frame_listeners\n");
         while (played < levels && frames < 4'000'000) {
             const std::string now =
                 sceneOf(app->quorvaleRoot() ? app->quorvaleRoot()->currentModel() : nullptr);
@@ -109,9 +110,10 @@ int main(int argc, char** argv) {
                 if (now == "results") {
                     ++played;
                     std::printf(
-                        "%5d  %7ld  %15d  %8d  %6d  %7d  %15zu\n", played, rssKiB(),
+                        "%5d  %7ld  %15d  %8d  %5d  %6d  %7d  %15zu\n", played, rssKiB(),
                         platform::DisplayObject::liveCount(), platform::Texture::liveCount(),
-                        platform::TweenKit::numTweens(), platform::Juggler::main().numObjects(),
+                        platform::AtlasPages::livePages(), platform::TweenKit::numTweens(),
+                        platform::Juggler::main().numObjects(),
                         platform::NativeStage::instance()->listenerCount(platform::EventType::ENTER_FRAME) +
                             runtime.stage()->listenerCount(platform::EventType::ENTER_FRAME));
                     // This lap's frames, scene by scene (the results' own come in the next lap).

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/app/Environment.h"
+#include "platform/textures/AtlasPages.h"
 
 namespace platform {
 
@@ -17,7 +18,11 @@ TexturePtr textureFromRaster(const Raster& raster, double scale, bool mipmaps) {
         std::vector<std::uint8_t> clear(4, 0);
         return Texture::fromPixels(std::move(clear), 1, 1, scale, mipmaps);
     }
-    return Texture::fromPixels(raster.toRgba(), raster.width(), raster.height(), scale, mipmaps);
+    std::vector<std::uint8_t> rgba = raster.toRgba();
+    // Small pictures share pages, so that those drawn together draw in one call.
+    if (auto paged = AtlasPages::add(rgba.data(), raster.width(), raster.height(), scale, mipmaps))
+        return paged;
+    return Texture::fromPixels(std::move(rgba), raster.width(), raster.height(), scale, mipmaps);
 }
 
 TexturePtr textureFromRaster(const Raster& raster) {

@@ -17,8 +17,11 @@ Texture::Texture() {
     ++g_liveTextures;
 }
 
+Texture::Texture(Uncounted) : counted_(false) {}
+
 Texture::~Texture() {
-    --g_liveTextures;
+    if (counted_) --g_liveTextures;
+    if (parent_ && !disposed_) parent_->regionReleased(*this);
     // A root texture that was uploaded and never disposed is released here.
     if (glName_ != 0 && !parent_) {
         GLuint name = glName_;
@@ -35,8 +38,8 @@ long Texture::uploadCount() {
     return g_uploads;
 }
 
-void Texture::countUpload() {
-    ++g_uploads;
+void Texture::countUploads(long count) {
+    g_uploads += count;
 }
 
 namespace {
@@ -155,7 +158,8 @@ unsigned Texture::glTexture() const {
 
 bool Texture::isUploaded() const {
     const Texture* r = root();
-    return r->glName_ != 0 || r->renderTarget_;
+    if (r != this) return r->isUploaded();
+    return glName_ != 0 || renderTarget_;
 }
 
 bool Texture::upload() const {
@@ -168,7 +172,7 @@ bool Texture::upload() const {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels_.empty() ? nullptr : pixels_.data());
-    countUpload();
+    countUploads();
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
@@ -200,12 +204,15 @@ bool Texture::upload() const {
 
 const std::vector<std::uint8_t>& Texture::pixels() const {
     const Texture* r = root();
-    return r == this ? pixels_ : kNoPixels;
+    if (r == this) return pixels_;
+    const std::vector<std::uint8_t>* own = parent_->regionPixels(*this);
+    return own ? *own : kNoPixels;
 }
 
 void Texture::dispose() {
     if (disposed_) return;
     disposed_ = true;
+    if (parent_) parent_->regionReleased(*this);
     if (!parent_) {
         if (glName_ != 0) {
             GLuint name = glName_;
@@ -217,7 +224,10 @@ void Texture::dispose() {
 }
 
 void Texture::disposeWithParents() {
-    for (Texture* t = this; t != nullptr; t = t->parent_.get()) t->dispose();
+    for (Texture* t = this; t != nullptr; t = t->parent_.get()) {
+        if (t != this && t->sharedByRegions()) break;
+        t->dispose();
+    }
 }
 
 }  // namespace platform

@@ -48,18 +48,21 @@ public:
 
     // The GL texture name of the root, uploading the pixels first if needed
     // (needs a current GL context). 0 once disposed.
-    unsigned glTexture() const;
+    virtual unsigned glTexture() const;
     // Sends the root's pixels to the GPU now, if they are not there yet (needs a
     // current GL context): scenes call it while they are built, so that no
     // picture is sent during play. True when this call uploaded.
-    bool upload() const;
-    bool isUploaded() const;
-    // CPU pixels of a root texture that was never uploaded, or read back: for tests and tools.
+    virtual bool upload() const;
+    virtual bool isUploaded() const;
+    // CPU pixels of a root texture that was never uploaded, or read back, or of
+    // a page's picture not yet sent: for tests and tools.
     const std::vector<std::uint8_t>& pixels() const;
 
     // Releases this texture; for a root, its GL texture. Safe to repeat.
     void dispose();
-    // Releases this texture, and for a region also its parent chain and the GL texture.
+    // Releases this texture, and for a region also its parent chain and the GL
+    // texture; a parent shared by many owners' pictures (an atlas page) is left
+    // to the others.
     void disposeWithParents();
     bool isDisposed() const { return disposed_; }
 
@@ -68,14 +71,24 @@ public:
     // by upload()): the benchmarks read it per frame, and the game reports how
     // many a level sent after its start.
     static long uploadCount();
-    // Counts one sending of pixels to the GPU. Everything that sends pixels
-    // (a whole picture, or a part of one with glTexSubImage2D) counts here, so
+    // Counts sendings of pixels to the GPU. Everything that sends pixels (a
+    // whole picture, or a part of one with glTexSubImage2D) counts here, so
     // that uploadCount() tells them all.
-    static void countUpload();
+    static void countUploads(long count = 1);
 
 protected:
     Texture();
+    // A shared page of pictures: the live count is of pictures, not of the pages holding them.
+    struct Uncounted {};
+    explicit Texture(Uncounted);
     void initRoot(std::vector<std::uint8_t> pixels, int w, int h, double scale, bool mipmaps);
+
+    // A page that outlives each of its regions: disposeWithParents stops below it.
+    virtual bool sharedByRegions() const { return false; }
+    // Called once when a region of this texture is disposed, or destroyed undisposed.
+    virtual void regionReleased(const Texture& /*region*/) {}
+    // The CPU pixels of a region that its root still holds apart, or null.
+    virtual const std::vector<std::uint8_t>* regionPixels(const Texture& /*region*/) const { return nullptr; }
 
     // Render textures set these.
     bool renderTarget_ = false;
@@ -90,6 +103,7 @@ private:
     double scale_ = 1.0;
     bool mipmaps_ = false;
     bool disposed_ = false;
+    bool counted_ = true;
     mutable std::vector<std::uint8_t> pixels_;
 };
 

@@ -191,6 +191,7 @@ TEST(RasterBake, TexturesCarryTheContentScale) {
     EXPECT_EQ(t->nativeWidth(), 82);
     EXPECT_DOUBLE_EQ(t->width(), 41);
     EXPECT_TRUE(t->mipmaps());
+    ASSERT_EQ(t->pixels().size(), 82u * 82u * 4u);
     EXPECT_EQ(t->pixels()[3], 255);
 
     VectorShape circle;

@@ -1,0 +1,144 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <unordered_map>
+#include <vector>
+
+#include "platform/textures/Texture.h"
+
+namespace platform {
+
+// Places rectangles on a page and takes them back, so that the space of a
+// released picture serves the next one. The page is cut into columns; in a
+// column, pictures sit on shelves (rows of one height class, filled left to
+// right). A released rectangle goes back to its shelf's free spans, and a shelf
+// with nothing left on it gives its rows back to the column. (stb_rect_pack
+// packs a fixed set once and cannot release, which a page that lives across
+// scenes needs.)
+class PagePacker {
+public:
+    struct Rect {
+        int x = 0, y = 0, width = 0, height = 0;
+    };
+
+    PagePacker(int width, int height, int columnWidth);
+
+    // A free rectangle of the size, or nothing when the page has no room.
+    std::optional<Rect> allocate(int width, int height);
+    // Gives back a rectangle that allocate returned.
+    void release(const Rect& rect);
+    // Makes the page larger (new columns to the right, rows below); every
+    // placed rectangle stays where it is.
+    void grow(int width, int height);
+
+    int width() const { return width_; }
+    int height() const { return height_; }
+    int count() const { return count_; }
+
+private:
+    struct Span {
+        int start = 0, length = 0;
+    };
+    struct Shelf {
+        int y = 0, height = 0, used = 0;
+        std::vector<Span> free;  // sorted, never touching
+    };
+    struct Column {
+        int x = 0, width = 0;
+        std::vector<Shelf> shelves;  // by y
+        std::vector<Span> freeRows;  // rows that no shelf holds
+    };
+
+    static int shelfHeight(int height);
+    static void giveBack(std::vector<Span>& spans, Span span);
+    static std::optional<int> take(std::vector<Span>& spans, int length);
+
+    int columnWidth_;
+    int width_, height_;
+    int count_ = 0;
+    std::vector<Column> columns_;
+};
+
+class AtlasPage;
+
+// Shared runtime pages for small baked pictures. Each picture becomes a region
+// of a page of its texture scale and mipmap kind, so that pictures drawn one
+// after another come from one GL texture and draw in one call.
+//
+// Around each picture its edge pixels are repeated outward (as clamping to
+// the edge does for a texture of its own), so linear filtering reads nothing
+// of a neighbour; on mipmapped pages pictures sit on an 8-pixel grid with 4
+// pixels of that border, and their mip levels are made on the CPU from the
+// picture alone, so minification down to an eighth stays clean too. (The GPU's
+// mipmap generation would blend neighbours and redo the whole page for every
+// picture added.)
+//
+// A page keeps its pictures on the CPU until it is first drawn, and grows
+// (512 pixels square, doubling up to 2048) while it is still there; a picture
+// added to a page already on the GPU is sent on the page's next use. Disposing
+// or dropping a picture frees its place; a page whose pictures are all gone
+// frees its GL texture and takes new pictures again.
+class AtlasPages {
+public:
+    static constexpr int kFirstPageSize = 512;
+    static constexpr int kPageSize = 2048;
+    // The largest place a picture may take (picture and border), on each side.
+    static constexpr int kMaxSlot = 512;
+
+    // A region texture of a shared page holding the picture (premultiplied RGBA,
+    // width x height pixels, shown at `scale` pixels per point), or null when
+    // the picture is too large for a page.
+    static TexturePtr add(const std::uint8_t* rgbaPremultiplied, int width, int height, double scale,
+                          bool mipmaps);
+
+    // Pages that hold at least one picture.
+    static int livePages();
+    // The page a texture is a region of, or null.
+    static const AtlasPage* pageOf(const Texture& texture);
+};
+
+// One page: a root texture that outlives each of its regions.
+class AtlasPage final : public Texture {
+public:
+    AtlasPage(double scale, bool mipmaps);
+
+    // The picture's region, or null when the page has no room for it.
+    TexturePtr place(const std::uint8_t* rgba, int width, int height);
+
+    unsigned glTexture() const override;
+    // A page is on the GPU once its texture exists and no picture waits to be sent.
+    bool upload() const override;
+    bool isUploaded() const override;
+
+    int pictures() const { return static_cast<int>(slots_.size()); }
+    bool onGpu() const { return glName_ != 0; }
+    // Where the picture's place on the page is, border included, in pixels.
+    std::optional<PagePacker::Rect> slotOf(const Texture& region) const;
+    // The border around each picture and the grid its place sits on, in pixels.
+    int border() const;
+    int grid() const;
+
+protected:
+    bool sharedByRegions() const override { return true; }
+    void regionReleased(const Texture& region) override;
+    const std::vector<std::uint8_t>* regionPixels(const Texture& region) const override;
+
+private:
+    struct Pending {
+        const Texture* region = nullptr;
+        PagePacker::Rect slot;
+        int width = 0, height = 0;
+        std::vector<std::uint8_t> pixels;  // the picture alone
+    };
+
+    void sendPending(const Pending& picture) const;
+
+    PagePacker packer_;
+    bool mipmapped_;
+    std::unordered_map<const Texture*, PagePacker::Rect> slots_;
+    mutable std::vector<Pending> pending_;
+};
+
+}  // namespace platform

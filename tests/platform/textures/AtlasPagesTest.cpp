@@ -1,0 +1,274 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "platform/GLTestSupport.h"
+#include "platform/display/DisplayObjectContainer.h"
+#include "platform/display/Quad.h"
+#include "platform/draw/Bake.h"
+#include "platform/textures/AtlasPages.h"
+#include "support/Snapshot.h"
+
+using namespace platform;
+using gltest::near;
+using gltest::Rgba;
+
+namespace {
+
+using Rect = PagePacker::Rect;
+
+bool overlap(const Rect& a, const Rect& b) {
+    return a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height && b.y < a.y + a.height;
+}
+
+void expectApartAndInside(const std::vector<Rect>& rects, const PagePacker& packer) {
+    for (std::size_t i = 0; i < rects.size(); ++i) {
+        const Rect& r = rects[i];
+        ASSERT_TRUE(r.x >= 0 && r.y >= 0 && r.x + r.width <= packer.width() &&
+                    r.y + r.height <= packer.height())
+            << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        for (std::size_t j = i + 1; j < rects.size(); ++j)
+            ASSERT_FALSE(overlap(r, rects[j])) << "rectangles " << i << " and " << j << " overlap";
+    }
+}
+
+// Premultiplied pixels of one straight colour.
+std::vector<std::uint8_t> solid(int w, int h, Rgba c) {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4);
+    for (std::size_t i = 0; i < px.size(); i += 4) {
+        px[i] = static_cast<std::uint8_t>(c.r * c.a / 255);
+        px[i + 1] = static_cast<std::uint8_t>(c.g * c.a / 255);
+        px[i + 2] = static_cast<std::uint8_t>(c.b * c.a / 255);
+        px[i + 3] = static_cast<std::uint8_t>(c.a);
+    }
+    return px;
+}
+
+TexturePtr paged(int w, int h, Rgba c, double scale = 1, bool mipmaps = true) {
+    auto px = solid(w, h, c);
+    return AtlasPages::add(px.data(), w, h, scale, mipmaps);
+}
+
+std::shared_ptr<Image> imageAt(const TexturePtr& texture, double x, double y, double w, double h) {
+    auto image = make<Image>(texture);
+    image->setPosition(x, y);
+    image->setWidth(w);
+    image->setHeight(h);
+    return image;
+}
+
+const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};
+
+class AtlasPagesTest : public gltest::PainterFixture {};
+
+}  // namespace
+
+// Many sizes, then half given back and the page filled again: no two places
+// overlap, all lie on the page, and what is given back serves again, down to a
+// page-sized rectangle once everything is back.
+TEST(PagePackerTest, PlacesApartReusesReleasedSpaceAndGrows) {
+    PagePacker packer(1024, 1024, 512);
+    std::mt19937 random(11);
+    std::uniform_int_distribution<int> side(8, 200);
+    std::vector<Rect> placed;
+    for (int i = 0; i < 400; ++i) {
+        if (auto r = packer.allocate(side(random), side(random))) placed.push_back(*r);
+    }
+    ASSERT_GT(placed.size(), 30u);
+    expectApartAndInside(placed, packer);
+    EXPECT_FALSE(packer.allocate(1025, 8)) << "wider than the page";
+    EXPECT_FALSE(packer.allocate(8, 1025)) << "taller than the page";
+
+    std::vector<Rect> kept;
+    for (std::size_t i = 0; i < placed.size(); ++i) {
+        if (i % 2 == 0)
+            packer.release(placed[i]);
+        else
+            kept.push_back(placed[i]);
+    }
+    EXPECT_EQ(packer.count(), static_cast<int>(kept.size()));
+    int again = 0;
+    for (std::size_t i = 0; i < placed.size(); i += 2) {
+        if (auto r = packer.allocate(placed[i].width, placed[i].height)) kept.push_back(*r), ++again;
+    }
+    EXPECT_GE(again, static_cast<int>(placed.size() / 2) * 9 / 10) << "released space is not reused";
+    expectApartAndInside(kept, packer);
+
+    // Growing keeps every place and adds room to the right and below.
+    packer.grow(2048, 2048);
+    EXPECT_EQ(packer.width(), 2048);
+    auto wide = packer.allocate(512, 900);
+    ASSERT_TRUE(wide);
+    kept.push_back(*wide);
+    expectApartAndInside(kept, packer);
+
+    for (const Rect& r : kept) packer.release(r);
+    EXPECT_EQ(packer.count(), 0);
+    // Shelves left empty give their rows back: a column's full height is free again.
+    auto full = packer.allocate(512, 2048);
+    EXPECT_TRUE(full);
+}
+
+// A picture's region: its size in points at its scale, a place on the grid
+// with the border around it, and texture coordinates that land on its pixels.
+TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
+    auto a = paged(30, 10, kRed, 2);
+    auto b = paged(7, 9, kGreen, 2);
+    ASSERT_TRUE(a && b);
+    const AtlasPage* page = AtlasPages::pageOf(*a);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(AtlasPages::pageOf(*b), page) << "one kind, one page";
+    EXPECT_DOUBLE_EQ(a->width(), 15);
+    EXPECT_DOUBLE_EQ(a->height(), 5);
+    EXPECT_EQ(a->nativeWidth(), 30);
+    EXPECT_TRUE(a->mipmaps());
+    EXPECT_EQ(a->pixels().size(), 30u * 10u * 4u) << "a picture not yet sent keeps its pixels";
+
+    for (const auto& t : {a, b}) {
+        auto slot = page->slotOf(*t);
+        ASSERT_TRUE(slot);
+        EXPECT_EQ(slot->x % page->grid(), 0);
+        EXPECT_EQ(slot->y % page->grid(), 0);
+        EXPECT_EQ(slot->width % page->grid(), 0);
+        // The picture, in page pixels, lies inside its place with the border all round.
+        const double px = t->region().x * 2, py = t->region().y * 2;
+        EXPECT_GE(px - slot->x, page->border());
+        EXPECT_GE(py - slot->y, page->border());
+        EXPECT_GE(slot->x + slot->width - (px + t->nativeWidth()), page->border());
+        EXPECT_GE(slot->y + slot->height - (py + t->nativeHeight()), page->border());
+
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        t->toRootTexCoords(u0, v0);
+        t->toRootTexCoords(u1, v1);
+        EXPECT_NEAR(u0 * page->nativeWidth(), px, 1e-3);
+        EXPECT_NEAR(v0 * page->nativeHeight(), py, 1e-3);
+        EXPECT_NEAR(u1 * page->nativeWidth(), px + t->nativeWidth(), 1e-3);
+        EXPECT_NEAR(v1 * page->nativeHeight(), py + t->nativeHeight(), 1e-3);
+    }
+    EXPECT_FALSE(overlap(*page->slotOf(*a), *page->slotOf(*b)));
+
+    // Other kinds, other pages; a picture too large for a page gets a texture of its own.
+    auto otherScale = paged(4, 4, kRed, 1);
+    auto plain = paged(4, 4, kRed, 2, false);
+    EXPECT_NE(AtlasPages::pageOf(*otherScale), page);
+    EXPECT_NE(AtlasPages::pageOf(*plain), page);
+    EXPECT_NE(AtlasPages::pageOf(*plain), AtlasPages::pageOf(*otherScale));
+    EXPECT_FALSE(paged(AtlasPages::kMaxSlot, 4, kRed));
+    Raster big(AtlasPages::kMaxSlot, 8, true, 0xFFFF0000);
+    auto own = textureFromRaster(big, 1, true);
+    EXPECT_EQ(own->parent(), nullptr);
+    Raster small(16, 8, true, 0xFFFF0000);
+    EXPECT_TRUE(AtlasPages::pageOf(*textureFromRaster(small, 1, true))) << "bakes go through the pages";
+}
+
+// Neighbours on a page drawn enlarged (linear filtering) and reduced (mipmaps)
+// show their own colour only, as they would from textures of their own; a
+// picture added after the page went to the GPU is sent on the next draw.
+TEST_F(AtlasPagesTest, PicturesDrawTheirOwnPixelsEnlargedReducedAndWhenAddedLater) {
+    std::vector<TexturePtr> keep;
+    // Tightly packed neighbours of one height share a shelf side by side.
+    auto red = paged(8, 8, kRed);
+    auto green = paged(8, 8, kGreen);
+    ASSERT_TRUE(red && green);
+    ASSERT_EQ(AtlasPages::pageOf(*red), AtlasPages::pageOf(*green));
+    const AtlasPage* page = AtlasPages::pageOf(*red);
+
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(red, 0, 0, 32, 32));  // four times its size
+    scene->addChild(imageAt(green, 32, 0, 32, 32));
+    scene->addChild(imageAt(red, 0, 40, 2, 2));    // a quarter of its size
+    scene->addChild(imageAt(green, 8, 40, 1, 1));  // an eighth
+    const long uploads = Texture::uploadCount();
+    auto image = testsupport::snapshot(*scene, {64, 64, 1, 0x000000, 1}, "atlas-pages-neighbours.png");
+    EXPECT_EQ(Texture::uploadCount(), uploads + 2) << "the page goes up, counted as its two pictures";
+    EXPECT_TRUE(page->onGpu());
+    // Right at the shared edges: no trace of the neighbour.
+    for (int y : {0, 16, 31}) {
+        EXPECT_TRUE(near(image.at(31, y), kRed, 1)) << "red's right edge, row " << y;
+        EXPECT_TRUE(near(image.at(32, y), kGreen, 1)) << "green's left edge, row " << y;
+        EXPECT_TRUE(near(image.at(0, y), kRed, 1)) << "red's left edge: its own border, not clear";
+    }
+    EXPECT_TRUE(near(image.at(0, 40), kRed, 2));
+    EXPECT_TRUE(near(image.at(1, 41), kRed, 2));
+    EXPECT_TRUE(near(image.at(8, 40), kGreen, 2));
+    EXPECT_TRUE(near(image.at(4, 44), {0, 0, 0, 255}, 0)) << "nothing drawn there";
+
+    // Added now, sent with the next draw, counted as one more upload; the earlier pictures stay.
+    auto blue = paged(5, 3, kBlue);
+    ASSERT_EQ(AtlasPages::pageOf(*blue), page);
+    scene->addChild(imageAt(blue, 48, 48, 10, 6));
+    image = testsupport::snapshot(*scene, {64, 64, 1, 0x000000, 1});
+    EXPECT_EQ(Texture::uploadCount(), uploads + 3);
+    EXPECT_TRUE(near(image.at(48, 48), kBlue, 1));
+    EXPECT_TRUE(near(image.at(57, 53), kBlue, 1));
+    EXPECT_TRUE(near(image.at(31, 10), kRed, 1));
+    EXPECT_TRUE(near(image.at(32, 10), kGreen, 1));
+}
+
+// Disposing a picture, even with its parents, leaves the page to the others;
+// a page whose pictures are all gone frees its GL texture and takes new ones
+// in the space they left. Pages are not pictures: the live count counts pictures.
+TEST_F(AtlasPagesTest, DisposalFreesPlacesNotThePageUntilItsLastPicture) {
+    const int pagesBefore = AtlasPages::livePages(), texturesBefore = Texture::liveCount();
+    auto a = paged(20, 20, kRed, 3);
+    auto b = paged(20, 20, kGreen, 3);
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(Texture::liveCount(), texturesBefore + 2);
+    EXPECT_EQ(AtlasPages::livePages(), pagesBefore + 1);
+    auto* page = const_cast<AtlasPage*>(AtlasPages::pageOf(*a));
+    ASSERT_TRUE(page);
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(b, 0, 0, 20, 20));
+    testsupport::snapshot(*scene, {64, 64, 1});
+    ASSERT_TRUE(page->onGpu());
+
+    const auto placeOfA = *page->slotOf(*a);
+    a->disposeWithParents();
+    EXPECT_TRUE(a->isDisposed());
+    EXPECT_FALSE(page->isDisposed());
+    EXPECT_EQ(page->pictures(), 1);
+    auto image = testsupport::snapshot(*scene, {64, 64, 1});
+    EXPECT_TRUE(near(image.at(10, 10), kGreen, 1)) << "the other picture still draws";
+
+    // The freed place serves the next picture.
+    auto c = paged(20, 20, kBlue, 3);
+    ASSERT_EQ(AtlasPages::pageOf(*c), page);
+    EXPECT_EQ(page->slotOf(*c)->x, placeOfA.x);
+    EXPECT_EQ(page->slotOf(*c)->y, placeOfA.y);
+
+    b->dispose();
+    c.reset();  // dropped without a dispose: its place is freed all the same
+    EXPECT_EQ(page->pictures(), 0);
+    EXPECT_FALSE(page->onGpu()) << "an empty page keeps no GL texture";
+    EXPECT_EQ(AtlasPages::livePages(), pagesBefore);
+    EXPECT_EQ(Texture::liveCount(), texturesBefore + 2);  // a and b, disposed but still held
+    // The page, still held by its disposed pictures, takes new ones.
+    auto d = paged(20, 20, kBlue, 3);
+    EXPECT_EQ(AtlasPages::pageOf(*d), page);
+    scene.reset();
+    a.reset(), b.reset(), d.reset();
+    EXPECT_EQ(Texture::liveCount(), texturesBefore);
+}
+
+// A page holds pictures until it is full; the next goes to a new page of the same kind.
+TEST_F(AtlasPagesTest, AFullPageSendsTheNextPictureToANewPage) {
+    // 500 + 2 x 4 border = 508, on the 8-pixel grid 512: sixteen to a full-size page.
+    const int side = 500;
+    std::vector<TexturePtr> pictures;
+    const AtlasPage* first = nullptr;
+    for (int i = 0; i < 17; ++i) {
+        pictures.push_back(paged(side, side, kRed, 5));
+        ASSERT_TRUE(pictures.back());
+        if (i == 0) first = AtlasPages::pageOf(*pictures.back());
+    }
+    for (int i = 0; i < 16; ++i) EXPECT_EQ(AtlasPages::pageOf(*pictures[i]), first) << i;
+    EXPECT_EQ(first->nativeWidth(), AtlasPages::kPageSize);
+    EXPECT_EQ(first->nativeHeight(), AtlasPages::kPageSize);
+    const AtlasPage* second = AtlasPages::pageOf(*pictures[16]);
+    ASSERT_TRUE(second);
+    EXPECT_NE(second, first);
+    EXPECT_EQ(second->nativeWidth(), AtlasPages::kFirstPageSize) << "a new page starts small";
+    // A place freed on the first page serves the next picture there.
+    pictures[3].reset();
+    EXPECT_EQ(AtlasPages::pageOf(*paged(side, side, kRed, 5)), first);
+}
