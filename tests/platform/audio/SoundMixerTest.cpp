@@ -1,3 +1,4 @@
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -356,6 +357,11 @@ TEST(SoundMixerTest, SpectrumPeaksAtAKnownTone) {
 // Without a device the mixer runs on frame time: a channel advances by the
 // frames' passed time.
 TEST(SoundMixerTest, SilentClockAdvancesWithFrameTime) {
+    // SDL picks its audio driver when the subsystem starts. Once another mixer
+    // in this process (the application's own, after a runtime test) has
+    // started it, a bad driver name can no longer make the open fail; ctest
+    // runs this test in a process of its own, where it can.
+    if (SDL_WasInit(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "the audio subsystem already runs in this process";
     const char* old = std::getenv("SDL_AUDIODRIVER");
     std::string saved = old ? old : "";
     setenv("SDL_AUDIODRIVER", "no-such-driver", 1);
