@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/render/Painter.h"
 #include "platform/textures/Texture.h"
@@ -93,14 +94,6 @@ std::pair<int, int> busiestStretch(int level, double seconds) {
         if (count > best) best = count, bestStart = std::max(0, i - span + 1);
     }
     return {bestStart, span};
-}
-
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> out;
-    std::stringstream in(list);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) out.push_back(item);
-    return out;
 }
 
 void print(const char* what, const Figures& f, const Figures& splash) {
@@ -191,10 +184,10 @@ int main(int argc, char** argv) {
         else if (option == "--splash-frames")
             splashFrames = std::atoi(value().c_str());
         else if (option == "--devices")
-            devices = split(value());
+            devices = splitList(value());
         else if (option == "--levels") {
             levels.clear();
-            for (const auto& l : split(value())) levels.push_back(std::atoi(l.c_str()));
+            for (const auto& l : splitList(value())) levels.push_back(std::atoi(l.c_str()));
         } else if (option == "--measure") {
             measureDevice = value();
             measureLevel = std::atoi(value().c_str());

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/textures/Texture.h"
@@ -72,14 +73,6 @@ int measure(const std::string& device, int level) {
     return 0;
 }
 
-std::vector<std::string> split(const std::string& list) {
-    std::vector<std::string> out;
-    std::stringstream in(list);
-    for (std::string item; std::getline(in, item, ',');)
-        if (!item.empty()) out.push_back(item);
-    return out;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -89,8 +82,8 @@ int main(int argc, char** argv) {
         const std::string option = argv[i];
         const std::string value = i + 1 < argc ? argv[i + 1] : "";
         if (option == "--measure" && i + 2 < argc) return measure(argv[i + 1], std::atoi(argv[i + 2]));
-        if (option == "--devices") devices = split(value), ++i;
-        if (option == "--levels") levels = split(value), ++i;
+        if (option == "--devices") devices = splitList(value), ++i;
+        if (option == "--levels") levels = splitList(value), ++i;
     }
     std::error_code ec;
     const auto self = std::filesystem::read_symlink("/proc/self/exe", ec);

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
 #include "platform/render/Painter.h"
@@ -68,6 +69,16 @@ inline platform::TexturePtr solidTexture(int w, int h, Rgba premultiplied, doubl
         px[i + 3] = static_cast<std::uint8_t>(premultiplied.a);
     }
     return platform::Texture::fromPixels(std::move(px), w, h, scale);
+}
+
+// An image of `texture` stretched to w x h points at (x, y).
+inline std::shared_ptr<platform::Image> imageAt(const platform::TexturePtr& texture, double x, double y,
+                                                double w, double h) {
+    auto image = platform::make<platform::Image>(texture);
+    image->setPosition(x, y);
+    image->setWidth(w);
+    image->setHeight(h);
+    return image;
 }
 
 // How well a drawing stands out from what lies under it: of the pixels that

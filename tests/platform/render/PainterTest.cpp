@@ -12,6 +12,7 @@
 #include "support/Snapshot.h"
 
 using namespace platform;
+using gltest::imageAt;
 using gltest::kSize;
 using gltest::near;
 using gltest::pixel;
@@ -23,15 +24,6 @@ using gltest::kBackground;
 using gltest::kBackgroundPixel;
 
 class PainterTest : public gltest::PainterFixture {};
-
-// An image of `texture` stretched to w x h points at (x, y).
-std::shared_ptr<Image> imageAt(const TexturePtr& texture, double x, double y, double w, double h) {
-    auto img = make<Image>(texture);
-    img->setPosition(x, y);
-    img->setWidth(w);
-    img->setHeight(h);
-    return img;
-}
 
 // A texture whose every pixel is distinct, so any misplaced coordinate shows.
 Rgba atlasPixel(int x, int y) {

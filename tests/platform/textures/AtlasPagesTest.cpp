@@ -10,6 +10,7 @@
 #include "support/Snapshot.h"
 
 using namespace platform;
+using gltest::imageAt;
 using gltest::near;
 using gltest::Rgba;
 
@@ -47,14 +48,6 @@ std::vector<std::uint8_t> solid(int w, int h, Rgba c) {
 TexturePtr paged(int w, int h, Rgba c, double scale = 1, bool mipmaps = true) {
     auto px = solid(w, h, c);
     return AtlasPages::add(px.data(), w, h, scale, mipmaps);
-}
-
-std::shared_ptr<Image> imageAt(const TexturePtr& texture, double x, double y, double w, double h) {
-    auto image = make<Image>(texture);
-    image->setPosition(x, y);
-    image->setWidth(w);
-    image->setHeight(h);
-    return image;
 }
 
 const Rgba kRed{255, 0, 0, 255}, kGreen{0, 255, 0, 255}, kBlue{0, 0, 255, 255};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+// The items of a comma-separated option value ("1,2,8"), empty items dropped.
+inline std::vector<std::string> splitList(const std::string& list) {
+    std::vector<std::string> out;
+    std::stringstream in(list);
+    for (std::string item; std::getline(in, item, ',');)
+        if (!item.empty()) out.push_back(item);
+    return out;
+}
