@@ -32,13 +32,14 @@ void main() {
     if (uBlurStep.x == 0.0 && uBlurStep.y == 0.0) {
         alpha = texture2D(uTexture, min(vTexCoords, uMaxTexCoords)).a;
     } else {
-        // Binomial weights 1 6 15 20 15 6 1 (sum 64) along both axes.
-        float weights[7];
-        weights[0] = 1.0; weights[1] = 6.0; weights[2] = 15.0; weights[3] = 20.0;
-        weights[4] = 15.0; weights[5] = 6.0; weights[6] = 1.0;
-        for (int i = 0; i < 7; ++i) {
-            for (int j = 0; j < 7; ++j) {
-                vec2 offset = vec2(float(i - 3), float(j - 3)) * uBlurStep;
+        // Binomial weights 1 6 15 20 15 6 1 (sum 64) along both axes, taken as four
+        // linearly filtered reads per axis: (1 6), (15 10), (10 15), (6 1), the middle
+        // weight split in two. Sixteen reads in place of forty-nine.
+        vec4 taps = vec4(-3.0 + 6.0 / 7.0, -1.0 + 10.0 / 25.0, 15.0 / 25.0, 2.0 + 1.0 / 7.0);
+        vec4 weights = vec4(7.0, 25.0, 25.0, 7.0);
+        for (int i = 0; i < 4; ++i) {
+            for (int j = 0; j < 4; ++j) {
+                vec2 offset = vec2(taps[i], taps[j]) * uBlurStep;
                 alpha += texture2D(uTexture, min(vTexCoords + offset, uMaxTexCoords)).a * weights[i] * weights[j];
             }
         }

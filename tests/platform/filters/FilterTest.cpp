@@ -207,6 +207,23 @@ TEST_F(FilterTest, DropShadowAlphaColourAndBlur) {
     EXPECT_LT(beyond, 255);
 }
 
+// With the blur three pixels wide the kernel's taps fall on whole pixels, so the
+// shadow's edge is the binomial 1 6 15 20 15 6 1 summed across it.
+TEST_F(FilterTest, DropShadowBlurIsTheBinomialKernel) {
+    Stage stage(kSize, kSize, 0xFFFFFF);
+    auto quad = make<Quad>(16, 16, 0x000000);
+    quad->setPosition(4, 20);
+    quad->setFilter(std::make_shared<DropShadowFilter>(24, 0, 0x000000, 1, 3, 1));
+    stage.addChild(quad);
+    render(stage);
+    // The shadow spans columns 28 to 43; the columns from 25 to 30 lie across its left edge.
+    const int covered[] = {1, 7, 22, 42, 57, 63};
+    for (int i = 0; i < 6; ++i) {
+        const int expected = static_cast<int>(std::lround(255.0 * (1.0 - covered[i] / 64.0)));
+        EXPECT_NEAR(pixel(25 + i, 28).r, expected, 3) << "column " << 25 + i;
+    }
+}
+
 // A filtered object that changes size a little every frame (a shrinking,
 // tinted token) keeps drawing through the same pooled target, and what it
 // shows is still its own edge, not the unused rest of the target.
