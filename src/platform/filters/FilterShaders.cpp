@@ -28,24 +28,31 @@ uniform vec2 uMaxTexCoords;
 varying vec2 vTexCoords;
 varying vec4 vColor;
 void main() {
+    // Binomial weights 1 6 15 20 15 6 1 (sum 64) along both axes, taken as four
+    // linearly filtered reads per axis: (1 6), (15 10), (10 15), (6 1), the middle
+    // weight split in two. Sixteen reads in place of forty-nine.
+    vec4 taps = vec4(-3.0 + 6.0 / 7.0, -1.0 + 10.0 / 25.0, 15.0 / 25.0, 2.0 + 1.0 / 7.0);
+    vec4 weights = vec4(7.0, 25.0, 25.0, 7.0);
     float alpha = 0.0;
-    if (uBlurStep.x == 0.0 && uBlurStep.y == 0.0) {
-        alpha = texture2D(uTexture, min(vTexCoords, uMaxTexCoords)).a;
-    } else {
-        // Binomial weights 1 6 15 20 15 6 1 (sum 64) along both axes, taken as four
-        // linearly filtered reads per axis: (1 6), (15 10), (10 15), (6 1), the middle
-        // weight split in two. Sixteen reads in place of forty-nine.
-        vec4 taps = vec4(-3.0 + 6.0 / 7.0, -1.0 + 10.0 / 25.0, 15.0 / 25.0, 2.0 + 1.0 / 7.0);
-        vec4 weights = vec4(7.0, 25.0, 25.0, 7.0);
-        for (int i = 0; i < 4; ++i) {
-            for (int j = 0; j < 4; ++j) {
-                vec2 offset = vec2(taps[i], taps[j]) * uBlurStep;
-                alpha += texture2D(uTexture, min(vTexCoords + offset, uMaxTexCoords)).a * weights[i] * weights[j];
-            }
+    for (int i = 0; i < 4; ++i) {
+        for (int j = 0; j < 4; ++j) {
+            vec2 offset = vec2(taps[i], taps[j]) * uBlurStep;
+            alpha += texture2D(uTexture, min(vTexCoords + offset, uMaxTexCoords)).a * weights[i] * weights[j];
         }
-        alpha /= 4096.0;
     }
-    gl_FragColor = uShadowColor * alpha * vColor.a;
+    gl_FragColor = uShadowColor * (alpha / 4096.0) * vColor.a;
+}
+)");
+}
+
+std::string FilterShaders::hardDropShadow() {
+    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
+uniform vec4 uShadowColor;
+uniform vec2 uMaxTexCoords;
+varying vec2 vTexCoords;
+varying vec4 vColor;
+void main() {
+    gl_FragColor = uShadowColor * texture2D(uTexture, min(vTexCoords, uMaxTexCoords)).a * vColor.a;
 }
 )");
 }

@@ -10,8 +10,11 @@ struct FilterShaders {
     // fifth column in 0..1 units) act on the unpremultiplied texel.
     static std::string colorMatrix();
     // uShadowColor (premultiplied) times the texel's alpha, averaged over a
-    // 7 x 7 kernel spaced by uBlurStep (texture units; zero for a hard shadow).
+    // 7 x 7 binomial kernel spaced by uBlurStep (texture units).
     static std::string dropShadow();
+    // The same without a blur: one read. A software renderer compiles a shader's
+    // every read, so the common hard shadow does not pay for the blurred one.
+    static std::string hardDropShadow();
 };
 
 }  // namespace platform

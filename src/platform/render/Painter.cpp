@@ -85,8 +85,8 @@ struct Painter::Impl {
 
     // Filter programs, compiled on first use; null when the driver refused them.
     std::unique_ptr<ShaderProgram> colorMatrixProgram;
-    std::unique_ptr<ShaderProgram> dropShadowProgram;
-    bool colorMatrixTried = false, dropShadowTried = false;
+    std::unique_ptr<ShaderProgram> dropShadowProgram, hardDropShadowProgram;
+    bool colorMatrixTried = false, dropShadowTried = false, hardDropShadowTried = false;
 
     // Compiles a filter's program the first time it is needed (the source is
     // only built then).
@@ -144,6 +144,7 @@ bool Painter::prepare() {
     if (!impl_->ensureGL()) return false;
     Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix);
     Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, &FilterShaders::dropShadow);
+    Impl::compiled(impl_->hardDropShadowProgram, impl_->hardDropShadowTried, &FilterShaders::hardDropShadow);
     return true;
 }
 Painter::~Painter() = default;
@@ -399,10 +400,13 @@ void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilt
     const double resolution = filter.resolution > 0 ? filter.resolution : 1.0;
     const double blur = std::max(0.0, filter.blur);
     const double dx = filter.distance * std::cos(filter.angle), dy = filter.distance * std::sin(filter.angle);
-    const ShaderProgram* program =
-        impl_->ensureGL()
-            ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, &FilterShaders::dropShadow)
-            : nullptr;
+    const ShaderProgram* program = nullptr;
+    if (impl_->ensureGL()) {
+        program = blur > 0 ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried,
+                                            &FilterShaders::dropShadow)
+                           : Impl::compiled(impl_->hardDropShadowProgram, impl_->hardDropShadowTried,
+                                            &FilterShaders::hardDropShadow);
+    }
     Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
     // Only the part whose shadow can fall on the target is drawn, with room for the blur to spread.
     const double reach = std::abs(dx) + std::abs(dy) + blur;
@@ -421,7 +425,7 @@ void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilt
         flush();
         glUseProgram(program->id());
         glUniform4fv(program->uniformLocation("uShadowColor"), 1, color);
-        glUniform2fv(program->uniformLocation("uBlurStep"), 1, step);
+        if (blur > 0) glUniform2fv(program->uniformLocation("uBlurStep"), 1, step);
         float limit[2];
         usedTexCoordLimit(bounds, *target, limit);
         glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
