@@ -8,6 +8,8 @@
 
 namespace platform {
 
+struct Vertex;
+
 // A rectangle of colour; vertices are top-left, top-right, bottom-left, bottom-right.
 class Quad : public DisplayObject {
 public:
@@ -50,6 +52,8 @@ public:
     void render(Painter& painter) override;
 
 private:
+    bool drawAroundClearInterior(Painter& painter, const std::array<Vertex, 4>& outer) const;
+
     TexturePtr texture_;
     bool smoothing_ = true;
 };

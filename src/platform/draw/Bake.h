@@ -17,6 +17,12 @@ TexturePtr textureFromRaster(const Raster& raster, double scale, bool mipmaps = 
 // The same at the content scale.
 TexturePtr textureFromRaster(const Raster& raster);
 
+// The largest rectangle about the middle of a picture (premultiplied RGBA) whose
+// pixels are all fully transparent, less a margin for filtering, in pixels; none
+// for small pictures, pictures with an opaque middle and small holes.
+// textureFromRaster gives it to the texture as its clear interior.
+std::optional<Rectangle> findClearInterior(const std::uint8_t* rgba, int width, int height);
+
 // How big the raster of a bake is.
 enum class BakeSize {
     BoundsSize,   // ceil(bounds width) x ceil(bounds height)

@@ -241,6 +241,15 @@ Point Painter::toTarget(double x, double y) const {
     return s.modelview.transform(x, y);
 }
 
+double Painter::pixelsPerUnit() const {
+    const State& s = state();
+    if (s.in3D || targets_.empty()) return 0;
+    const Target& target = targets_.back();
+    const double unitX = std::hypot(s.modelview.a, s.modelview.b) * target.viewportWidth / target.width;
+    const double unitY = std::hypot(s.modelview.c, s.modelview.d) * target.viewportHeight / target.height;
+    return std::min(unitX, unitY);
+}
+
 Matrix Painter::targetToStage() const {
     return targets_.empty() ? Matrix{} : targets_.back().toStage;
 }

@@ -85,6 +85,9 @@ public:
     const Perspective& perspective() const { return perspective_; }
     // Where a point of the current local space lands in the current target.
     Point toTarget(double x, double y) const;
+    // How many of the current target's pixels one unit of the current local
+    // space spans along its shorter axis (0 inside a 3D sprite, where it varies).
+    double pixelsPerUnit() const;
 
     // Draws a flattened sprite from its cached picture, drawing the picture
     // first when there is none or its content changed since, or when the

@@ -42,6 +42,11 @@ public:
     const Texture* root() const;
     bool mipmaps() const;
     bool isRenderTarget() const { return renderTarget_; }
+    // A rectangle of this texture's points, inside the picture, where every pixel
+    // is fully transparent (with room for filtering around it), or none. Drawing
+    // may leave it out: a large ring or frame then fills only what it shows.
+    const std::optional<Rectangle>& clearInterior() const { return clearInterior_; }
+    void setClearInterior(std::optional<Rectangle> rect) { clearInterior_ = rect; }
 
     // Maps texture coordinates in [0, 1] of this texture to the root texture's.
     void toRootTexCoords(float& u, float& v) const;
@@ -100,6 +105,7 @@ private:
     std::shared_ptr<Texture> parent_;
     Rectangle region_;
     std::optional<Rectangle> frame_;
+    std::optional<Rectangle> clearInterior_;
     double scale_ = 1.0;
     bool mipmaps_ = false;
     bool disposed_ = false;
