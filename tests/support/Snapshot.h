@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -86,6 +87,16 @@ inline RgbaImage readFramebuffer(int y = 0, int h = gltest::kSize) {
     image.height = h;
     image.pixels = gltest::context()->readPixels(0, y, gltest::kSize, h);
     return image;
+}
+
+// The largest difference of any channel between two images of one size (256
+// when their sizes differ).
+inline int largestDifference(const RgbaImage& a, const RgbaImage& b) {
+    if (a.pixels.size() != b.pixels.size()) return 256;
+    int worst = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); ++i)
+        worst = std::max(worst, std::abs(a.pixels[i] - b.pixels[i]));
+    return worst;
 }
 
 // How a snapshot is drawn: the size of the space in points, the pixels per

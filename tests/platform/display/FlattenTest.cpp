@@ -41,15 +41,6 @@ struct Scene {
 
 const testsupport::Canvas kCanvas{40, 40, 1, 0x000000, 1};
 
-// The largest difference of any channel between two images of one size.
-int largestDifference(const testsupport::RgbaImage& a, const testsupport::RgbaImage& b) {
-    if (a.pixels.size() != b.pixels.size()) return 256;
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(a.pixels[i] - b.pixels[i]));
-    return worst;
-}
-
 class FlattenTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
@@ -63,9 +54,10 @@ protected:
 TEST_F(FlattenTest, DrawsTheSamePixelsAndMovesWithoutRebuilding) {
     Scene plain, cached;
     cached.flat->flatten();
-    EXPECT_LE(largestDifference(testsupport::snapshot(*plain.root, kCanvas),
-                                testsupport::snapshot(*cached.root, kCanvas, "flatten-cached.png")),
-              2);
+    EXPECT_LE(
+        testsupport::largestDifference(testsupport::snapshot(*plain.root, kCanvas),
+                                       testsupport::snapshot(*cached.root, kCanvas, "flatten-cached.png")),
+        2);
     EXPECT_TRUE(cached.flat->hasFlattenCache());
     EXPECT_EQ(cached.flat->flattenRebuilds(), 1);
 
@@ -89,7 +81,7 @@ TEST_F(FlattenTest, DrawsTheSamePixelsAndMovesWithoutRebuilding) {
         const auto a = testsupport::snapshot(*plain.root, kCanvas);
         const auto b = testsupport::snapshot(*cached.root, kCanvas);
         if (step.wholeImage) {
-            EXPECT_LE(largestDifference(a, b), 2) << step.what;
+            EXPECT_LE(testsupport::largestDifference(a, b), 2) << step.what;
         }
         EXPECT_TRUE(gltest::near(a.at(5, 8), b.at(5, 8), 3)) << step.what;
         EXPECT_EQ(cached.flat->flattenRebuilds(), 1) << step.what;
@@ -135,8 +127,8 @@ TEST_F(FlattenTest, ChangesInsideRebuildAtTheNextDraw) {
     for (const Change& change : changes) {
         change.apply(plain);
         change.apply(cached);
-        EXPECT_LE(largestDifference(testsupport::snapshot(*plain.root, kCanvas),
-                                    testsupport::snapshot(*cached.root, kCanvas)),
+        EXPECT_LE(testsupport::largestDifference(testsupport::snapshot(*plain.root, kCanvas),
+                                                 testsupport::snapshot(*cached.root, kCanvas)),
                   2)
             << change.what;
         EXPECT_EQ(cached.flat->flattenRebuilds(), ++rebuilds) << change.what;
@@ -178,7 +170,7 @@ TEST_F(FlattenTest, WholeLayersAreCachedAtTheirTexturesResolution) {
     const auto b = testsupport::snapshot(*cached, canvas);
     ASSERT_TRUE(cached->flattenPicture());
     EXPECT_EQ(cached->flattenPicture()->nativeWidth(), 10) << "one pixel per texel, not 80 on this screen";
-    EXPECT_LE(largestDifference(a, b), 3);
+    EXPECT_LE(testsupport::largestDifference(a, b), 3);
 }
 
 // Content a picture would draw differently is drawn child by child: a blend
@@ -219,8 +211,8 @@ TEST_F(FlattenTest, FallsBackWhereAPictureWouldDrawDifferently) {
         c.apply(plain);
         c.apply(cached);
         cached.flat->flatten();
-        EXPECT_LE(largestDifference(testsupport::snapshot(*plain.root, kCanvas),
-                                    testsupport::snapshot(*cached.root, kCanvas)),
+        EXPECT_LE(testsupport::largestDifference(testsupport::snapshot(*plain.root, kCanvas),
+                                                 testsupport::snapshot(*cached.root, kCanvas)),
                   2)
             << c.what;
         EXPECT_FALSE(cached.flat->hasFlattenCache()) << c.what;

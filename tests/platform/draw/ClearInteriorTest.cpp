@@ -44,14 +44,6 @@ int distanceToInk(const std::vector<std::uint8_t>& px, int width, int height, in
     return best;
 }
 
-int largestDifference(const testsupport::RgbaImage& a, const testsupport::RgbaImage& b) {
-    if (a.pixels.size() != b.pixels.size()) return 256;
-    int worst = 0;
-    for (std::size_t i = 0; i < a.pixels.size(); ++i)
-        worst = std::max(worst, std::abs(a.pixels[i] - b.pixels[i]));
-    return worst;
-}
-
 class ClearInteriorTest : public ::testing::Test {
 protected:
     void SetUp() override { ASSERT_NE(gltest::context(), nullptr); }
@@ -127,9 +119,9 @@ TEST_F(ClearInteriorTest, DrawnAroundItsMiddleTheRingLooksTheSame) {
         for (double scale : {1.0, 0.6, 1.7}) {
             for (double rotation : {0.0, 0.3}) {
                 auto a = scene(whole, mode, scale, rotation), b = scene(hollow, mode, scale, rotation);
-                EXPECT_LE(
-                    largestDifference(testsupport::snapshot(*a, canvas), testsupport::snapshot(*b, canvas)),
-                    1)
+                EXPECT_LE(testsupport::largestDifference(testsupport::snapshot(*a, canvas),
+                                                         testsupport::snapshot(*b, canvas)),
+                          1)
                     << "blend " << static_cast<int>(mode) << " scale " << scale << " rotation " << rotation;
             }
         }
