@@ -170,12 +170,15 @@ bool Texture::upload() const {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels_.empty() ? nullptr : pixels_.data());
-    countUploads();
+    // The filters first: the driver sizes the texture's storage by them when the first level
+    // arrives (a mipmap chain for a picture without mipmaps would be a third more for nothing).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels_.empty() ? nullptr : pixels_.data());
+    countUploads();
     if (mipmaps_) {
         // The smaller levels are made here rather than by glGenerateMipmap: a software renderer
         // draws each level through its blitter (the first call of a run cost 236 ms on llvmpipe,
@@ -192,9 +195,6 @@ bool Texture::upload() const {
             h = nh;
         }
         if (above == nullptr) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     glName_ = name;
     // The GPU holds the picture now; keep no second copy.
