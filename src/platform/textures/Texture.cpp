@@ -202,6 +202,16 @@ bool Texture::upload() const {
     return true;
 }
 
+void Texture::keepTopRows(int rows) {
+    if (parent_ || renderTarget_ || disposed_ || glName_ != 0 || rows <= 0 || rows >= pixelHeight_) return;
+    const std::size_t kept = static_cast<std::size_t>(pixelWidth_) * rows * 4;
+    if (pixels_.size() < kept) return;
+    // No copy: the buffer goes when the picture is sent.
+    pixels_.resize(kept);
+    pixelHeight_ = rows;
+    region_.height = rows / scale_;
+}
+
 const std::vector<std::uint8_t>& Texture::pixels() const {
     const Texture* r = root();
     if (r == this) return pixels_;
