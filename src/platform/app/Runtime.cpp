@@ -270,7 +270,10 @@ void Runtime::step() {
         Juggler::main().advanceTime(passed);
         // Pictures added this frame to pages already on the GPU go up now, in the frame that
         // made them (a scene's build, a curtain), not in the first frame that shows them.
-        if (context_) AtlasPages::sendPending();
+        if (context_) {
+            context_->makeCurrent();
+            AtlasPages::sendPending();
+        }
         if (context_ && drawing_) {
             render();
             context_->swap();
