@@ -8,7 +8,8 @@
 // A frame is the runtime's whole step (input, the frame events, the
 // scheduler, drawing, the swap) with the GPU's work finished inside it: under
 // the offscreen driver the swap does not wait for the software renderer, so
-// without glFinish the cost of a frame would land in some later one.
+// without glFinish the cost of a frame would land in some later one. The peak
+// is the resident high-water mark of the measurement's own process.
 //
 //   bench_gamescreen [--frames N] [--levels 1,2,...] [--devices desktop,...]
 #include <algorithm>
@@ -33,7 +34,15 @@ struct Figures {
     int frames = 0;
     double p50 = 0, p99 = 0;            // ms
     double drawCalls = 0, uploads = 0;  // per frame
+    double peakMiB = 0;                 // the measuring process's resident high-water mark
 };
+
+double peakRssMiB() {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);)
+        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024.0;
+    return 0;
+}
 
 class Sampler {
 public:
@@ -98,8 +107,8 @@ std::pair<int, int> busiestStretch(int level, double seconds) {
 
 void print(const char* what, const Figures& f, const Figures& splash) {
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("  %-18s %6d %8.2f %8.2f %8.1f %8.2f %9.2f %9.2f\n", what, f.frames, f.p50, f.p99,
-                f.drawCalls, f.uploads, ratio(f.p50, splash.p50), ratio(f.p99, splash.p99));
+    std::printf("  %-18s %6d %8.2f %8.2f %8.1f %8.2f %9.2f %9.2f %9.1f\n", what, f.frames, f.p50, f.p99,
+                f.drawCalls, f.uploads, ratio(f.p50, splash.p50), ratio(f.p99, splash.p99), f.peakMiB);
 }
 
 // One measurement in this process, from a fresh launch: the splash (level 0)
@@ -140,8 +149,8 @@ int measure(const std::string& device, int level, int splashFrames, double stret
             sampler.frame(true);
         figures = sampler.figures();
     }
-    std::printf("figures %d %.4f %.4f %.3f %.4f\n", figures.frames, figures.p50, figures.p99,
-                figures.drawCalls, figures.uploads);
+    std::printf("figures %d %.4f %.4f %.3f %.4f %.1f\n", figures.frames, figures.p50, figures.p99,
+                figures.drawCalls, figures.uploads, peakRssMiB());
     return 0;
 }
 
@@ -160,8 +169,8 @@ bool measureApart(const std::string& device, int level, int splashFrames, double
     char line[512];
     bool found = false;
     while (std::fgets(line, sizeof line, pipe)) {
-        if (std::sscanf(line, "figures %d %lf %lf %lf %lf", &out.frames, &out.p50, &out.p99, &out.drawCalls,
-                        &out.uploads) == 5)
+        if (std::sscanf(line, "figures %d %lf %lf %lf %lf %lf", &out.frames, &out.p50, &out.p99,
+                        &out.drawCalls, &out.uploads, &out.peakMiB) == 6)
             found = true;
     }
     return pclose(pipe) == 0 && found;
@@ -203,8 +212,8 @@ int main(int argc, char** argv) {
         const int w = sized ? profile->screenWidth : 1024, h = sized ? profile->screenHeight : 768;
         std::printf("\n%s, %d x %d; each level through its busiest %.0f s\n", device.c_str(), w, h,
                     stretchSeconds);
-        std::printf("  %-10s %6s %8s %8s %8s %8s %9s %9s\n", "", "frames", "p50 ms", "p99 ms", "draws",
-                    "uploads", "p50/spl", "p99/spl");
+        std::printf("  %-10s %6s %8s %8s %8s %8s %9s %9s %9s\n", "", "frames", "p50 ms", "p99 ms", "draws",
+                    "uploads", "p50/spl", "p99/spl", "peak MiB");
         Figures splash;
         if (!measureApart(device, 0, splashFrames, stretchSeconds, splash)) {
             std::printf("  splash: the run failed\n");

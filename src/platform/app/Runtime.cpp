@@ -1,6 +1,9 @@
 #include "platform/app/Runtime.h"
 
 #include <SDL.h>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -20,6 +23,7 @@
 #include "platform/render/GLContext.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Screenshot.h"
+#include "platform/textures/AtlasPages.h"
 
 namespace platform {
 
@@ -49,6 +53,20 @@ bool canWriteFile(const std::string& path, std::string* why) {
     std::fclose(file);
     if (!existed) std::filesystem::remove(path, ec);
     return true;
+}
+
+// Pictures, decoded files and the renderer's textures are blocks of megabytes that come and go
+// as scenes change. glibc's allocator raises its threshold for mapping a block apart each time
+// one such block is freed, after which the next ones land in the heap, whose freed middle is
+// never given back: the peak of each scene change would stay resident for the rest of the run.
+// A fixed threshold keeps every large block in a mapping of its own, returned when it is freed.
+void keepLargeBlocksApart() {
+#ifdef __GLIBC__
+    static bool done = false;
+    if (done) return;
+    done = true;
+    mallopt(M_MMAP_THRESHOLD, 1 << 20);
+#endif
 }
 
 Rectangle fitCentred(double width, double height, double areaWidth, double areaHeight) {
@@ -138,6 +156,7 @@ bool Runtime::init() {
         return false;
     }
 #endif
+    keepLargeBlocksApart();
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         error_ = std::string("cannot start video: ") + SDL_GetError();
         return false;
@@ -249,6 +268,12 @@ void Runtime::step() {
         auto stage = stage_;  // a listener may not end the stage's life mid-frame
         stage->advanceTime(passed);
         Juggler::main().advanceTime(passed);
+        // Pictures added this frame to pages already on the GPU go up now, in the frame that
+        // made them (a scene's build, a curtain), not in the first frame that shows them.
+        if (context_) {
+            context_->makeCurrent();
+            AtlasPages::sendPending();
+        }
         if (context_ && drawing_) {
             render();
             context_->swap();

@@ -47,17 +47,22 @@ bool readInto(const std::filesystem::path& path, Buffer& out, std::string& error
     // The size may change under us; never read past the bound whatever it says.
     out.resize(static_cast<std::size_t>(st.st_size));
     std::size_t used = 0;
+    // Past the stated size, reads go through a small buffer first: growing the
+    // buffer itself only to learn that the file ends there would double its
+    // capacity, and the bytes are kept (a level's music stays as its Ogg data).
+    char probe[4096];
     for (;;) {
-        if (used == out.size()) {
-            if (out.size() > limit) {
+        const bool full = used == out.size();
+        ssize_t n = full ? ::read(fd, probe, sizeof probe) : ::read(fd, out.data() + used, out.size() - used);
+        if (n > 0 && full) {
+            if (out.size() + static_cast<std::size_t>(n) > limit) {
                 error = "is larger than " + describeLimit(limit);
                 ::close(fd);
                 out.clear();
                 return false;
             }
-            out.resize(out.size() + 4096);
+            out.insert(out.end(), probe, probe + n);
         }
-        ssize_t n = ::read(fd, out.data() + used, out.size() - used);
         if (n < 0) {
             if (errno == EINTR) continue;
             error = std::strerror(errno);
@@ -70,6 +75,8 @@ bool readInto(const std::filesystem::path& path, Buffer& out, std::string& error
     }
     ::close(fd);
     out.resize(used);
+    // A file that grew while it was read was taken in steps: keep no spare room.
+    if (out.capacity() > used + used / 8) out.shrink_to_fit();
     return true;
 }
 

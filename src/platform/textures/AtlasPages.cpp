@@ -148,6 +148,8 @@ constexpr int kMipBorder = 4;
 // Without mipmaps one repeated pixel is all that linear filtering reads.
 constexpr int kPlainGrid = 1;
 constexpr int kPlainBorder = 1;
+// The zeros a new page is cleared from, a band of rows at a time.
+constexpr int kClearBandBytes = 512 * 1024;
 
 int roundUp(int v, int step) {
     return (v + step - 1) / step * step;
@@ -314,19 +316,25 @@ unsigned AtlasPage::glTexture() const {
         glGenTextures(1, &name);
         glBindTexture(GL_TEXTURE_2D, name);
         glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // Clear to start with: deep mip levels reach past the pictures' borders.
-        const int levels = mipmapped_ ? levelCount(pixelWidth_, pixelHeight_) : 1;
-        void* clear = std::calloc(static_cast<std::size_t>(pixelWidth_) * pixelHeight_, 4);
-        for (int l = 0; l < levels; ++l) {
-            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA, std::max(1, pixelWidth_ >> l),
-                         std::max(1, pixelHeight_ >> l), 0, GL_RGBA, GL_UNSIGNED_BYTE, clear);
-        }
-        std::free(clear);
+        // The filters first: the driver sizes the texture's storage by them when the first
+        // level arrives.
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
                         mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        // Clear to start with: deep mip levels reach past the pictures' borders. The clear goes
+        // in bands of rows, so that a full page costs no second full-size copy on the CPU.
+        const int levels = mipmapped_ ? levelCount(pixelWidth_, pixelHeight_) : 1;
+        const int bandRows = std::max(1, kClearBandBytes / (pixelWidth_ * 4));
+        const std::vector<std::uint8_t> clear(static_cast<std::size_t>(pixelWidth_) * 4 * bandRows, 0);
+        for (int l = 0; l < levels; ++l) {
+            const int w = std::max(1, pixelWidth_ >> l), h = std::max(1, pixelHeight_ >> l);
+            glTexImage2D(GL_TEXTURE_2D, l, GL_RGBA, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+            for (int y = 0; y < h; y += bandRows)
+                glTexSubImage2D(GL_TEXTURE_2D, l, 0, y, w, std::min(bandRows, h - y), GL_RGBA,
+                                GL_UNSIGNED_BYTE, clear.data());
+        }
         glName_ = name;
         for (const auto& picture : pending_) sendPending(picture);
         // Counted as the pictures it carries, as if each had gone up on its own.
@@ -371,6 +379,19 @@ TexturePtr AtlasPages::add(const std::uint8_t* rgba, int width, int height, doub
     auto page = std::make_shared<AtlasPage>(scale, mipmaps);
     pages.push_back(page);
     return page->place(rgba, width, height);
+}
+
+int AtlasPages::sendPending() {
+    int sent = 0;
+    for (const auto& [kind, pages] : registry().pages) {
+        for (const auto& weak : pages) {
+            auto page = weak.lock();
+            if (!page || page->isDisposed() || !page->onGpu() || page->pendingPictures() == 0) continue;
+            sent += page->pendingPictures();
+            page->upload();
+        }
+    }
+    return sent;
 }
 
 int AtlasPages::livePages() {

@@ -93,6 +93,11 @@ public:
     static TexturePtr add(const std::uint8_t* rgbaPremultiplied, int width, int height, double scale,
                           bool mipmaps);
 
+    // Sends the pictures added to pages already on the GPU (needs a current GL
+    // context). The runtime calls it every frame, drawn or not, so that a
+    // picture made behind a curtain goes up there rather than in the first
+    // frame that shows it. Returns how many pictures went.
+    static int sendPending();
     // Pages that hold at least one picture.
     static int livePages();
     // The page a texture is a region of, or null.
@@ -114,6 +119,7 @@ public:
 
     int pictures() const { return static_cast<int>(slots_.size()); }
     bool onGpu() const { return glName_ != 0; }
+    int pendingPictures() const { return static_cast<int>(pending_.size()); }
     // Where the picture's place on the page is, border included, in pixels.
     std::optional<PagePacker::Rect> slotOf(const Texture& region) const;
     // The border around each picture and the grid its place sits on, in pixels.

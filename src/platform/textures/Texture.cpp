@@ -170,12 +170,15 @@ bool Texture::upload() const {
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                 pixels_.empty() ? nullptr : pixels_.data());
-    countUploads();
+    // The filters first: the driver sizes the texture's storage by them when the first level
+    // arrives (a mipmap chain for a picture without mipmaps would be a third more for nothing).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 pixels_.empty() ? nullptr : pixels_.data());
+    countUploads();
     if (mipmaps_) {
         // The smaller levels are made here rather than by glGenerateMipmap: a software renderer
         // draws each level through its blitter (the first call of a run cost 236 ms on llvmpipe,
@@ -192,14 +195,21 @@ bool Texture::upload() const {
             h = nh;
         }
         if (above == nullptr) glGenerateMipmap(GL_TEXTURE_2D);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
-    } else {
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     }
     glName_ = name;
     // The GPU holds the picture now; keep no second copy.
     std::vector<std::uint8_t>().swap(pixels_);
     return true;
+}
+
+void Texture::keepTopRows(int rows) {
+    if (parent_ || renderTarget_ || disposed_ || glName_ != 0 || rows <= 0 || rows >= pixelHeight_) return;
+    const std::size_t kept = static_cast<std::size_t>(pixelWidth_) * rows * 4;
+    if (pixels_.size() < kept) return;
+    // No copy: the buffer goes when the picture is sent.
+    pixels_.resize(kept);
+    pixelHeight_ = rows;
+    region_.height = rows / scale_;
 }
 
 const std::vector<std::uint8_t>& Texture::pixels() const {

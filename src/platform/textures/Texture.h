@@ -63,6 +63,12 @@ public:
     // a page's picture not yet sent: for tests and tools.
     const std::vector<std::uint8_t>& pixels() const;
 
+    // A root texture still on the CPU keeps only its first `rows` rows (its
+    // width and every region's place stay): an atlas whose regions end above
+    // its picture's bottom sends no empty rows to the GPU. Does nothing to a
+    // region, a render target or a texture already sent.
+    void keepTopRows(int rows);
+
     // Releases this texture; for a root, its GL texture. Safe to repeat.
     void dispose();
     // Releases this texture, and for a region also its parent chain and the GL

@@ -2,6 +2,7 @@
 
 #include <stb/stb_image.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <pugixml.hpp>
@@ -15,6 +16,8 @@ namespace {
 
 // Frame offsets and sizes beyond this many pixels are no trim of a real picture.
 constexpr double kMaxFramePixels = 1 << 20;
+// Fewer empty rows than this at an atlas's bottom are not worth cutting.
+constexpr int kLeastRowsCut = 64;
 
 // Why a region cannot be served from a picture of this size, or empty.
 std::string regionFault(const pugi::xml_node& sub, int pictureWidth, int pictureHeight) {
@@ -90,6 +93,7 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const st
     std::shared_ptr<TextureAtlas> atlas(new TextureAtlas());
     atlas->texture_ = std::move(texture);
     const double scale = atlas->texture_->scale();
+    double bottom = 0;  // of the lowest region, in pixels
     for (pugi::xml_node sub : root.children("SubTexture")) {
         std::string name = sub.attribute("name").as_string();
         if (name.empty() || atlas->regions_.count(name) != 0) continue;
@@ -112,7 +116,13 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const st
         }
         atlas->regions_[name] = Texture::fromRegion(atlas->texture_, region, frame);
         atlas->names_.push_back(name);
+        bottom = std::max(bottom, sub.attribute("y").as_double() + sub.attribute("height").as_double());
     }
+    // Rows below the lowest region are never drawn. They are left out of the texture when they
+    // are many (a large atlas's are megabytes of the GPU's memory), keeping two so that the
+    // lowest region is filtered against the same rows as before.
+    const int rows = std::min(atlas->texture_->nativeHeight(), static_cast<int>(std::ceil(bottom)) + 2);
+    if (atlas->texture_->nativeHeight() - rows >= kLeastRowsCut) atlas->texture_->keepTopRows(rows);
     return atlas;
 }
 

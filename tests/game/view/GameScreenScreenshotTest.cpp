@@ -16,6 +16,7 @@
 #include "game/view/animatedElements/environment/Moon.h"
 #include "game/view/animatedElements/environment/Rain.h"
 #include "game/view/animatedElements/environment/Sun.h"
+#include "platform/textures/Texture.h"
 #include "platform/ui/Label.h"
 #include "support/GameRun.h"
 #include "support/TestOutput.h"
@@ -123,6 +124,9 @@ TEST_P(GameScreenScreenshotTest, MidPlayMoments) {
     ASSERT_TRUE(run.openLevel(level)) << run.error();
     auto model = run.currentModel<GameModel>();
     ASSERT_TRUE(model);
+    // Played mostly undrawn, as the benchmark plays up to its stretch: a picture made
+    // behind the curtain must not wait for the first frame that shows it to go up.
+    const long uploadsAtStart = platform::Texture::uploadCount();
 
     // The torus splashes colour in modes 3, 4 and 8 to 10 on each loud treble report.
     int splashes = 0;
@@ -164,6 +168,7 @@ TEST_P(GameScreenScreenshotTest, MidPlayMoments) {
             splashShot = run.screenshot((outputDir() / (prefix + "torus-splash.png")).string());
     }
     model->removeEventListener("update", token);
+    EXPECT_EQ(platform::Texture::uploadCount() - uploadsAtStart, 0) << "pictures sent during play";
     for (std::size_t i = 0; i < moments.size(); ++i)
         EXPECT_GE(seen[i], 0) << moments[i].name << " never showed";
     if (torusSplash) {

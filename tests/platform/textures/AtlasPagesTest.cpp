@@ -265,3 +265,67 @@ TEST_F(AtlasPagesTest, AFullPageSendsTheNextPictureToANewPage) {
     pictures[3].reset();
     EXPECT_EQ(AtlasPages::pageOf(*paged(side, side, kRed, 5)), first);
 }
+
+// Once on the GPU, neither a picture of its own nor a page keeps CPU pixels, and both
+// still draw right. A picture added to a page already up is sent by the runtime's
+// per-frame call, before any draw shows it; a page that grew before its upload is
+// clear (cleared in bands) wherever no picture lies, down to its smallest levels.
+TEST_F(AtlasPagesTest, SentPicturesKeepNoCpuPixelsAndLaterOnesGoUpBeforeTheirFirstDraw) {
+    auto own = Texture::fromPixels(solid(24, 24, kGreen), 24, 24, 1, true);
+    // Three quarters of the largest place and more: the page grows once before it is first sent.
+    auto red = paged(400, 400, kRed, 7);
+    auto blue = paged(400, 400, kBlue, 7);
+    ASSERT_TRUE(red && blue);
+    const AtlasPage* page = AtlasPages::pageOf(*red);
+    ASSERT_EQ(AtlasPages::pageOf(*blue), page);
+    ASSERT_GT(page->nativeWidth() * page->nativeHeight(),
+              AtlasPages::kFirstPageSize * AtlasPages::kFirstPageSize);
+
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(own, 0, 0, 16, 16));  // reduced: its CPU-made mip levels
+    scene->addChild(imageAt(red, 16, 0, 16, 16));
+    scene->addChild(imageAt(blue, 32, 0, 16, 16));
+    auto image = testsupport::snapshot(*scene, {64, 64, 1, 0x000000, 1});
+    EXPECT_TRUE(own->pixels().empty()) << "a picture of its own gives its pixels up once sent";
+    EXPECT_TRUE(red->pixels().empty() && blue->pixels().empty()) << "so do a page's pictures";
+    EXPECT_TRUE(page->isUploaded());
+
+    // Drawn again from the GPU's copies alone.
+    const long uploads = Texture::uploadCount();
+    image = testsupport::snapshot(*scene, {64, 64, 1, 0x000000, 1});
+    EXPECT_EQ(Texture::uploadCount(), uploads);
+    EXPECT_TRUE(near(image.at(8, 8), kGreen, 1));
+    EXPECT_TRUE(near(image.at(24, 8), kRed, 1));
+    EXPECT_TRUE(near(image.at(40, 8), kBlue, 1));
+
+    // Where no picture lies, the page is clear at every level.
+    const int w = page->nativeWidth(), h = page->nativeHeight();
+    std::optional<PagePacker::Rect> used[2] = {page->slotOf(*red), page->slotOf(*blue)};
+    ASSERT_TRUE(used[0] && used[1]);
+    const int right = std::max(used[0]->x + used[0]->width, used[1]->x + used[1]->width);
+    ASSERT_LT(right + 64, w) << "room to the right of both pictures";
+    auto empty = Texture::fromRegion(red->parent(), {(w - 64.0) / 7, (h - 64.0) / 7, 64 / 7.0, 64 / 7.0});
+    auto blank = make<Sprite>();
+    blank->addChild(imageAt(empty, 0, 0, 32, 32));  // enlarged: its first level
+    blank->addChild(imageAt(empty, 40, 0, 2, 2));   // a thirty-second: a deep level
+    image = testsupport::snapshot(*blank, {64, 64, 1, 0x000000, 1});
+    EXPECT_TRUE(near(image.at(16, 16), {0, 0, 0, 255}, 0)) << "a new page starts clear";
+    EXPECT_TRUE(near(image.at(40, 0), {0, 0, 0, 255}, 0)) << "its deep levels too";
+
+    // Added now that the page is up: waiting for it, with its own pixels, until sent.
+    auto green = paged(30, 20, kGreen, 7);
+    ASSERT_EQ(AtlasPages::pageOf(*green), page);
+    EXPECT_EQ(green->pixels().size(), 30u * 20u * 4u);
+    EXPECT_FALSE(page->isUploaded());
+    EXPECT_EQ(AtlasPages::sendPending(), 1);
+    EXPECT_EQ(Texture::uploadCount(), uploads + 1);
+    EXPECT_TRUE(green->pixels().empty());
+    EXPECT_TRUE(page->isUploaded());
+    EXPECT_EQ(AtlasPages::sendPending(), 0) << "nothing left to send";
+    scene->addChild(imageAt(green, 48, 0, 16, 16));
+    image = testsupport::snapshot(*scene, {64, 64, 1, 0x000000, 1});
+    EXPECT_EQ(Texture::uploadCount(), uploads + 1) << "its first draw sends nothing";
+    EXPECT_TRUE(near(image.at(56, 8), kGreen, 1));
+    EXPECT_TRUE(near(image.at(24, 8), kRed, 1)) << "the earlier pictures stay";
+    EXPECT_TRUE(near(image.at(40, 8), kBlue, 1));
+}

@@ -5,7 +5,10 @@
 #include <fstream>
 #include <iterator>
 
+#include "platform/GLTestSupport.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/textures/TextureAtlas.h"
+#include "support/Snapshot.h"
 
 namespace {
 
@@ -116,4 +119,54 @@ TEST_F(TextureAtlasTest, BadInputIsRefusedWithAReason) {
     auto empty = platform::TextureAtlas::fromMemory(png, "<TextureAtlas imagePath=\"x.png\"/>", 1);
     ASSERT_TRUE(empty);
     EXPECT_TRUE(empty->getNames().empty());
+}
+
+namespace {
+
+class TextureAtlasDrawTest : public gltest::PainterFixture {};
+
+// Two bands of colour at the top of a tall picture, `empty` clear rows below them.
+platform::TexturePtr bandsOverClearRows(int empty) {
+    const int w = 16, h = 16 + empty;
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(w) * h * 4, 0);
+    for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < w; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * w + x) * 4];
+            p[y < 8 ? 0 : 2] = 255;
+            p[3] = 255;
+        }
+    return platform::Texture::fromPixels(std::move(px), w, h, 2);
+}
+
+const char* kBandsXml = R"(<TextureAtlas imagePath="bands.png">
+  <SubTexture name="red" x="0" y="0" width="16" height="8"/>
+  <SubTexture name="blue" x="0" y="8" width="16" height="8"/>
+</TextureAtlas>)";
+
+}  // namespace
+
+// Many clear rows under an atlas's lowest region are left out of its texture,
+// two kept; its regions keep their sizes and draw their own pixels. A few are kept.
+TEST_F(TextureAtlasDrawTest, ClearRowsBelowTheLowestRegionAreLeftOut) {
+    auto atlas = platform::TextureAtlas::fromXml(bandsOverClearRows(200), kBandsXml);
+    ASSERT_TRUE(atlas);
+    EXPECT_EQ(atlas->texture()->nativeHeight(), 18);
+    EXPECT_EQ(atlas->texture()->nativeWidth(), 16);
+    EXPECT_DOUBLE_EQ(atlas->texture()->height(), 9);
+    EXPECT_EQ(atlas->texture()->pixels().size(), 16u * 18 * 4);
+    auto red = atlas->getTexture("red"), blue = atlas->getTexture("blue");
+    ASSERT_TRUE(red && blue);
+    EXPECT_DOUBLE_EQ(blue->height(), 4);
+    EXPECT_EQ(blue->nativeHeight(), 8);
+
+    auto scene = platform::make<platform::Sprite>();
+    scene->addChild(gltest::imageAt(red, 0, 0, 32, 16));
+    scene->addChild(gltest::imageAt(blue, 0, 16, 32, 16));
+    auto image = testsupport::snapshot(*scene, {32, 32, 1, 0x000000, 1});
+    for (int y : {2, 8, 13}) EXPECT_TRUE(gltest::near(image.at(16, y), {255, 0, 0, 255}, 1)) << "row " << y;
+    for (int y : {18, 24, 29}) EXPECT_TRUE(gltest::near(image.at(16, y), {0, 0, 255, 255}, 1)) << "row " << y;
+
+    auto few = platform::TextureAtlas::fromXml(bandsOverClearRows(40), kBandsXml);
+    ASSERT_TRUE(few);
+    EXPECT_EQ(few->texture()->nativeHeight(), 56) << "forty clear rows are not worth a cut";
 }
