@@ -72,9 +72,65 @@ struct Painter::Impl {
         bool operator==(const Key&) const = default;
     };
 
-    Key key;
-    std::vector<GpuVertex> vertices;
-    std::vector<std::uint16_t> indices;
+    // Where something drawn lands in the current target, in its points.
+    struct Box {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool meets(const Box& o) const {
+            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        }
+        void add(const Box& o) {
+            left = std::min(left, o.left), top = std::min(top, o.top);
+            right = std::max(right, o.right), bottom = std::max(bottom, o.bottom);
+        }
+    };
+
+    // One draw call to come: what it shares, its vertices and where each of
+    // the drawings it gathers lands.
+    struct Batch {
+        Key key;
+        std::vector<GpuVertex> vertices;
+        std::vector<std::uint16_t> indices;
+        Box bounds;
+        std::vector<Box> boxes;
+    };
+
+    // The batches gathered since the last flush, in drawing order: the first
+    // `open` of `batches` (the rest keep their memory for the next frames).
+    std::vector<Batch> batches;
+    std::size_t open = 0;
+    std::vector<GpuVertex> scratch;
+
+    // A drawing of `key` over `box` joins the latest batch of its key when no
+    // batch after that one touches the box: it then draws before those, which
+    // changes no pixel since they do not overlap it. Anything it overlaps
+    // keeps its order. Null: it needs a batch of its own at the end.
+    Batch* batchFor(const Key& key, const Box& box, std::size_t vertexCount) {
+        const std::size_t oldest = open > kMaxLookBack ? open - kMaxLookBack : 0;
+        for (std::size_t k = open; k-- > oldest;) {
+            Batch& b = batches[k];
+            if (b.key == key && b.vertices.size() + vertexCount <= kMaxBatchVertices) return &b;
+            if (b.bounds.meets(box) &&
+                std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
+                return nullptr;
+        }
+        return nullptr;
+    }
+    Batch& newBatch(const Key& key, const Box& box) {
+        if (open == batches.size()) batches.emplace_back();
+        Batch& b = batches[open++];
+        b.key = key;
+        b.vertices.clear();
+        b.indices.clear();
+        b.boxes.clear();
+        b.bounds = box;
+        return b;
+    }
+    // How many batches back a drawing may move: enough for a frame's layers,
+    // few enough that the search stays cheap.
+    static constexpr std::size_t kMaxLookBack = 48;
+
+    // Issues one batch into the bound target, under the clip (stage space) when there is one.
+    void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
 
     bool glReady = false;
     bool glFailed = false;
@@ -155,8 +211,7 @@ void Painter::bindTarget(const Target& target) {
 
 void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                          std::uint32_t clearColor) {
-    impl_->vertices.clear();
-    impl_->indices.clear();
+    impl_->open = 0;
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
@@ -698,15 +753,11 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
-    if (!im.indices.empty() && (!(key == im.key) || im.vertices.size() + vertexCount > kMaxBatchVertices)) {
-        flush();
-    }
-    im.key = key;
-
     const Matrix& m = state().modelview;
     const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
-    const auto base = static_cast<std::uint16_t>(im.vertices.size());
+    im.scratch.clear();
+    Impl::Box box;
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         GpuVertex g;
@@ -725,22 +776,39 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         g.r = v.r * g.a;
         g.g = v.g * g.a;
         g.b = v.b * g.a;
-        im.vertices.push_back(g);
+        im.scratch.push_back(g);
+        if (i == 0) {
+            box = {g.x, g.y, g.x, g.y};
+        } else {
+            box.add({g.x, g.y, g.x, g.y});
+        }
     }
+    // A pixel of room on every side: what lands on neighbouring pixels is
+    // kept in order too (edges, filtering, sample positions).
+    float pad = 1;
+    if (!targets_.empty()) {
+        const Target& t = targets_.back();
+        pad = static_cast<float>(
+            std::max(t.width / std::max(1, t.viewportWidth), t.height / std::max(1, t.viewportHeight)));
+    }
+    box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
+
+    Impl::Batch* batch = im.batchFor(key, box, vertexCount);
+    if (batch == nullptr) batch = &im.newBatch(key, box);
+    batch->bounds.add(box);
+    batch->boxes.push_back(box);
+    const auto base = static_cast<std::uint16_t>(batch->vertices.size());
+    batch->vertices.insert(batch->vertices.end(), im.scratch.begin(), im.scratch.end());
     for (std::size_t i = 0; i < indexCount; ++i)
-        im.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+        batch->indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
 }
 
 void Painter::flush() {
     Impl& im = *impl_;
-    if (im.indices.empty()) {
-        im.vertices.clear();
-        return;
-    }
+    if (im.open == 0) return;
     const bool discard = targets_.empty() ? false : targets_.back().discard;
     if (discard || !im.ensureGL()) {
-        im.vertices.clear();
-        im.indices.clear();
+        im.open = 0;
         return;
     }
     Target fallback;
@@ -755,9 +823,18 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
-    const ShaderProgram& program = im.key.program != nullptr
-                                       ? *im.key.program
-                                       : (im.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
+    for (std::size_t k = 0; k < im.open; ++k) {
+        im.draw(im.batches[k], target, clips_.empty() ? nullptr : &clips_.back());
+        ++drawCalls_;
+    }
+    im.open = 0;
+}
+
+void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectangle* clip) {
+    Impl& im = *this;
+    const ShaderProgram& program = batch.key.program != nullptr
+                                       ? *batch.key.program
+                                       : (batch.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
     glUseProgram(program.id());
     // The stage's points onto clip space; a window's first row is its bottom.
     const float sx = static_cast<float>(2.0 / target.width);
@@ -769,20 +846,20 @@ void Painter::flush() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
-    applyBlendMode(im.key.blendMode);
+    applyBlendMode(batch.key.blendMode);
 
-    if (im.key.texture != 0) {
+    if (batch.key.texture != 0) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, im.key.texture);
+        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
         GLint minFilter =
-            im.key.smoothing ? (im.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+            batch.key.smoothing ? (batch.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, im.key.smoothing ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.key.smoothing ? GL_LINEAR : GL_NEAREST);
         if (program.textureLocation() >= 0) glUniform1i(program.textureLocation(), 0);
     }
 
-    if (!clips_.empty()) {
-        const Rectangle& c = clips_.back();
+    if (clip != nullptr) {
+        const Rectangle& c = *clip;
         const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
         auto px = [](double v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
         int left = px(c.left() * kx, target.viewportWidth), right = px(c.right() * kx, target.viewportWidth);
@@ -796,11 +873,12 @@ void Painter::flush() {
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, im.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.vertices.size() * sizeof(GpuVertex)),
-                 im.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(GpuVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.indices.size() * sizeof(std::uint16_t)),
-                 im.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint16_t)), batch.indices.data(),
+                 GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(ShaderProgram::Position);
     glVertexAttribPointer(ShaderProgram::Position, 2, GL_FLOAT, GL_FALSE, stride,
@@ -812,10 +890,7 @@ void Painter::flush() {
     glVertexAttribPointer(ShaderProgram::Color, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
 
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(im.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    im.vertices.clear();
-    im.indices.clear();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
 }
 
 void Painter::pushRenderTarget(RenderTarget& target) {
