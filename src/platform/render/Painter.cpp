@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "platform/display/DisplayObject.h"
@@ -92,12 +93,20 @@ struct Painter::Impl {
         std::vector<std::uint16_t> indices;
         Box bounds;
         std::vector<Box> boxes;
+        // A filter's quad: its program's uniforms, set when it draws, and the
+        // pooled target it shows, given back once drawn. Nothing joins it.
+        std::function<void()> uniforms;
+        RenderTarget* pooled = nullptr;
     };
 
     // The batches gathered since the last flush, in drawing order: the first
     // `open` of `batches` (the rest keep their memory for the next frames).
+    // Those from `base` on are the current target's; the ones below belong to
+    // the targets under it, which draw when they are current again.
     std::vector<Batch> batches;
     std::size_t open = 0;
+    std::size_t base = 0;
+    bool reorder = true;
     std::vector<GpuVertex> scratch;
 
     // A drawing of `key` over `box` joins the latest batch of its key when no
@@ -105,10 +114,12 @@ struct Painter::Impl {
     // changes no pixel since they do not overlap it. Anything it overlaps
     // keeps its order. Null: it needs a batch of its own at the end.
     Batch* batchFor(const Key& key, const Box& box, std::size_t vertexCount) {
-        const std::size_t oldest = open > kMaxLookBack ? open - kMaxLookBack : 0;
+        const std::size_t lookBack = reorder ? kMaxLookBack : 1;
+        const std::size_t oldest = std::max(base, open > lookBack ? open - lookBack : 0);
         for (std::size_t k = open; k-- > oldest;) {
             Batch& b = batches[k];
-            if (b.key == key && b.vertices.size() + vertexCount <= kMaxBatchVertices) return &b;
+            if (b.key == key && !b.uniforms && b.vertices.size() + vertexCount <= kMaxBatchVertices)
+                return &b;
             if (b.bounds.meets(box) &&
                 std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
                 return nullptr;
@@ -123,6 +134,8 @@ struct Painter::Impl {
         b.indices.clear();
         b.boxes.clear();
         b.bounds = box;
+        b.uniforms = nullptr;
+        b.pooled = nullptr;
         return b;
     }
     // How many batches back a drawing may move: enough for a frame's layers,
@@ -204,6 +217,11 @@ bool Painter::prepare() {
 }
 Painter::~Painter() = default;
 
+void Painter::setReordering(bool on) {
+    flush();
+    impl_->reorder = on;
+}
+
 void Painter::bindTarget(const Target& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.viewportWidth, target.viewportHeight);
@@ -212,6 +230,7 @@ void Painter::bindTarget(const Target& target) {
 void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                          std::uint32_t clearColor) {
     impl_->open = 0;
+    impl_->base = 0;
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
@@ -364,7 +383,6 @@ int poolSize(int pixels) {
 }  // namespace
 
 RenderTarget* Painter::renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale) {
-    flush();
     Impl& im = *impl_;
     const int pw = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6))));
     const int ph = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6))));
@@ -410,6 +428,21 @@ void Painter::releasePooledTarget(RenderTarget* target) {
     }
 }
 
+void Painter::batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
+                              const ShaderProgram& program, std::function<void()> uniforms) {
+    Impl& im = *impl_;
+    const std::size_t before = im.open;
+    batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program);
+    if (im.open == before + 1) {
+        // A batch of its own (filter programs never join others): it keeps the target until drawn.
+        Impl::Batch& b = im.batches[im.open - 1];
+        b.uniforms = std::move(uniforms);
+        b.pooled = &pooled;
+    } else {
+        releasePooledTarget(&pooled);  // nothing to draw
+    }
+}
+
 void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter) {
     const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
     const double scale = targets_.back().viewportWidth / targetWidth;
@@ -433,19 +466,20 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
         for (int col = 0; col < 4; ++col) columns[col * 4 + row] = static_cast<float>(m.at(row, col));
         offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
     }
-    flush();
-    glUseProgram(program->id());
-    glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, columns);
-    glUniform4fv(program->uniformLocation("uOffset"), 1, offset);
-    float limit[2];
-    usedTexCoordLimit(bounds, *target, limit);
-    glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
+    struct Uniforms {
+        float columns[16], offset[4], limit[2];
+    } u;
+    std::copy(std::begin(columns), std::end(columns), u.columns);
+    std::copy(std::begin(offset), std::end(offset), u.offset);
+    usedTexCoordLimit(bounds, *target, u.limit);
     pushState();
     mutableState().modelview = Matrix{};
-    batchQuad(quadOver(bounds, bounds, *target), target, true, program);
-    flush();
+    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, [program, u] {
+        glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
+        glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
+        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
+    });
     popState();
-    releasePooledTarget(target);
 }
 
 void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter) {
@@ -473,20 +507,22 @@ void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilt
         // The kernel's seven taps span the blur radius either way.
         const float step[2] = {static_cast<float>(blur / 3.0 / target->width()),
                                static_cast<float>(blur / 3.0 / target->height())};
-        flush();
-        glUseProgram(program->id());
-        glUniform4fv(program->uniformLocation("uShadowColor"), 1, color);
-        glUniform2fv(program->uniformLocation("uBlurStep"), 1, step);
-        float limit[2];
-        usedTexCoordLimit(bounds, *target, limit);
-        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
+        struct Uniforms {
+            float color[4], step[2], limit[2];
+        } u;
+        std::copy(std::begin(color), std::end(color), u.color);
+        std::copy(std::begin(step), std::end(step), u.step);
+        usedTexCoordLimit(bounds, *target, u.limit);
         pushState();
         mutableState().modelview = Matrix{};
-        batchQuad(quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target),
-                  target, true, program);
-        flush();
+        batchFilterQuad(
+            quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target), *target,
+            *program, [program, u] {
+                glUniform4fv(program->uniformLocation("uShadowColor"), 1, u.color);
+                glUniform2fv(program->uniformLocation("uBlurStep"), 1, u.step);
+                glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
+            });
         popState();
-        releasePooledTarget(target);
     }
     // The object itself over its shadow, at full resolution.
     object.render(*this);
@@ -805,10 +841,12 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
 
 void Painter::flush() {
     Impl& im = *impl_;
-    if (im.open == 0) return;
+    if (im.open == im.base) return;
     const bool discard = targets_.empty() ? false : targets_.back().discard;
     if (discard || !im.ensureGL()) {
-        im.open = 0;
+        for (std::size_t k = im.base; k < im.open; ++k)
+            if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
+        im.open = im.base;
         return;
     }
     Target fallback;
@@ -823,11 +861,12 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
-    for (std::size_t k = 0; k < im.open; ++k) {
+    for (std::size_t k = im.base; k < im.open; ++k) {
         im.draw(im.batches[k], target, clips_.empty() ? nullptr : &clips_.back());
         ++drawCalls_;
+        if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
     }
-    im.open = 0;
+    im.open = im.base;
 }
 
 void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectangle* clip) {
@@ -836,6 +875,7 @@ void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectang
                                        ? *batch.key.program
                                        : (batch.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
     glUseProgram(program.id());
+    if (batch.uniforms) batch.uniforms();
     // The stage's points onto clip space; a window's first row is its bottom.
     const float sx = static_cast<float>(2.0 / target.width);
     const float sy = static_cast<float>((target.flipY ? -2.0 : 2.0) / target.height);
@@ -894,7 +934,21 @@ void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectang
 }
 
 void Painter::pushRenderTarget(RenderTarget& target) {
-    flush();
+    Impl& im = *impl_;
+    if (targets_.empty()) {
+        flush();  // drawn outside a frame: what waits goes into whatever is bound first
+    } else {
+        // What the current target has gathered draws once it is current again,
+        // so that the batches around an offscreen drawing (a filter's) still
+        // join; unless some of it shows this target, which is about to change.
+        const unsigned name = target.glTexture();
+        for (std::size_t k = im.base; k < im.open && name != 0; ++k) {
+            if (im.batches[k].key.texture == name) {
+                flush();
+                break;
+            }
+        }
+    }
     if (targets_.empty()) {
         perspective_ = Perspective::current();
         // No frame running: remember what is bound so that the pop puts it back.
@@ -912,6 +966,8 @@ void Painter::pushRenderTarget(RenderTarget& target) {
     }
     targets_.back().savedStates = std::move(states_);
     targets_.back().savedClips = std::move(clips_);
+    targets_.back().savedBatchBase = im.base;
+    im.base = im.open;
     states_.assign(1, State{});
     clips_.clear();
 
@@ -935,6 +991,7 @@ void Painter::popRenderTarget() {
     Target& outer = targets_.back();
     states_ = std::move(outer.savedStates);
     clips_ = std::move(outer.savedClips);
+    impl_->base = outer.savedBatchBase;
     if (states_.empty()) states_.assign(1, State{});
     if (outer.outsideFrame) {
         glBindFramebuffer(GL_FRAMEBUFFER, outer.framebuffer);
