@@ -15,9 +15,9 @@
 #include "platform/anim/Ease.h"
 #include "platform/display/Quad.h"
 #include "platform/filters/ColorMatrixFilter.h"
-#include "platform/textures/Texture.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/textures/Texture.h"
 #include "platform/ui/Label.h"
 #include "support/Snapshot.h"
 
