@@ -36,6 +36,7 @@
 #include "platform/app/KeyMap.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
+#include "platform/render/Painter.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/ui/TextButton.h"
 #include "splash/model/SplashModel.h"
@@ -154,6 +155,23 @@ public:
         runtime_->render();
         glFinish();
         return runtime_->writeScreenshot(path);
+    }
+
+    // Draws the current state again, with the painter's batches moved to their
+    // kind's as always or drawn in the order given, and reads the frame back.
+    std::vector<std::uint8_t> drawnPixels(bool reorder) {
+        std::vector<std::uint8_t> pixels;
+        platform::Painter* painter = runtime_->painter();
+        if (!painter) return pixels;
+        painter->setReordering(reorder);
+        runtime_->render();
+        painter->setReordering(true);
+        GLint viewport[4] = {0, 0, 0, 0};
+        glGetIntegerv(GL_VIEWPORT, viewport);
+        pixels.resize(static_cast<std::size_t>(viewport[2]) * viewport[3] * 4);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, viewport[2], viewport[3], GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
     }
 
     // A finger down and up on a stage point, between frames.

@@ -123,6 +123,7 @@ public:
     GLContext* context() const { return context_.get(); }
     // The painter that draws the frames (its counters are the last frame's); null without a window.
     const Painter* painter() const { return painter_.get(); }
+    Painter* painter() { return painter_.get(); }
 
 private:
     void applyAction(const InputAction& action);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 #include <limits>
 
 #include "platform/display/DisplayObject.h"
@@ -72,9 +73,77 @@ struct Painter::Impl {
         bool operator==(const Key&) const = default;
     };
 
-    Key key;
-    std::vector<GpuVertex> vertices;
-    std::vector<std::uint16_t> indices;
+    // Where something drawn lands in the current target, in its points.
+    struct Box {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        bool meets(const Box& o) const {
+            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
+        }
+        void add(const Box& o) {
+            left = std::min(left, o.left), top = std::min(top, o.top);
+            right = std::max(right, o.right), bottom = std::max(bottom, o.bottom);
+        }
+    };
+
+    // One draw call to come: what it shares, its vertices and where each of
+    // the drawings it gathers lands.
+    struct Batch {
+        Key key;
+        std::vector<GpuVertex> vertices;
+        std::vector<std::uint16_t> indices;
+        Box bounds;
+        std::vector<Box> boxes;
+        // A filter's quad: its program's uniforms, set when it draws, and the
+        // pooled target it shows, given back once drawn. Nothing joins it.
+        std::function<void()> uniforms;
+        RenderTarget* pooled = nullptr;
+    };
+
+    // The batches gathered since the last flush, in drawing order: the first
+    // `open` of `batches` (the rest keep their memory for the next frames).
+    // Those from `base` on are the current target's; the ones below belong to
+    // the targets under it, which draw when they are current again.
+    std::vector<Batch> batches;
+    std::size_t open = 0;
+    std::size_t base = 0;
+    bool reorder = true;
+    std::vector<GpuVertex> scratch;
+
+    // A drawing of `key` over `box` joins the latest batch of its key when no
+    // batch after that one touches the box: it then draws before those, which
+    // changes no pixel since they do not overlap it. Anything it overlaps
+    // keeps its order. Null: it needs a batch of its own at the end.
+    Batch* batchFor(const Key& key, const Box& box, std::size_t vertexCount) {
+        const std::size_t lookBack = reorder ? kMaxLookBack : 1;
+        const std::size_t oldest = std::max(base, open > lookBack ? open - lookBack : 0);
+        for (std::size_t k = open; k-- > oldest;) {
+            Batch& b = batches[k];
+            if (b.key == key && !b.uniforms && b.vertices.size() + vertexCount <= kMaxBatchVertices)
+                return &b;
+            if (b.bounds.meets(box) &&
+                std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
+                return nullptr;
+        }
+        return nullptr;
+    }
+    Batch& newBatch(const Key& key, const Box& box) {
+        if (open == batches.size()) batches.emplace_back();
+        Batch& b = batches[open++];
+        b.key = key;
+        b.vertices.clear();
+        b.indices.clear();
+        b.boxes.clear();
+        b.bounds = box;
+        b.uniforms = nullptr;
+        b.pooled = nullptr;
+        return b;
+    }
+    // How many batches back a drawing may move: enough for a frame's layers,
+    // few enough that the search stays cheap.
+    static constexpr std::size_t kMaxLookBack = 48;
+
+    // Issues one batch into the bound target, under the clip (stage space) when there is one.
+    void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
 
     bool glReady = false;
     bool glFailed = false;
@@ -149,6 +218,11 @@ bool Painter::prepare() {
 }
 Painter::~Painter() = default;
 
+void Painter::setReordering(bool on) {
+    flush();
+    impl_->reorder = on;
+}
+
 void Painter::bindTarget(const Target& target) {
     glBindFramebuffer(GL_FRAMEBUFFER, target.framebuffer);
     glViewport(0, 0, target.viewportWidth, target.viewportHeight);
@@ -156,8 +230,8 @@ void Painter::bindTarget(const Target& target) {
 
 void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                          std::uint32_t clearColor) {
-    impl_->vertices.clear();
-    impl_->indices.clear();
+    impl_->open = 0;
+    impl_->base = 0;
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
@@ -319,7 +393,6 @@ int poolSize(int pixels) {
 }  // namespace
 
 RenderTarget* Painter::renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale) {
-    flush();
     Impl& im = *impl_;
     const int pw = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6))));
     const int ph = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6))));
@@ -365,6 +438,21 @@ void Painter::releasePooledTarget(RenderTarget* target) {
     }
 }
 
+void Painter::batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
+                              const ShaderProgram& program, std::function<void()> uniforms) {
+    Impl& im = *impl_;
+    const std::size_t before = im.open;
+    batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program);
+    if (im.open == before + 1) {
+        // A batch of its own (filter programs never join others): it keeps the target until drawn.
+        Impl::Batch& b = im.batches[im.open - 1];
+        b.uniforms = std::move(uniforms);
+        b.pooled = &pooled;
+    } else {
+        releasePooledTarget(&pooled);  // nothing to draw
+    }
+}
+
 void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter) {
     const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
     const double scale = targets_.back().viewportWidth / targetWidth;
@@ -388,19 +476,20 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
         for (int col = 0; col < 4; ++col) columns[col * 4 + row] = static_cast<float>(m.at(row, col));
         offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
     }
-    flush();
-    glUseProgram(program->id());
-    glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, columns);
-    glUniform4fv(program->uniformLocation("uOffset"), 1, offset);
-    float limit[2];
-    usedTexCoordLimit(bounds, *target, limit);
-    glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
+    struct Uniforms {
+        float columns[16], offset[4], limit[2];
+    } u;
+    std::copy(std::begin(columns), std::end(columns), u.columns);
+    std::copy(std::begin(offset), std::end(offset), u.offset);
+    usedTexCoordLimit(bounds, *target, u.limit);
     pushState();
     mutableState().modelview = Matrix{};
-    batchQuad(quadOver(bounds, bounds, *target), target, true, program);
-    flush();
+    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, [program, u] {
+        glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
+        glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
+        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
+    });
     popState();
-    releasePooledTarget(target);
 }
 
 void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter) {
@@ -431,20 +520,22 @@ void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilt
         // The kernel's seven taps span the blur radius either way.
         const float step[2] = {static_cast<float>(blur / 3.0 / target->width()),
                                static_cast<float>(blur / 3.0 / target->height())};
-        flush();
-        glUseProgram(program->id());
-        glUniform4fv(program->uniformLocation("uShadowColor"), 1, color);
-        if (blur > 0) glUniform2fv(program->uniformLocation("uBlurStep"), 1, step);
-        float limit[2];
-        usedTexCoordLimit(bounds, *target, limit);
-        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, limit);
+        struct Uniforms {
+            float color[4], step[2], limit[2];
+        } u;
+        std::copy(std::begin(color), std::end(color), u.color);
+        std::copy(std::begin(step), std::end(step), u.step);
+        usedTexCoordLimit(bounds, *target, u.limit);
         pushState();
         mutableState().modelview = Matrix{};
-        batchQuad(quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target),
-                  target, true, program);
-        flush();
+        batchFilterQuad(
+            quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target), *target,
+            *program, [program, u, blurred = blur > 0] {
+                glUniform4fv(program->uniformLocation("uShadowColor"), 1, u.color);
+                if (blurred) glUniform2fv(program->uniformLocation("uBlurStep"), 1, u.step);
+                glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
+            });
         popState();
-        releasePooledTarget(target);
     }
     // The object itself over its shadow, at full resolution.
     object.render(*this);
@@ -711,15 +802,11 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
-    if (!im.indices.empty() && (!(key == im.key) || im.vertices.size() + vertexCount > kMaxBatchVertices)) {
-        flush();
-    }
-    im.key = key;
-
     const Matrix& m = state().modelview;
     const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
-    const auto base = static_cast<std::uint16_t>(im.vertices.size());
+    im.scratch.clear();
+    Impl::Box box;
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         GpuVertex g;
@@ -738,22 +825,41 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         g.r = v.r * g.a;
         g.g = v.g * g.a;
         g.b = v.b * g.a;
-        im.vertices.push_back(g);
+        im.scratch.push_back(g);
+        if (i == 0) {
+            box = {g.x, g.y, g.x, g.y};
+        } else {
+            box.add({g.x, g.y, g.x, g.y});
+        }
     }
+    // A pixel of room on every side: what lands on neighbouring pixels is
+    // kept in order too (edges, filtering, sample positions).
+    float pad = 1;
+    if (!targets_.empty()) {
+        const Target& t = targets_.back();
+        pad = static_cast<float>(
+            std::max(t.width / std::max(1, t.viewportWidth), t.height / std::max(1, t.viewportHeight)));
+    }
+    box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
+
+    Impl::Batch* batch = im.batchFor(key, box, vertexCount);
+    if (batch == nullptr) batch = &im.newBatch(key, box);
+    batch->bounds.add(box);
+    batch->boxes.push_back(box);
+    const auto base = static_cast<std::uint16_t>(batch->vertices.size());
+    batch->vertices.insert(batch->vertices.end(), im.scratch.begin(), im.scratch.end());
     for (std::size_t i = 0; i < indexCount; ++i)
-        im.indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+        batch->indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
 }
 
 void Painter::flush() {
     Impl& im = *impl_;
-    if (im.indices.empty()) {
-        im.vertices.clear();
-        return;
-    }
+    if (im.open == im.base) return;
     const bool discard = targets_.empty() ? false : targets_.back().discard;
     if (discard || !im.ensureGL()) {
-        im.vertices.clear();
-        im.indices.clear();
+        for (std::size_t k = im.base; k < im.open; ++k)
+            if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
+        im.open = im.base;
         return;
     }
     Target fallback;
@@ -768,10 +874,21 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
-    const ShaderProgram& program = im.key.program != nullptr
-                                       ? *im.key.program
-                                       : (im.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
+    for (std::size_t k = im.base; k < im.open; ++k) {
+        im.draw(im.batches[k], target, clips_.empty() ? nullptr : &clips_.back());
+        ++drawCalls_;
+        if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
+    }
+    im.open = im.base;
+}
+
+void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectangle* clip) {
+    Impl& im = *this;
+    const ShaderProgram& program = batch.key.program != nullptr
+                                       ? *batch.key.program
+                                       : (batch.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
     glUseProgram(program.id());
+    if (batch.uniforms) batch.uniforms();
     // The stage's points onto clip space; a window's first row is its bottom.
     const float sx = static_cast<float>(2.0 / target.width);
     const float sy = static_cast<float>((target.flipY ? -2.0 : 2.0) / target.height);
@@ -782,20 +899,20 @@ void Painter::flush() {
     glDisable(GL_CULL_FACE);
     glDisable(GL_STENCIL_TEST);
     glEnable(GL_BLEND);
-    applyBlendMode(im.key.blendMode);
+    applyBlendMode(batch.key.blendMode);
 
-    if (im.key.texture != 0) {
+    if (batch.key.texture != 0) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, im.key.texture);
+        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
         GLint minFilter =
-            im.key.smoothing ? (im.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+            batch.key.smoothing ? (batch.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, im.key.smoothing ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.key.smoothing ? GL_LINEAR : GL_NEAREST);
         if (program.textureLocation() >= 0) glUniform1i(program.textureLocation(), 0);
     }
 
-    if (!clips_.empty()) {
-        const Rectangle& c = clips_.back();
+    if (clip != nullptr) {
+        const Rectangle& c = *clip;
         const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
         auto px = [](double v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
         int left = px(c.left() * kx, target.viewportWidth), right = px(c.right() * kx, target.viewportWidth);
@@ -809,11 +926,12 @@ void Painter::flush() {
     }
 
     glBindBuffer(GL_ARRAY_BUFFER, im.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.vertices.size() * sizeof(GpuVertex)),
-                 im.vertices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(GpuVertex)),
+                 batch.vertices.data(), GL_STREAM_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(im.indices.size() * sizeof(std::uint16_t)),
-                 im.indices.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint16_t)), batch.indices.data(),
+                 GL_STREAM_DRAW);
     const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
     glEnableVertexAttribArray(ShaderProgram::Position);
     glVertexAttribPointer(ShaderProgram::Position, 2, GL_FLOAT, GL_FALSE, stride,
@@ -825,14 +943,25 @@ void Painter::flush() {
     glVertexAttribPointer(ShaderProgram::Color, 4, GL_FLOAT, GL_FALSE, stride,
                           reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
 
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(im.indices.size()), GL_UNSIGNED_SHORT, nullptr);
-    ++drawCalls_;
-    im.vertices.clear();
-    im.indices.clear();
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
 }
 
 void Painter::pushRenderTarget(RenderTarget& target) {
-    flush();
+    Impl& im = *impl_;
+    if (targets_.empty()) {
+        flush();  // drawn outside a frame: what waits goes into whatever is bound first
+    } else {
+        // What the current target has gathered draws once it is current again,
+        // so that the batches around an offscreen drawing (a filter's) still
+        // join; unless some of it shows this target, which is about to change.
+        const unsigned name = target.glTexture();
+        for (std::size_t k = im.base; k < im.open && name != 0; ++k) {
+            if (im.batches[k].key.texture == name) {
+                flush();
+                break;
+            }
+        }
+    }
     if (targets_.empty()) {
         perspective_ = Perspective::current();
         // No frame running: remember what is bound so that the pop puts it back.
@@ -850,6 +979,8 @@ void Painter::pushRenderTarget(RenderTarget& target) {
     }
     targets_.back().savedStates = std::move(states_);
     targets_.back().savedClips = std::move(clips_);
+    targets_.back().savedBatchBase = im.base;
+    im.base = im.open;
     states_.assign(1, State{});
     clips_.clear();
 
@@ -873,6 +1004,7 @@ void Painter::popRenderTarget() {
     Target& outer = targets_.back();
     states_ = std::move(outer.savedStates);
     clips_ = std::move(outer.savedClips);
+    impl_->base = outer.savedBatchBase;
     if (states_.empty()) states_.assign(1, State{});
     if (outer.outsideFrame) {
         glBindFramebuffer(GL_FRAMEBUFFER, outer.framebuffer);

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -32,8 +33,13 @@ struct Vertex {
 };
 
 // The batched GLES2 renderer. Vertices are transformed on the CPU by the
-// current state and collected into one batch, which is flushed only when the
-// texture, blend mode, shader or clip changes (or at the end of the frame).
+// current state and collected into batches of one texture, blend mode and
+// shader. A drawing joins the latest batch of its kind unless something drawn
+// after that batch overlaps it (then it starts a batch of its own, on top), so
+// that pictures of a few textures drawn in turn, and apart (tokens, flowers),
+// take a call per texture rather than one per change. Batches are drawn when
+// the clip changes, at a flush and at the end of the frame; an offscreen
+// drawing (a filter's) keeps the batches around it waiting.
 //
 // A frame:   painter.beginFrame(viewportW, viewportH, stage.stageWidth(), stage.stageHeight(),
 // stage.color());
@@ -130,6 +136,11 @@ public:
     // False when the driver refuses the painter's own programs.
     bool prepare();
 
+    // Test hook: with reordering off every drawing joins only the batch just
+    // before it, so that batches draw in the order given; tests compare the
+    // reordered frames with that.
+    void setReordering(bool on);
+
     // Draw calls issued since the frame began (the count of the last frame after endFrame).
     int drawCalls() const { return drawCalls_; }
 
@@ -146,7 +157,8 @@ private:
         int savedViewport[4] = {0, 0, 0, 0};
         std::vector<State> savedStates;
         std::vector<Rectangle> savedClips;
-        Matrix toStage;  // this target's space -> the stage's (the projection's) space
+        std::size_t savedBatchBase = 0;  // where this target's waiting batches start
+        Matrix toStage;                  // this target's space -> the stage's (the projection's) space
     };
 
     void drawObject(DisplayObject& object, const Matrix* transform);
@@ -161,6 +173,10 @@ private:
     // `scale` pixels per point; pooled sizes are rounded up.
     RenderTarget* renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale);
     void releasePooledTarget(RenderTarget* target);
+    // A filter's quad showing a pooled target through the filter's program; the
+    // uniforms are set when it draws, and the target is given back then.
+    void batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
+                         const ShaderProgram& program, std::function<void()> uniforms);
     Matrix targetToStage() const;
     Perspective perspective_ = Perspective::current();
     void bindTarget(const Target& target);

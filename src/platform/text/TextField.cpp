@@ -54,6 +54,12 @@ void TextField::setAutoSize(bool a) {
     remeasure();
 }
 
+void TextField::setOnSharedPage(bool shared) {
+    if (shared == sharedPage_) return;
+    sharedPage_ = shared;
+    dirty_ = true;
+}
+
 void TextField::setBoxSize(double w, double h) {
     boxWidth_ = w;
     boxHeight_ = h;
@@ -65,7 +71,7 @@ void TextField::redraw() {
     if (factor != drawnFactor_) remeasure();
     // Not disposed: a text's picture is shared with every field that shows the same text.
     texture_.reset();
-    texture_ = renderText(text_, format_, factor);
+    texture_ = renderText(text_, format_, factor, sharedPage_);
     drawnFactor_ = factor;
     dirty_ = false;
     if (!texture_) {

@@ -39,6 +39,11 @@ public:
     double boxHeight() const { return boxHeight_; }
     void setBoxSize(double w, double h);
 
+    // Draws the text's picture on a shared atlas page (see renderText): fields
+    // drawn one after another then draw in one call.
+    bool onSharedPage() const { return sharedPage_; }
+    void setOnSharedPage(bool shared);
+
     // The text's own size in points.
     TextSize textBounds() const { return textSize_; }
     // The texture of the text as drawn last (null before the first draw or for no text).
@@ -65,6 +70,7 @@ private:
     std::shared_ptr<Image> image_;
     int drawnFactor_ = 0;
     bool dirty_ = true;
+    bool sharedPage_ = false;
 };
 
 }  // namespace platform

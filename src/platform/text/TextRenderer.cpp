@@ -14,6 +14,7 @@
 
 #include "platform/app/AppContext.h"
 #include "platform/app/AppIdentity.h"
+#include "platform/textures/AtlasPages.h"
 
 namespace platform {
 
@@ -144,9 +145,11 @@ struct TextKey {
     double fontSize, outline;
     std::uint32_t color, outlineColor;
     int factor;
+    bool sharedPage;
     bool operator<(const TextKey& o) const {
-        return std::tie(text, fontName, fontSize, outline, color, outlineColor, factor) <
-               std::tie(o.text, o.fontName, o.fontSize, o.outline, o.color, o.outlineColor, o.factor);
+        return std::tie(text, fontName, fontSize, outline, color, outlineColor, factor, sharedPage) <
+               std::tie(o.text, o.fontName, o.fontSize, o.outline, o.color, o.outlineColor, o.factor,
+                        o.sharedPage);
     }
 };
 
@@ -155,20 +158,20 @@ std::map<TextKey, std::weak_ptr<Texture>>& drawnTexts() {
     return texts;
 }
 
-TexturePtr drawText(const std::string& text, const TextFormat& format, int factor);
+TexturePtr drawText(const std::string& text, const TextFormat& format, int factor, bool sharedPage);
 
 }  // namespace
 
-TexturePtr renderText(const std::string& text, const TextFormat& format, int factor) {
+TexturePtr renderText(const std::string& text, const TextFormat& format, int factor, bool sharedPage) {
     if (text.empty()) return nullptr;
     factor = std::max(1, factor);
     const TextKey key{text,         format.fontName,     format.fontSize, format.outline,
-                      format.color, format.outlineColor, factor};
+                      format.color, format.outlineColor, factor,          sharedPage};
     auto& texts = drawnTexts();
     if (auto it = texts.find(key); it != texts.end()) {
         if (TexturePtr shown = it->second.lock(); shown && !shown->isDisposed()) return shown;
     }
-    TexturePtr drawn = drawText(text, format, factor);
+    TexturePtr drawn = drawText(text, format, factor, sharedPage);
     if (!drawn) return nullptr;
     if (texts.size() >= 256) std::erase_if(texts, [](const auto& entry) { return entry.second.expired(); });
     texts[key] = drawn;
@@ -177,7 +180,7 @@ TexturePtr renderText(const std::string& text, const TextFormat& format, int fac
 
 namespace {
 
-TexturePtr drawText(const std::string& text, const TextFormat& format, int factor) {
+TexturePtr drawText(const std::string& text, const TextFormat& format, int factor, bool sharedPage) {
     auto& cache = FontCache::instance();
     cache.noteFontName(format.fontName);
     TTF_Font* font = cache.font(pixelSizeFor(format, factor));
@@ -212,6 +215,10 @@ TexturePtr drawText(const std::string& text, const TextFormat& format, int facto
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    if (sharedPage) {
+        // A text too large for a page keeps a texture of its own.
+        if (auto paged = AtlasPages::add(pixels.data(), w, h, factor, false)) return paged;
+    }
     return Texture::fromPixels(std::move(pixels), w, h, factor, false);
 }
 

@@ -34,7 +34,8 @@ TextSize measureText(const std::string& text, const TextFormat& format, int fact
 
 // One line of text as a premultiplied texture of scale `factor`, drawn at
 // fontSize x factor pixels so it stays sharp. Null for an empty text or when
-// no font can be opened.
-TexturePtr renderText(const std::string& text, const TextFormat& format, int factor);
+// no font can be opened. With `sharedPage` the picture is a region of a shared
+// atlas page (AtlasPages) where it fits, so that many texts draw in one call.
+TexturePtr renderText(const std::string& text, const TextFormat& format, int factor, bool sharedPage = false);
 
 }  // namespace platform

@@ -183,7 +183,8 @@ std::vector<std::uint8_t> halve(const std::vector<std::uint8_t>& src, int w, int
 }
 
 struct Registry {
-    std::map<std::pair<double, bool>, std::vector<std::weak_ptr<AtlasPage>>> pages;
+    // By mipmap kind.
+    std::map<bool, std::vector<std::weak_ptr<AtlasPage>>> pages;
 };
 
 Registry& registry() {
@@ -215,7 +216,7 @@ std::optional<PagePacker::Rect> AtlasPage::slotOf(const Texture& region) const {
     return it->second;
 }
 
-TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height) {
+TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std::optional<double> shownAt) {
     if (isDisposed() || rgba == nullptr || width <= 0 || height <= 0) return nullptr;
     const int b = border();
     const int slotW = roundUp(width + 2 * b, grid()), slotH = roundUp(height + 2 * b, grid());
@@ -238,8 +239,8 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height) {
     picture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
     const double k = scale();
     auto self = shared_from_this();
-    TexturePtr region =
-        Texture::fromRegion(self, {(slot->x + b) / k, (slot->y + b) / k, width / k, height / k});
+    TexturePtr region = Texture::fromRegion(
+        self, {(slot->x + b) / k, (slot->y + b) / k, width / k, height / k}, std::nullopt, shownAt);
     slots_[region.get()] = *slot;
     picture.region = region.get();
     pending_.push_back(std::move(picture));
@@ -366,19 +367,19 @@ TexturePtr AtlasPages::add(const std::uint8_t* rgba, int width, int height, doub
     if (rgba == nullptr || width <= 0 || height <= 0) return nullptr;
     const int b = mipmaps ? kMipBorder : kPlainBorder, g = mipmaps ? kMipGrid : kPlainGrid;
     if (roundUp(width + 2 * b, g) > kMaxSlot || roundUp(height + 2 * b, g) > kMaxSlot) return nullptr;
-    auto& pages = registry().pages[{scale, mipmaps}];
+    auto& pages = registry().pages[mipmaps];
     std::erase_if(pages, [](const std::weak_ptr<AtlasPage>& p) {
         auto page = p.lock();
         return !page || page->isDisposed();
     });
     for (const auto& weak : pages) {
         if (auto page = weak.lock()) {
-            if (auto region = page->place(rgba, width, height)) return region;
+            if (auto region = page->place(rgba, width, height, scale)) return region;
         }
     }
     auto page = std::make_shared<AtlasPage>(scale, mipmaps);
     pages.push_back(page);
-    return page->place(rgba, width, height);
+    return page->place(rgba, width, height, scale);
 }
 
 int AtlasPages::sendPending() {

@@ -64,8 +64,10 @@ private:
 class AtlasPage;
 
 // Shared runtime pages for small baked pictures. Each picture becomes a region
-// of a page of its texture scale and mipmap kind, so that pictures drawn one
-// after another come from one GL texture and draw in one call.
+// of a page of its mipmap kind, whatever its texture scale (the region keeps
+// its own), so that pictures drawn one after another come from one GL texture
+// and draw in one call: a flower's petals, baked at a scale of their own, and
+// its centre and ring.
 //
 // Around each picture its edge pixels are repeated outward (as clamping to
 // the edge does for a texture of its own), so linear filtering reads nothing
@@ -109,8 +111,10 @@ class AtlasPage final : public Texture {
 public:
     AtlasPage(double scale, bool mipmaps);
 
-    // The picture's region, or null when the page has no room for it.
-    TexturePtr place(const std::uint8_t* rgba, int width, int height);
+    // The picture's region, or null when the page has no room for it. The
+    // region shows its pixels at `shownAt` pixels per point (the page's scale when not given).
+    TexturePtr place(const std::uint8_t* rgba, int width, int height,
+                     std::optional<double> shownAt = std::nullopt);
 
     unsigned glTexture() const override;
     // A page is on the GPU once its texture exists and no picture waits to be sent.

@@ -94,23 +94,31 @@ std::shared_ptr<Texture> Texture::fromPixels(std::vector<std::uint8_t> rgba, int
 }
 
 std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& parent, const Rectangle& region,
-                                             std::optional<Rectangle> frame) {
+                                             std::optional<Rectangle> frame, std::optional<double> scale) {
     std::shared_ptr<Texture> t(new Texture());
     t->parent_ = parent;
     t->region_ = region;
     t->frame_ = frame;
-    t->scale_ = parent ? parent->scale() : 1.0;
+    const double parentScale = parent ? parent->scale() : 1.0;
+    t->scale_ = parentScale;
     t->mipmaps_ = parent ? parent->mipmaps() : false;
-    t->pixelWidth_ = static_cast<int>(region.width * t->scale_ + 0.5);
-    t->pixelHeight_ = static_cast<int>(region.height * t->scale_ + 0.5);
+    t->pixelWidth_ = static_cast<int>(region.width * parentScale + 0.5);
+    t->pixelHeight_ = static_cast<int>(region.height * parentScale + 0.5);
+    if (scale && *scale > 0 && *scale != parentScale) {
+        t->scale_ = *scale;
+        t->pointsPerParentPoint_ = parentScale / *scale;
+    }
     return t;
 }
 
 double Texture::width() const {
-    return frame_ ? frame_->width : region_.width;
+    if (frame_) return frame_->width;
+    // A scale of its own: exactly its pixels at that scale.
+    return pointsPerParentPoint_ == 1.0 ? region_.width : pixelWidth_ / scale_;
 }
 double Texture::height() const {
-    return frame_ ? frame_->height : region_.height;
+    if (frame_) return frame_->height;
+    return pointsPerParentPoint_ == 1.0 ? region_.height : pixelHeight_ / scale_;
 }
 double Texture::scale() const {
     return scale_;
@@ -137,7 +145,9 @@ void Texture::toRootTexCoords(float& u, float& v) const {
     double uu = u, vv = v;
     while (t->parent_) {
         const Texture* p = t->parent_.get();
-        double pw = p->region_.width, ph = p->region_.height;
+        // A region's own regions are in its points.
+        double pw = p->region_.width * p->pointsPerParentPoint_,
+               ph = p->region_.height * p->pointsPerParentPoint_;
         if (pw > 0 && ph > 0) {
             uu = (t->region_.x + uu * t->region_.width) / pw;
             vv = (t->region_.y + vv * t->region_.height) / ph;

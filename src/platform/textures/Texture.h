@@ -21,10 +21,13 @@ public:
     static std::shared_ptr<Texture> fromPixels(std::vector<std::uint8_t> rgbaPremultiplied, int pixelWidth,
                                                int pixelHeight, double scale = 1.0, bool mipmaps = false);
     // region is in the parent's points; frame (optional) gives the untrimmed
-    // size and the region's offset inside it (x, y are usually <= 0).
+    // size and the region's offset inside it (x, y are usually <= 0). With a
+    // scale of its own (a picture on a shared page of another scale), the
+    // region's pixels show at that scale: its size in points is its own.
     static std::shared_ptr<Texture> fromRegion(const std::shared_ptr<Texture>& parent,
                                                const Rectangle& region,
-                                               std::optional<Rectangle> frame = std::nullopt);
+                                               std::optional<Rectangle> frame = std::nullopt,
+                                               std::optional<double> scale = std::nullopt);
 
     virtual ~Texture();
     Texture(const Texture&) = delete;
@@ -113,6 +116,8 @@ private:
     std::optional<Rectangle> frame_;
     std::optional<Rectangle> clearInterior_;
     double scale_ = 1.0;
+    // The region's points per point of its parent: 1 unless it has a scale of its own.
+    double pointsPerParentPoint_ = 1.0;
     bool mipmaps_ = false;
     bool disposed_ = false;
     bool counted_ = true;

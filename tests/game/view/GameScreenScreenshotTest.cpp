@@ -162,6 +162,11 @@ TEST_P(GameScreenScreenshotTest, MidPlayMoments) {
             if (seen[i] >= 0 && !shot[i] && run.frames() >= seen[i] + moments[i].after) {
                 shot[i] = run.screenshot((outputDir() / (prefix + moments[i].name + ".png")).string());
                 EXPECT_TRUE(shot[i]);
+                // Batches moved past what they do not overlap change no pixel.
+                const auto moved = run.drawnPixels(true), inOrder = run.drawnPixels(false);
+                ASSERT_FALSE(moved.empty());
+                EXPECT_TRUE(moved == inOrder)
+                    << moments[i].name << ": the frame differs from one drawn in order";
             }
         }
         if (torusSplash && !splashShot && splashFrame >= 0 && run.frames() >= splashFrame + 8)

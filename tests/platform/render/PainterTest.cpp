@@ -315,13 +315,71 @@ TEST_F(PainterTest, BatchesFlushOnlyOnTextureBlendShaderOrClipChange) {
             img->setPosition(x, y);
             stage.addChild(img);
             if (i == 999) {
+                // Over the place of the image after it, so that the order must hold there.
                 auto middle = make<Sprite>();
+                middle->setPosition((1000 % 64) * 16, (1000 / 64) * 16);
                 c.change(*middle);
                 stage.addChild(middle);
             }
         }
         render(stage);
         EXPECT_EQ(painter.drawCalls(), c.expectedDrawCalls);
+    }
+}
+
+// A drawing joins the latest batch of its texture when nothing drawn since
+// lies where it lands: it then draws before those, which they do not overlap.
+// Where drawings overlap, the later one stays on top.
+TEST_F(PainterTest, DrawingsMoveToTheBatchOfTheirKindOnlyPastWhatTheyDoNotOverlap) {
+    auto white = gltest::solidTexture(4, 4, {255, 255, 255, 255});
+    auto red = gltest::solidTexture(4, 4, {255, 0, 0, 255});
+    auto image = [](const TexturePtr& t, double x, double y, double side) {
+        auto img = make<Image>(t);
+        img->setPosition(x, y);
+        img->setWidth(side);
+        img->setHeight(side);
+        return img;
+    };
+    {
+        SCOPED_TRACE("tokens apart: a white picture under a red letter, six times");
+        Stage stage(kSize, kSize, kBackground);
+        for (int i = 0; i < 6; ++i) {
+            const double x = (i % 3) * 20, y = (i / 3) * 30;
+            stage.addChild(image(white, x, y, 16));
+            stage.addChild(image(red, x + 4, y + 4, 8));
+        }
+        render(stage);
+        EXPECT_EQ(painter.drawCalls(), 2);
+        EXPECT_TRUE(near(pixel(2, 2), {255, 255, 255, 255}));
+        EXPECT_TRUE(near(pixel(8, 8), {255, 0, 0, 255})) << "the letter stays over its picture";
+        EXPECT_TRUE(near(pixel(48, 38), {255, 0, 0, 255}));
+        EXPECT_TRUE(near(pixel(18, 8), kBackgroundPixel));
+    }
+    {
+        SCOPED_TRACE("a chain of overlaps keeps its order");
+        Stage stage(kSize, kSize, kBackground);
+        stage.addChild(image(white, 0, 0, 20));
+        stage.addChild(image(red, 10, 0, 20));
+        stage.addChild(image(white, 20, 0, 20));
+        render(stage);
+        EXPECT_EQ(painter.drawCalls(), 3);
+        EXPECT_TRUE(near(pixel(5, 5), {255, 255, 255, 255}));
+        EXPECT_TRUE(near(pixel(15, 5), {255, 0, 0, 255}));
+        EXPECT_TRUE(near(pixel(25, 5), {255, 255, 255, 255})) << "the last white lies over the red";
+    }
+    {
+        SCOPED_TRACE("an added drawing over a normal one, apart from a third");
+        Stage stage(kSize, kSize, kBackground);
+        stage.addChild(image(red, 0, 0, 20));
+        auto added = image(white, 10, 10, 20);
+        added->setBlendMode(BlendMode::Add);
+        added->setAlpha(0.25);
+        stage.addChild(added);
+        stage.addChild(image(red, 40, 40, 10));
+        render(stage);
+        EXPECT_EQ(painter.drawCalls(), 2);
+        EXPECT_TRUE(near(pixel(15, 15), {255, 64, 64, 255}));
+        EXPECT_TRUE(near(pixel(45, 45), {255, 0, 0, 255}));
     }
 }
 

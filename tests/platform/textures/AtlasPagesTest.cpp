@@ -140,12 +140,28 @@ TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
     }
     EXPECT_FALSE(overlap(*page->slotOf(*a), *page->slotOf(*b)));
 
-    // Other kinds, other pages; a picture too large for a page gets a texture of its own.
-    auto otherScale = paged(4, 4, kRed, 1);
+    // Another scale shares the page and keeps its own size and pixels; the
+    // other mipmap kind has pages of its own; a picture too large for a page
+    // gets a texture of its own.
+    auto otherScale = paged(24, 12, kRed, 0.96);
     auto plain = paged(4, 4, kRed, 2, false);
-    EXPECT_NE(AtlasPages::pageOf(*otherScale), page);
+    EXPECT_EQ(AtlasPages::pageOf(*otherScale), page);
+    EXPECT_DOUBLE_EQ(otherScale->scale(), 0.96);
+    EXPECT_DOUBLE_EQ(otherScale->width(), 24 / 0.96);
+    EXPECT_DOUBLE_EQ(otherScale->height(), 12 / 0.96);
+    EXPECT_EQ(otherScale->nativeWidth(), 24);
+    {
+        const auto slot = page->slotOf(*otherScale);
+        ASSERT_TRUE(slot);
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        otherScale->toRootTexCoords(u0, v0);
+        otherScale->toRootTexCoords(u1, v1);
+        EXPECT_NEAR(u0 * page->nativeWidth(), slot->x + page->border(), 1e-3);
+        EXPECT_NEAR(v0 * page->nativeHeight(), slot->y + page->border(), 1e-3);
+        EXPECT_NEAR((u1 - u0) * page->nativeWidth(), 24, 1e-3);
+        EXPECT_NEAR((v1 - v0) * page->nativeHeight(), 12, 1e-3);
+    }
     EXPECT_NE(AtlasPages::pageOf(*plain), page);
-    EXPECT_NE(AtlasPages::pageOf(*plain), AtlasPages::pageOf(*otherScale));
     EXPECT_FALSE(paged(AtlasPages::kMaxSlot, 4, kRed));
     Raster big(AtlasPages::kMaxSlot, 8, true, 0xFFFF0000);
     auto own = textureFromRaster(big, 1, true);

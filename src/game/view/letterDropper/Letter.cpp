@@ -67,6 +67,8 @@ Letter::Letter(const NoteDropVO& noteDropVO)
 
     if (AppUtils::isDesktop()) {
         auto label = platform::make<platform::Label>(_letterText, LETTER_STYLE);
+        // Every token's letter on one page, so that the letters draw in one call.
+        label->setOnSharedPage(true);
         label->validate();
         ImageUtils::centerRegistrationPoint(label);
         label->setX(label->x() + width() / 2);

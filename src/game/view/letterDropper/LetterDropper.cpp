@@ -200,8 +200,11 @@ int LetterDropper::uploadTextures() {
         std::set<std::string> letters(StringUtils::KEYBOARD_LETTERS_INSTRUMENT_MAPPED.begin(),
                                       StringUtils::KEYBOARD_LETTERS_INSTRUMENT_MAPPED.end());
         letters.insert(TutorialData::TUTORIAL_STRINGS.begin(), TutorialData::TUTORIAL_STRINGS.end());
-        for (const std::string& letter : letters)
-            _readyLetters.push_back(platform::make<platform::Label>(letter, Letter::LETTER_STYLE));
+        for (const std::string& letter : letters) {
+            auto label = platform::make<platform::Label>(letter, Letter::LETTER_STYLE);
+            label->setOnSharedPage(true);  // as the tokens' own, so that they share the pictures
+            _readyLetters.push_back(label);
+        }
     }
     int sent = platform::uploadTextures(*this);
     for (const auto& label : _readyLetters) sent += platform::uploadTextures(*label);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <numbers>
@@ -14,8 +15,11 @@
 #include "platform/anim/Ease.h"
 #include "platform/display/Quad.h"
 #include "platform/filters/ColorMatrixFilter.h"
+#include "platform/render/Painter.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/textures/Texture.h"
 #include "platform/ui/Label.h"
+#include "support/Snapshot.h"
 
 using viewtest::DESKTOP;
 using viewtest::PHONE;
@@ -472,4 +476,78 @@ TEST_F(LetterDropperTest, AScreenTornDownInsideTheTutorialNoticeStopsTheFramePas
     EXPECT_EQ(sent_, std::vector<std::string>{"tutorialStart"});
     EXPECT_TRUE(dropper->isDisposed());
     EXPECT_EQ(dropper->tokenOf(other), nullptr);
+}
+
+namespace {
+
+struct Drawn {
+    testsupport::RgbaImage image;
+    int calls = 0;
+};
+
+// The object drawn offscreen over an opaque ground, its batches moved to their
+// kind's (as every frame draws) or in the order given.
+Drawn draw(platform::DisplayObject& object, bool reorder) {
+    auto target = platform::RenderTarget::create(512, 384, 1);
+    platform::Painter painter;
+    painter.setReordering(reorder);
+    painter.pushRenderTarget(*target);
+    painter.clear(0x204060, 1);
+    painter.drawObject(object);
+    painter.popRenderTarget();
+    return {testsupport::readBack(*target), painter.drawCalls()};
+}
+
+int differingPixels(const testsupport::RgbaImage& a, const testsupport::RgbaImage& b) {
+    if (a.pixels.size() != b.pixels.size()) return -1;
+    int count = 0;
+    for (std::size_t i = 0; i < a.pixels.size(); i += 4)
+        count += !std::equal(a.pixels.begin() + i, a.pixels.begin() + i + 4, b.pixels.begin() + i);
+    return count;
+}
+
+}  // namespace
+
+// However many tokens fall, their pictures and rings take one call and their
+// letters one more; answered ones (a burst reaching into the next lane, a
+// whitened letter, a tinted picture) add their filters' calls, and every
+// frame draws exactly what drawing the tokens one by one would.
+TEST_F(LetterDropperTest, TokensDrawInAFewCallsAndAsTheyWouldOneByOne) {
+    ASSERT_NE(gltest::context(), nullptr);
+    auto dropper = platform::make<LetterDropper>();
+    dropper->setX(200);
+    stage_->addChild(dropper);
+    const std::string letters = "ASDFJKL";
+    std::vector<NoteDropVOPtr> notes;
+    std::vector<int> calls;
+    for (int i = 0; i < 7; ++i) {
+        // Slow enough that none lands before the last comes; close enough to
+        // take the side lanes in turn, far enough apart not to overlap there.
+        notes.push_back(note(std::string(1, letters[i]), 60));
+        dropper->addNote(notes.back());
+        for (int f = 0; f < 50; ++f) frame(FRAME);
+        if (i == 1 || i == 6) {
+            const Drawn moved = draw(*dropper, true), inOrder = draw(*dropper, false);
+            EXPECT_EQ(differingPixels(moved.image, inOrder.image), 0) << i + 1 << " tokens";
+            EXPECT_GT(inOrder.calls, moved.calls);
+            calls.push_back(moved.calls);
+        }
+    }
+    EXPECT_EQ(calls[0], calls[1]) << "seven tokens take as many calls as two";
+    EXPECT_LE(calls[1], 3) << "guides, pictures and rings, letters";
+
+    judge(notes[0], true, 0.02);
+    dropper->removeNote(notes[0]);
+    judge(notes[2], false, 0.5);
+    dropper->removeNote(notes[2]);
+    for (int f = 0; f < 12; ++f) {
+        frame(FRAME);
+        if (f % 4 != 3) continue;
+        const Drawn moved = draw(*dropper, true), inOrder = draw(*dropper, false);
+        EXPECT_EQ(differingPixels(moved.image, inOrder.image), 0) << "frame " << f << " of the endings";
+        // Each of the two filters draws offscreen and then its quad, and what
+        // lies over it in the layers around it draws after it.
+        EXPECT_LE(moved.calls, calls[1] + 6) << "frame " << f << " of the endings";
+    }
+    draw(*dropper, true).image.writePng("letter-dropper-endings.png");
 }
