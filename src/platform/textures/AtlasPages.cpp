@@ -313,17 +313,7 @@ unsigned AtlasPage::glTexture() const {
     if (isDisposed()) return 0;
     if (glName_ == 0) {
         if (slots_.empty()) return 0;
-        GLuint name = 0;
-        glGenTextures(1, &name);
-        glBindTexture(GL_TEXTURE_2D, name);
-        glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-        // The filters first: the driver sizes the texture's storage by them when the first
-        // level arrives.
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER,
-                        mipmapped_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        const GLuint name = newGlTexture(mipmapped_);
         // Clear to start with: deep mip levels reach past the pictures' borders. The clear goes
         // in bands of rows, so that a full page costs no second full-size copy on the CPU.
         const int levels = mipmapped_ ? levelCount(pixelWidth_, pixelHeight_) : 1;

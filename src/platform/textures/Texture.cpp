@@ -172,20 +172,23 @@ bool Texture::isUploaded() const {
     return glName_ != 0 || renderTarget_;
 }
 
-bool Texture::upload() const {
-    const Texture* r = root();
-    if (r != this) return !disposed_ && r->upload();
-    if (disposed_ || glName_ != 0 || renderTarget_) return false;
+unsigned Texture::newGlTexture(bool mipmaps) {
     GLuint name = 0;
     glGenTextures(1, &name);
     glBindTexture(GL_TEXTURE_2D, name);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    // The filters first: the driver sizes the texture's storage by them when the first level
-    // arrives (a mipmap chain for a picture without mipmaps would be a third more for nothing).
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps_ ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+    return name;
+}
+
+bool Texture::upload() const {
+    const Texture* r = root();
+    if (r != this) return !disposed_ && r->upload();
+    if (disposed_ || glName_ != 0 || renderTarget_) return false;
+    const GLuint name = newGlTexture(mipmaps_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, pixelWidth_, pixelHeight_, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  pixels_.empty() ? nullptr : pixels_.data());
     countUploads();

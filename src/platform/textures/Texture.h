@@ -91,6 +91,12 @@ public:
     static void countUploads(long count = 1);
 
 protected:
+    // A new GL texture, bound, with edges clamped and its filters set for the
+    // picture to come: the driver sizes the storage by them when the first
+    // level arrives (a mipmap chain for a picture without mipmaps would be a
+    // third more for nothing). Unpacking is byte-aligned.
+    static unsigned newGlTexture(bool mipmaps);
+
     Texture();
     // A shared page of pictures: the live count is of pictures, not of the pages holding them.
     struct Uncounted {};
