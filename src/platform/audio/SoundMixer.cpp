@@ -148,10 +148,16 @@ void SoundMixer::mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     int done = 0;
     while (done < frames) {
+        // Going on from a pause waits for its fade to end: the channels then go back to where
+        // the pause found them and fade in from there.
+        if (resumePending_ && masterGain_ <= 0) {
+            for (const auto& c : channels_) c->goOnFromHold();
+            resumePending_ = false;
+        }
         int n = std::min(frames - done, kBufferFrames);
-        // A pause mixes the channels only for as long as its fade lasts, so that they are held
-        // where the mix fell silent.
-        if (paused_ && masterGain_ > 0)
+        // A pause mixes the channels only for as long as its fade lasts, so that the fade ends
+        // on a buffer's edge.
+        if ((paused_ || resumePending_) && masterGain_ > 0)
             n = std::min(n,
                          std::max(1, static_cast<int>(std::ceil(masterGain_ * SoundChannel::kRampFrames))));
         float* dst = out + 2 * done;
@@ -163,7 +169,7 @@ void SoundMixer::mix(float* out, int frames) {
             });
         }
         constexpr float kGainStep = 1.0f / SoundChannel::kRampFrames;
-        const float masterTarget = paused_ ? 0.0f : 1.0f;
+        const float masterTarget = paused_ || resumePending_ ? 0.0f : 1.0f;
         for (int i = 0; i < n; ++i) {
             float& left = dst[2 * i];
             float& right = dst[2 * i + 1];
@@ -249,7 +255,21 @@ void SoundMixer::stopAll() {
 
 void SoundMixer::setPaused(bool paused) {
     std::lock_guard lock(mutex_);
+    if (paused == paused_) return;
     paused_ = paused;
+    if (paused) {
+        // A pause that comes while the last one's fade still plays holds the channels where they
+        // are held already.
+        if (!resumePending_)
+            for (const auto& c : channels_) c->hold();
+        resumePending_ = false;
+        return;
+    }
+    resumePending_ = true;
+    if (masterGain_ <= 0) {
+        for (const auto& c : channels_) c->goOnFromHold();
+        resumePending_ = false;
+    }
 }
 
 bool SoundMixer::isPaused() const {

@@ -72,9 +72,10 @@ public:
     // Stops every channel, each with its fade.
     void stopAll();
 
-    // Paused, the mix fades out over SoundChannel::kRampFrames and then plays silence with
-    // every channel held where it was, so music and frames stop and go on together; resumed, it
-    // fades back in from there. Both are idempotent.
+    // Paused, the mix fades out over SoundChannel::kRampFrames and then plays silence, with
+    // every channel held (and reporting) where the pause found it, so music and frames stop and
+    // go on together; resumed, once that fade has ended, every channel goes back there and the
+    // mix fades in: the fades cost the music no time. Both are idempotent.
     void setPaused(bool paused);
     bool isPaused() const;
 
@@ -92,6 +93,7 @@ private:
     std::array<float, 2 * kSpectrumWindow> history_{};
     int historyPos_ = 0;
     bool paused_ = false;
+    bool resumePending_ = false;  // resumed while the pause's fade still played
     float masterGain_ = 1;
     float limiterEnvelope_ = 0;
 
