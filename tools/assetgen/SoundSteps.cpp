@@ -177,11 +177,35 @@ void renderEffectsAndMenuMusic(const GenerationContext& context) {
         });
     }
     runInParallel(std::move(jobs));
+    std::ostringstream problems;
+    for (const auto& [name, depth] : measureLoopSeams(context)) {
+        if (depth < StandaloneSound::kDeepestSeam) {
+            problems << "\n  " << name << " falls " << std::to_string(-depth).substr(0, 4)
+                     << " dB below the music around it at its seam, more than "
+                     << -StandaloneSound::kDeepestSeam;
+        }
+    }
+    if (!problems.str().empty()) throw std::runtime_error("the menu loops have faults:" + problems.str());
     for (const std::string& name : kCatalogueSounds) {
         if (!fs::exists(context.outDir / "sounds" / (name + ".ogg"))) {
             throw std::runtime_error("no data made the catalogue sound \"" + name + "\"");
         }
     }
+}
+
+std::vector<std::pair<std::string, double>> measureLoopSeams(const GenerationContext& context) {
+    std::vector<std::pair<std::string, double>> out;
+    const fs::path dir = context.dataDir / "arrangements";
+    if (!fs::is_directory(dir)) return out;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        if (!Arrangement::parse(readJsonFile(entry.path())).loop) continue;
+        const std::string name = entry.path().stem().string();
+        out.emplace_back(name, StandaloneSound::seamDepthDb(
+                                   OggReader::read(context.outDir / "sounds" / (name + ".ogg")).samples));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void copyFont(const GenerationContext& context) {

@@ -24,4 +24,7 @@ void renderLevelTracks(const GenerationContext& context);
 void renderEffectsAndMenuMusic(const GenerationContext& context);
 void copyFont(const GenerationContext& context);
 
+// Every looping arrangement's shipped sound with the depth of the hole at its seam, in dB.
+std::vector<std::pair<std::string, double>> measureLoopSeams(const GenerationContext& context);
+
 }  // namespace assetgen
