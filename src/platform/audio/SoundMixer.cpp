@@ -223,7 +223,7 @@ void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
         start = historyPos_;
     }
     // A Hann window sums to N/2; a sine of amplitude A peaks at A * N/4.
-    const float scale = 4.0f / kSpectrumWindow;
+    const float scale = 4.0f / kSpectrumWindow / kSpectrumFullScale;
     kiss_fft_cpx* bins = fftOut_.data();
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < kSpectrumWindow; ++i)
@@ -231,8 +231,8 @@ void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
         kiss_fftr(fft_, fftIn_.data(), bins);
         for (int b = 0; b < kSpectrumBins; ++b) {
             float magnitude = std::sqrt(bins[b].r * bins[b].r + bins[b].i * bins[b].i) * scale;
-            // The square root of the amplitude: a full-scale sine still reads 1, but quiet partials
-            // (the hats and cymbals in the top octave) read more as loud as they sound.
+            // The square root of the amplitude: quiet partials (the hats and cymbals in the top
+            // octave) read more as loud as they sound.
             out[side * kSpectrumBins + b] = std::clamp(std::sqrt(magnitude), 0.0f, 1.0f);
         }
     }

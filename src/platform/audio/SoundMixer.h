@@ -63,10 +63,14 @@ public:
 
     // Levels of the last 512 mixed samples of each side, Hann-windowed:
     // out[0..255] left, out[256..511] right, bin b covering about b * 86 Hz.
-    // Each is the square root of the bin's amplitude, scaled so that a sine of
-    // amplitude A reads sqrt(A) at its bin (a full-scale sine reads 1); clamped to [0, 1].
+    // Each is the square root of the bin's amplitude against kSpectrumFullScale: a sine of
+    // amplitude A reads sqrt(A / kSpectrumFullScale) at its bin; clamped to [0, 1].
     // Frame thread only; allocates nothing.
     void computeSpectrum(std::span<float, 2 * kSpectrumBins> out);
+    // The amplitude that reads 1 (-18 dBFS): music mixed to -16 LUFS has its loudest partials
+    // about there, so a bin's value tells how loud it is within the mix, and a hat's top octave,
+    // far under the tones of the music, still reads as heard.
+    static constexpr float kSpectrumFullScale = 0.125f;
 
     int activeChannelCount() const;
     // Stops every channel, each with its fade.

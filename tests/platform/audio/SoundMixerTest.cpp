@@ -370,27 +370,33 @@ TEST(SoundMixerTest, SpectrumPeaksAtAKnownTone) {
     for (float v : spectrum) EXPECT_EQ(v, 0.0f);
 
     const double bin40 = 40 * 44100.0 / 512;
-    mixer.play(Sound::fromPcm(stereoTone(bin40, 0, 0.5, 500)));
+    // A tone of amplitude A reads the square root of A against the scale's full mark.
+    const double full = SoundMixer::kSpectrumFullScale;
+    mixer.play(Sound::fromPcm(stereoTone(bin40, 0, 0.05, 500)));
     pull(mixer, 2048);
     mixer.computeSpectrum(spectrum);
     int peak = 0;
     for (int b = 0; b < 256; ++b)
         if (spectrum[b] > spectrum[peak]) peak = b;
     EXPECT_EQ(peak, 40);
-    EXPECT_NEAR(spectrum[40], std::sqrt(0.5), 0.02);
+    EXPECT_NEAR(spectrum[40], std::sqrt(0.05 / full), 0.02);
     EXPECT_LT(spectrum[60], 0.1);
     for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-3) << b;
 
-    // A loud treble tone, just below the limiter, reads its amplitude in its bin.
-    SoundMixer loud;
-    loud.play(Sound::fromPcm(stereoTone(200 * 44100.0 / 512, 200 * 44100.0 / 512, 0.85, 500)));
-    pull(loud, 2048);
-    loud.computeSpectrum(spectrum);
-    EXPECT_NEAR(spectrum[200], std::sqrt(0.85), 0.02);
-    EXPECT_NEAR(spectrum[256 + 200], std::sqrt(0.85), 0.02);
-    for (float v : spectrum) {
-        EXPECT_GE(v, 0.0f);
-        EXPECT_LE(v, 1.0f);
+    // A quiet treble tone reads on both sides; a loud one, just below the limiter, tops the scale.
+    const double bin200 = 200 * 44100.0 / 512;
+    for (double amplitude : {0.1, 0.85}) {
+        SCOPED_TRACE(amplitude);
+        SoundMixer treble;
+        treble.play(Sound::fromPcm(stereoTone(bin200, bin200, amplitude, 500)));
+        pull(treble, 2048);
+        treble.computeSpectrum(spectrum);
+        EXPECT_NEAR(spectrum[200], std::min(1.0, std::sqrt(amplitude / full)), 0.02);
+        EXPECT_NEAR(spectrum[256 + 200], std::min(1.0, std::sqrt(amplitude / full)), 0.02);
+        for (float v : spectrum) {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LE(v, 1.0f);
+        }
     }
 }
 
