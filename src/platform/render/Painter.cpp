@@ -235,6 +235,7 @@ void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidt
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
+    fill_.beginFrame(static_cast<double>(std::max(1, viewportWidth)) * std::max(1, viewportHeight));
 
     Target base;
     GLint fbo = 0;
@@ -874,9 +875,21 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
+    const Rectangle* clip = clips_.empty() ? nullptr : &clips_.back();
+    const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
+    FillCounter::Rect inTarget{0, 0, static_cast<double>(target.viewportWidth),
+                               static_cast<double>(target.viewportHeight)};
+    if (clip != nullptr) {
+        inTarget = {std::max(inTarget.left, clip->left() * kx), std::max(inTarget.top, clip->top() * ky),
+                    std::min(inTarget.right, clip->right() * kx),
+                    std::min(inTarget.bottom, clip->bottom() * ky)};
+    }
     for (std::size_t k = im.base; k < im.open; ++k) {
-        im.draw(im.batches[k], target, clips_.empty() ? nullptr : &clips_.back());
+        const Impl::Batch& batch = im.batches[k];
+        im.draw(batch, target, clip);
         ++drawCalls_;
+        fill_.addTriangles(&batch.vertices[0].x, sizeof(GpuVertex), batch.indices.data(),
+                           batch.indices.size(), kx, ky, inTarget);
         if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
     }
     im.open = im.base;

@@ -10,6 +10,7 @@
 #include "platform/display/Geometry.h"
 #include "platform/display/Matrix3D.h"
 #include "platform/display/Perspective.h"
+#include "platform/render/FillCounter.h"
 
 namespace platform {
 
@@ -143,6 +144,8 @@ public:
 
     // Draw calls issued since the frame began (the count of the last frame after endFrame).
     int drawCalls() const { return drawCalls_; }
+    // The pixels drawn since the frame began, in every target, against the window's.
+    const FillCounter& fill() const { return fill_; }
 
     struct Impl;
 
@@ -184,6 +187,7 @@ private:
     std::vector<Rectangle> clips_;
     std::vector<Target> targets_;
     int drawCalls_ = 0;
+    FillCounter fill_;
     std::unique_ptr<Impl> impl_;
 };
 

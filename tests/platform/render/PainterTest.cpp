@@ -487,3 +487,64 @@ TEST_F(PainterTest, DisposedRenderTargetDrawsNothing) {
     painter.endFrame();
     EXPECT_TRUE(near(pixel(10, 10), kBackgroundPixel));
 }
+
+// The fill is every drawn pixel, in the target it lands in, over the window's
+// pixels: what is off the target or outside the clip is not filled.
+TEST_F(PainterTest, TheFillCountsEachDrawsPixelsInItsTargetOverTheWindow) {
+    constexpr double kWindow = kSize * kSize;
+    struct Case {
+        const char* name;
+        double stageSize;  // the stage shows in the 64 x 64 window
+        std::function<void(Painter&)> draw;
+        double pixels;
+    };
+    auto quadAt = [](double x, double y, double w, double h) {
+        auto q = make<Quad>(w, h, 0xFF0000);
+        q->setPosition(x, y);
+        return q;
+    };
+    const Case cases[] = {
+        {"the whole window", kSize, [&](Painter& p) { p.drawObject(*quadAt(0, 0, kSize, kSize)); }, kWindow},
+        {"half off the right edge and a quarter off the top", kSize,
+         [&](Painter& p) { p.drawObject(*quadAt(32, -16, 64, 64)); }, 32 * 48},
+        {"a content scale of 2 counts pixels, not points", 32,
+         [&](Painter& p) { p.drawObject(*quadAt(4, 4, 8, 8)); }, 16 * 16},
+        {"a turned square, its corners cut by the window", kSize,
+         [&](Painter& p) {
+             // A diamond centred on (0, 32) with half-diagonal 16: the window holds its right half.
+             auto q = quadAt(0, 16, 16 * std::sqrt(2.0), 16 * std::sqrt(2.0));
+             q->setRotation(std::acos(-1.0) / 4);
+             p.drawObject(*q);
+         },
+         16 * 16},
+        {"inside a clip", kSize,
+         [&](Painter& p) {
+             p.pushClipRect({8, 8, 10, 4});
+             p.drawObject(*quadAt(0, 0, kSize, kSize));
+             p.popClipRect();
+         },
+         40},
+        {"an offscreen picture and the quad that shows it", kSize,
+         [&](Painter& p) {
+             auto target = RenderTarget::create(16, 8, 2);  // 32 x 16 pixels
+             p.pushRenderTarget(*target);
+             p.drawObject(*quadAt(0, 0, 100, 100));
+             p.popRenderTarget();
+             auto shown = make<Image>(target);
+             p.drawObject(*shown);  // its 16 x 8 points in the window
+         },
+         32 * 16 + 16 * 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        painter.beginFrame(kSize, kSize, c.stageSize, c.stageSize, kBackground);
+        c.draw(painter);
+        painter.endFrame();
+        EXPECT_NEAR(painter.fill().pixels(), c.pixels, 1e-6 * c.pixels + 1e-3);
+        EXPECT_NEAR(painter.fill().screens(), c.pixels / kWindow, 1e-6);
+    }
+    // A new frame starts from nothing.
+    painter.beginFrame(kSize, kSize, kSize, kSize, kBackground);
+    painter.endFrame();
+    EXPECT_EQ(painter.fill().pixels(), 0);
+}
