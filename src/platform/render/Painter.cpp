@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -550,12 +551,18 @@ struct ContentSurvey {
     bool cacheable = true;
     int batches = 0;  // runs of one texture (or of untextured colour), as the painter would batch them
     bool anyLeaf = false;
+    int leaves = 0;
     const Texture* lastRoot = nullptr;
     double leafArea = 0;  // what the children cover one by one, in the sprite's space
     // Whether every leaf is an upright layer covering the whole content, and the
     // finest texture among them (pixels per point of the sprite's space).
     bool onlyWholeLayers = true;
     double finestTexels = 0;
+    // Whether the first leaf is an opaque flat colour over the whole content:
+    // then every later layer meets in the picture exactly what it would meet
+    // on screen, and layers that keep an opaque picture opaque (add, multiply,
+    // screen) may be drawn into it too.
+    bool opaqueBase = false;
 };
 
 // Column lengths of a matrix: how far its x and y axes stretch.
@@ -566,24 +573,28 @@ double smallerScale(const Matrix& m) {
     return std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
 
+// `alpha` and `inherited` are what the object's ancestors inside the sprite give it.
 void survey(const DisplayObject& object, const DisplayObject& space, const Rectangle& content,
-            ContentSurvey& s) {
+            ContentSurvey& s, double alpha = 1, BlendMode inherited = BlendMode::Normal) {
     if (!s.cacheable) return;
     if (!object.visible() || object.alpha() <= 0 || object.scaleX() == 0 || object.scaleY() == 0) return;
     // Blend modes other than normal mix with what lies beneath, which a picture
-    // drawn on transparency cannot know; filters, clips and depth draw
-    // through their own paths.
-    const BlendMode mode = object.blendMode();
-    if ((mode != BlendMode::Auto && mode != BlendMode::Normal) || object.filter() || object.is3D()) {
+    // drawn on transparency cannot know (unless its base is opaque); filters,
+    // clips and depth draw through their own paths.
+    const BlendMode mode = object.blendMode() == BlendMode::Auto ? inherited : object.blendMode();
+    const bool keepsOpaque =
+        mode == BlendMode::Add || mode == BlendMode::Multiply || mode == BlendMode::Screen;
+    if ((mode != BlendMode::Normal && !(keepsOpaque && s.opaqueBase)) || object.filter() || object.is3D()) {
         s.cacheable = false;
         return;
     }
+    alpha *= object.alpha();
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(container); sprite && sprite->clipRect()) {
             s.cacheable = false;
             return;
         }
-        for (const auto& child : container->children()) survey(*child, space, content, s);
+        for (const auto& child : container->children()) survey(*child, space, content, s, alpha, mode);
         return;
     }
     const Texture* root = nullptr;
@@ -599,6 +610,7 @@ void survey(const DisplayObject& object, const DisplayObject& space, const Recta
         return;
     }
     if (!s.anyLeaf || root != s.lastRoot) ++s.batches;
+    ++s.leaves;
     s.anyLeaf = true;
     s.lastRoot = root;
     const Rectangle b = object.getBounds(&space);
@@ -610,6 +622,12 @@ void survey(const DisplayObject& object, const DisplayObject& space, const Recta
                             b.top() <= content.top() + e && b.right() >= content.right() - e &&
                             b.bottom() >= content.bottom() - e;
     s.onlyWholeLayers = s.onlyWholeLayers && wholeLayer;
+    if (s.leaves == 1 && typeid(object) == typeid(Quad) && wholeLayer && mode == BlendMode::Normal &&
+        alpha >= 1) {
+        const auto& quad = static_cast<const Quad&>(object);
+        s.opaqueBase = true;
+        for (int i = 0; i < 4; ++i) s.opaqueBase = s.opaqueBase && quad.vertexAlpha(i) >= 1;
+    }
     if (const auto* image = dynamic_cast<const Image*>(&object)) {
         const Rectangle own = object.getBounds(&object);
         const double shrink = smallerScale(toSpace);

@@ -183,7 +183,12 @@ TEST_F(FlattenTest, FallsBackWhereAPictureWouldDrawDifferently) {
         void (*apply)(Scene&);
     };
     const Case cases[] = {
-        {"multiply inside", [](Scene& s) { s.mark->setBlendMode(BlendMode::Multiply); }},
+        {"multiply inside, over a ground that is not opaque",
+         [](Scene& s) {
+             s.ground->setAlpha(0.9);
+             s.mark->setBlendMode(BlendMode::Multiply);
+         }},
+        {"erase inside", [](Scene& s) { s.mark->setBlendMode(BlendMode::Erase); }},
         {"add on the sprite's parent", [](Scene& s) { s.root->setBlendMode(BlendMode::Add); }},
         {"filter inside", [](Scene& s) { s.square->setFilter(std::make_shared<ColorMatrixFilter>()); }},
         {"clip inside",
@@ -217,6 +222,26 @@ TEST_F(FlattenTest, FallsBackWhereAPictureWouldDrawDifferently) {
             << c.what;
         EXPECT_FALSE(cached.flat->hasFlattenCache()) << c.what;
         EXPECT_EQ(cached.flat->flattenRebuilds(), 0) << c.what;
+    }
+}
+
+// Over an opaque flat ground that covers the whole sprite, a layer that
+// blends with what lies beneath meets in the picture just what it would meet
+// on screen: the picture is made, and shows the same pixels.
+TEST_F(FlattenTest, BlendedLayersOverAnOpaqueGroundAreCachedAlike) {
+    for (BlendMode mode : {BlendMode::Multiply, BlendMode::Add, BlendMode::Screen}) {
+        SCOPED_TRACE(blendModeName(mode));
+        Scene plain, cached;
+        for (Scene* s : {&plain, &cached}) {
+            s->mark->setBlendMode(mode);
+            s->mark->setColor(0x80C040);
+            s->square->setBlendMode(mode);
+        }
+        cached.flat->flatten();
+        EXPECT_LE(testsupport::largestDifference(testsupport::snapshot(*plain.root, kCanvas),
+                                                 testsupport::snapshot(*cached.root, kCanvas)),
+                  2);
+        EXPECT_TRUE(cached.flat->hasFlattenCache());
     }
 }
 
