@@ -61,6 +61,19 @@ void applyBlendMode(BlendMode mode) {
     }
 }
 
+// Whether adding these premultiplied vertices' colours leaves every pixel as
+// it was: black adds no colour (a sun's black backdrop under its bright
+// vignette), and its alpha changes nothing where the alpha is already full (in
+// a window where nothing erased this frame).
+bool addsNothing(const std::vector<GpuVertex>& vertices, bool alphaFull) {
+    bool black = true, clear = true;
+    for (const GpuVertex& v : vertices) {
+        black = black && v.r == 0 && v.g == 0 && v.b == 0;
+        clear = clear && v.a == 0;
+    }
+    return black && (clear || alphaFull);
+}
+
 }  // namespace
 
 struct Painter::Impl {
@@ -236,6 +249,7 @@ void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidt
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
+    windowOpaque_ = true;
     fill_.beginFrame(static_cast<double>(std::max(1, viewportWidth)) * std::max(1, viewportHeight));
 
     Target base;
@@ -861,6 +875,10 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     }
     box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
 
+    const bool window = targets_.size() == 1;
+    if (window && (key.blendMode == BlendMode::Erase || key.blendMode == BlendMode::None))
+        windowOpaque_ = false;
+    if (key.blendMode == BlendMode::Add && addsNothing(im.scratch, window && windowOpaque_)) return;
     Impl::Batch* batch = im.batchFor(key, box, vertexCount);
     if (batch == nullptr) batch = &im.newBatch(key, box);
     batch->bounds.add(box);

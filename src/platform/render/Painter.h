@@ -187,6 +187,7 @@ private:
     std::vector<Rectangle> clips_;
     std::vector<Target> targets_;
     int drawCalls_ = 0;
+    bool windowOpaque_ = true;  // nothing drawn into the window this frame can have lowered its alpha
     FillCounter fill_;
     std::unique_ptr<Impl> impl_;
 };

@@ -548,3 +548,46 @@ TEST_F(PainterTest, TheFillCountsEachDrawsPixelsInItsTargetOverTheWindow) {
     painter.endFrame();
     EXPECT_EQ(painter.fill().pixels(), 0);
 }
+
+// Added black changes no colour, and its alpha nothing where the alpha is
+// full: in a window nothing erased this frame it is not drawn at all.
+TEST_F(PainterTest, AddedBlackIsLeftOutWhereItChangesNothing) {
+    struct Case {
+        const char* name;
+        bool eraseFirst;
+        bool offscreen;
+        double filled;  // pixels filled in the frame
+    };
+    const Case cases[] = {
+        {"in the window", false, false, 0},
+        {"after an erase of one pixel in the window", true, false, kSize * kSize + 1},
+        {"in a picture, where its alpha shows", false, true, 16 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto black = make<Quad>(kSize, kSize, 0x000000);
+        black->setBlendMode(BlendMode::Add);
+        black->setAlpha(0.5);
+        auto target = RenderTarget::create(16, 16);
+        painter.beginFrame(kSize, kSize, kSize, kSize, kBackground);
+        if (c.eraseFirst) {
+            Quad erase(1, 1, 0xFFFFFF);
+            erase.setBlendMode(BlendMode::Erase);
+            painter.drawObject(erase);
+        }
+        if (c.offscreen) {
+            painter.pushRenderTarget(*target);
+            painter.clear(0, 0);
+            painter.drawObject(*black);
+            painter.popRenderTarget();
+        } else {
+            painter.drawObject(*black);
+        }
+        painter.endFrame();
+        EXPECT_NEAR(painter.fill().pixels(), c.filled, 1e-3);
+        EXPECT_TRUE(near(pixel(40, 40), kBackgroundPixel));
+        if (c.offscreen) {
+            EXPECT_TRUE(near(gltest::at(target->readPixels(), 16, 8, 8), {0, 0, 0, 128}));
+        }
+    }
+}
