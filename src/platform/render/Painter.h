@@ -111,6 +111,10 @@ public:
     const Rectangle* clipRect() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
     void batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing);
+    // A picture's quad (a parallelogram, corners 0 1 / 2 3 as batchQuad takes
+    // them), drawn as the triangles that cover the texture's ink wherever that
+    // leaves every pixel as the whole quad would (Texture::inkMesh), else whole.
+    void batchPicture(const std::array<Vertex, 4>& quad, const Texture* texture, bool smoothing);
     void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing);
     // The same with a program of the caller's (a filter's): it must read the

@@ -111,6 +111,34 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
     return t;
 }
 
+void Texture::setClearInterior(std::optional<Rectangle> rect) {
+    clearInterior_ = rect;
+    inkMeshMade_ = false;
+}
+
+void Texture::setInkOutline(std::vector<Point> pixels) {
+    inkOutline_ = std::move(pixels);
+    inkMeshMade_ = false;
+}
+
+const InkMesh* Texture::inkMesh() const {
+    if (!inkMeshMade_) {
+        inkMeshMade_ = true;
+        inkMesh_ = nullptr;
+        const double w = width(), h = height();
+        if (!frame_ && pixelWidth_ > 0 && pixelHeight_ > 0 && w > 0 && h > 0) {
+            std::vector<Point> outline;
+            for (const Point& p : inkOutline_) outline.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
+            std::optional<Rectangle> hole;
+            if (clearInterior_)
+                hole = Rectangle{clearInterior_->x / w, clearInterior_->y / h, clearInterior_->width / w,
+                                 clearInterior_->height / h};
+            inkMesh_ = InkMesh::make(outline, hole);
+        }
+    }
+    return inkMesh_.get();
+}
+
 double Texture::width() const {
     if (frame_) return frame_->width;
     // A scale of its own: exactly its pixels at that scale.

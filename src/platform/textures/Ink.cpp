@@ -1,0 +1,328 @@
+#include "platform/textures/Ink.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+// Pictures smaller than this many pixels get no outline. Whether one pays is
+// judged where it is drawn, by the size it shows at (a sun's beam is drawn
+// small and shown eight times larger).
+constexpr int kInkOutlineMinPixels = 16 * 16;
+// An outline that keeps more than this share of the rectangle is not used.
+constexpr double kInkOutlineMostArea = 0.85;
+// The outline has at most this many corners.
+constexpr std::size_t kInkOutlineMostCorners = 16;
+
+// Pictures this large may have a clear middle worth leaving out when drawn.
+constexpr int kClearInteriorMinSide = 128;
+
+struct Picture {
+    const std::uint8_t* rgba;
+    int stride, x0, y0;
+    bool clear(int x, int y) const {
+        const std::uint8_t* p = rgba + (static_cast<std::size_t>(y0 + y) * stride + x0 + x) * 4;
+        return (p[0] | p[1] | p[2] | p[3]) == 0;
+    }
+    bool clearColumn(int x, int top, int bottom) const {
+        for (int y = top; y <= bottom; ++y)
+            if (!clear(x, y)) return false;
+        return true;
+    }
+    bool clearRow(int y, int left, int right) const {
+        for (int x = left; x <= right; ++x)
+            if (!clear(x, y)) return false;
+        return true;
+    }
+};
+
+double signedArea(const std::vector<Point>& p) {
+    double twice = 0;
+    for (std::size_t i = 0; i < p.size(); ++i) {
+        const Point& a = p[i];
+        const Point& b = p[(i + 1) % p.size()];
+        twice += a.x * b.y - b.x * a.y;
+    }
+    return twice / 2;
+}
+
+// The part of a convex polygon where n . p <= h.
+std::vector<Point> clipBelow(const std::vector<Point>& polygon, Point n, double h) {
+    std::vector<Point> out;
+    for (std::size_t i = 0; i < polygon.size(); ++i) {
+        const Point& a = polygon[i];
+        const Point& b = polygon[(i + 1) % polygon.size()];
+        const double da = n.x * a.x + n.y * a.y - h, db = n.x * b.x + n.y * b.y - h;
+        if (da <= 0) out.push_back(a);
+        if ((da < 0 && db > 0) || (da > 0 && db < 0)) {
+            const double t = da / (da - db);
+            out.push_back({a.x + (b.x - a.x) * t, a.y + (b.y - a.y) * t});
+        }
+    }
+    return out;
+}
+
+// The part of a convex polygon inside another convex polygon.
+std::vector<Point> clipInside(std::vector<Point> polygon, const std::vector<Point>& within) {
+    const double orientation = signedArea(within) >= 0 ? 1 : -1;
+    for (std::size_t i = 0; i < within.size() && !polygon.empty(); ++i) {
+        const Point& a = within[i];
+        const Point& b = within[(i + 1) % within.size()];
+        // Outward normal of the edge a -> b.
+        const Point n{(b.y - a.y) * orientation, -(b.x - a.x) * orientation};
+        polygon = clipBelow(polygon, n, n.x * a.x + n.y * a.y);
+    }
+    return polygon;
+}
+
+double cross(const Point& o, const Point& a, const Point& b) {
+    return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+}
+
+// The convex hull of the points, turning the way the unit square's corners
+// (0, 0), (1, 0), (1, 1), (0, 1) do (positive signed area), without collinear points.
+std::vector<Point> convexHull(std::vector<Point> points) {
+    std::sort(points.begin(), points.end(),
+              [](const Point& a, const Point& b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    if (points.size() < 3) return points;
+    std::vector<Point> hull(2 * points.size());
+    std::size_t k = 0;
+    for (const Point& p : points) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], p) <= 0) --k;
+        hull[k++] = p;
+    }
+    for (std::size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0) --k;
+        hull[k++] = points[i];
+    }
+    hull.resize(k - 1);
+    return hull;
+}
+
+// The unit normal of the side a -> b that points out of a polygon turning positively.
+Point outward(const Point& a, const Point& b) {
+    const double dx = b.x - a.x, dy = b.y - a.y, length = std::hypot(dx, dy);
+    return length > 0 ? Point{dy / length, -dx / length} : Point{0, 0};
+}
+
+// Fewer corners for a convex polygon that still holds it: the side whose
+// removal adds least goes, its neighbours extended until they meet, while
+// there are more than `most` corners.
+void simplify(std::vector<Point>& polygon, std::size_t most) {
+    while (polygon.size() > most) {
+        const std::size_t n = polygon.size();
+        double bestArea = 1e300;
+        std::size_t best = n;
+        Point bestPoint{};
+        for (std::size_t i = 0; i < n; ++i) {
+            // Side i runs from p1 to p2, between the sides p0 -> p1 and p2 -> p3.
+            const Point& p0 = polygon[(i + n - 1) % n];
+            const Point& p1 = polygon[i];
+            const Point& p2 = polygon[(i + 1) % n];
+            const Point& p3 = polygon[(i + 2) % n];
+            const Point d1{p1.x - p0.x, p1.y - p0.y}, d2{p3.x - p2.x, p3.y - p2.y};
+            const double den = d1.x * d2.y - d1.y * d2.x;
+            if (den <= 1e-12) continue;  // the neighbours would not meet beyond the side
+            const double t = ((p2.x - p1.x) * d2.y - (p2.y - p1.y) * d2.x) / den;
+            if (t < 0) continue;
+            const Point q{p1.x + d1.x * t, p1.y + d1.y * t};
+            const double area = std::abs(cross(p1, q, p2)) / 2;
+            if (area < bestArea) bestArea = area, best = i, bestPoint = q;
+        }
+        if (best == n) return;
+        polygon[best] = bestPoint;
+        polygon.erase(polygon.begin() + static_cast<std::ptrdiff_t>((best + 1) % n));
+    }
+}
+
+}  // namespace
+
+std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x0, int y0, int width,
+                                  int height) {
+    if (rgba == nullptr || width <= 0 || height <= 0 || width * height < kInkOutlineMinPixels) return {};
+    const Picture picture{rgba, stride, x0, y0};
+    // The hull of the ink is the hull of each row's outermost inked pixels' corners.
+    std::vector<Point> corners;
+    for (int y = 0; y < height; ++y) {
+        int left = 0;
+        while (left < width && picture.clear(left, y)) ++left;
+        if (left == width) continue;
+        int right = width - 1;
+        while (picture.clear(right, y)) --right;
+        corners.insert(corners.end(), {{static_cast<double>(left), static_cast<double>(y)},
+                                       {static_cast<double>(left), y + 1.0},
+                                       {right + 1.0, static_cast<double>(y)},
+                                       {right + 1.0, y + 1.0}});
+    }
+    if (corners.empty()) return {};
+    std::vector<Point> hull = convexHull(std::move(corners));
+    simplify(hull, kInkOutlineMostCorners);
+    // Each side moved out by the margin; neighbouring sides meet further out at
+    // the corners, so the margin holds all round.
+    std::vector<Point> outline;
+    for (std::size_t i = 0; i < hull.size(); ++i) {
+        const Point& a = hull[(i + hull.size() - 1) % hull.size()];
+        const Point& b = hull[i];
+        const Point& c = hull[(i + 1) % hull.size()];
+        const Point n1 = outward(a, b), n2 = outward(b, c);
+        const Point p1{a.x + n1.x * kInkMargin, a.y + n1.y * kInkMargin};
+        const Point p2{b.x + n2.x * kInkMargin, b.y + n2.y * kInkMargin};
+        const Point d1{b.x - a.x, b.y - a.y}, d2{c.x - b.x, c.y - b.y};
+        const double den = d1.x * d2.y - d1.y * d2.x;
+        if (den <= 1e-12) continue;  // no turn here
+        const double t = ((p2.x - p1.x) * d2.y - (p2.y - p1.y) * d2.x) / den;
+        outline.push_back({p1.x + d1.x * t, p1.y + d1.y * t});
+    }
+    const double w = width, h = height;
+    outline = clipInside(std::move(outline), {{0, 0}, {w, 0}, {w, h}, {0, h}});
+    if (outline.size() < 3 || std::abs(signedArea(outline)) > kInkOutlineMostArea * w * h) return {};
+    return outline;
+}
+
+std::optional<Rectangle> findClearInterior(const std::uint8_t* rgba, int stride, int x0, int y0, int width,
+                                           int height) {
+    if (rgba == nullptr || width < kClearInteriorMinSide || height < kClearInteriorMinSide)
+        return std::nullopt;
+    const Picture picture{rgba, stride, x0, y0};
+    int left = width / 2, right = left, top = height / 2, bottom = top;
+    if (!picture.clear(left, top)) return std::nullopt;
+    // Grown about the middle, keeping to the picture's shape (a ring's hole
+    // usually has it), then wider or taller on either side while the edges stay clear.
+    const double aspect = static_cast<double>(width) / height;
+    auto growX = [&] {
+        if (left == 0 || right == width - 1 || !picture.clearColumn(left - 1, top, bottom) ||
+            !picture.clearColumn(right + 1, top, bottom))
+            return false;
+        --left, ++right;
+        return true;
+    };
+    auto growY = [&] {
+        if (top == 0 || bottom == height - 1 || !picture.clearRow(top - 1, left, right) ||
+            !picture.clearRow(bottom + 1, left, right))
+            return false;
+        --top, ++bottom;
+        return true;
+    };
+    bool canX = true, canY = true;
+    while (canX || canY) {
+        const bool wantX = right - left + 1 < aspect * (bottom - top + 1);
+        if (wantX && canX)
+            canX = growX();
+        else if (canY)
+            canY = growY();
+        else
+            canX = growX();
+    }
+    while (left > 0 && picture.clearColumn(left - 1, top, bottom)) --left;
+    while (right < width - 1 && picture.clearColumn(right + 1, top, bottom)) ++right;
+    while (top > 0 && picture.clearRow(top - 1, left, right)) --top;
+    while (bottom < height - 1 && picture.clearRow(bottom + 1, left, right)) ++bottom;
+    left += kInkMargin;
+    top += kInkMargin;
+    right -= kInkMargin;
+    bottom -= kInkMargin;
+    // A small hole saves less than the extra triangles cost.
+    if (right - left + 1 < std::max(16, width / 4) || bottom - top + 1 < std::max(16, height / 4))
+        return std::nullopt;
+    return Rectangle{static_cast<double>(left), static_cast<double>(top),
+                     static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1)};
+}
+
+std::shared_ptr<const InkMesh> InkMesh::make(const std::vector<Point>& outline,
+                                             const std::optional<Rectangle>& hole) {
+    if (outline.size() < 3 && !hole) return nullptr;
+    std::vector<Point> outer =
+        outline.size() >= 3 ? outline : std::vector<Point>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    if (signedArea(outer) < 0) std::reverse(outer.begin(), outer.end());
+    auto mesh = std::make_shared<InkMesh>();
+    std::vector<Point> inner;
+    if (hole) {
+        inner = clipInside({{hole->left(), hole->top()},
+                            {hole->right(), hole->top()},
+                            {hole->right(), hole->bottom()},
+                            {hole->left(), hole->bottom()}},
+                           outer);
+        if (inner.size() < 3 || signedArea(inner) < 1e-4) inner.clear();
+    }
+    if (inner.empty()) {
+        // A fan over the outline.
+        mesh->points = outer;
+        for (std::size_t i = 1; i + 1 < outer.size(); ++i)
+            mesh->indices.insert(mesh->indices.end(),
+                                 {0, static_cast<std::uint16_t>(i), static_cast<std::uint16_t>(i + 1)});
+        return mesh;
+    }
+    // Between the hole and the outline, one convex piece for each side of the
+    // hole: rays from the hole's middle through its corners cut the ring, each
+    // ending where it leaves the outline. The pieces share the rays' points.
+    Point c{0, 0};
+    for (const Point& p : inner) c.x += p.x / inner.size(), c.y += p.y / inner.size();
+    const std::size_t n = inner.size(), m = outer.size();
+    struct Exit {
+        Point at;
+        std::size_t edge;  // leaves through outer[edge] -> outer[edge + 1]
+        double along;      // how far along that edge, 0 to 1
+    };
+    std::vector<Exit> exits;
+    for (const Point& h : inner) {
+        const Point d{h.x - c.x, h.y - c.y};
+        Exit best{h, 0, 0};
+        double bestT = -1;
+        for (std::size_t j = 0; j < m; ++j) {
+            const Point& a = outer[j];
+            const Point& b = outer[(j + 1) % m];
+            const Point e{b.x - a.x, b.y - a.y};
+            const double den = d.x * e.y - d.y * e.x;
+            if (std::abs(den) < 1e-12) continue;
+            const double t = ((a.x - c.x) * e.y - (a.y - c.y) * e.x) / den;
+            const double s = ((a.x - c.x) * d.y - (a.y - c.y) * d.x) / den;
+            if (t > 0 && s >= -1e-9 && s <= 1 + 1e-9 && (bestT < 0 || t < bestT)) {
+                bestT = t;
+                best = {{c.x + d.x * t, c.y + d.y * t}, j, std::clamp(s, 0.0, 1.0)};
+            }
+        }
+        exits.push_back(best);
+    }
+    // Points: the hole's corners, the rays' exits, the outline's corners.
+    mesh->points = inner;
+    for (const Exit& e : exits) mesh->points.push_back(e.at);
+    mesh->points.insert(mesh->points.end(), outer.begin(), outer.end());
+    auto holeAt = [](std::size_t i) { return static_cast<std::uint16_t>(i); };
+    auto exitAt = [n](std::size_t i) { return static_cast<std::uint16_t>(n + i); };
+    auto outerAt = [n, m](std::size_t j) { return static_cast<std::uint16_t>(2 * n + j % m); };
+    for (std::size_t i = 0; i < n; ++i) {
+        const std::size_t next = (i + 1) % n;
+        std::vector<std::uint16_t> piece = {holeAt(i), exitAt(i)};
+        // The outline's corners the piece's outer side passes, from one ray to the next.
+        std::size_t j = exits[i].edge;
+        const bool sameEdge = exits[next].edge == j && exits[next].along >= exits[i].along;
+        if (!sameEdge) {
+            for (std::size_t k = 0; k < m; ++k) {
+                j = (j + 1) % m;
+                piece.push_back(outerAt(j));
+                if (j == exits[next].edge) break;
+            }
+        }
+        piece.push_back(exitAt(next));
+        piece.push_back(holeAt(next));
+        for (std::size_t k = 1; k + 1 < piece.size(); ++k)
+            mesh->indices.insert(mesh->indices.end(), {piece[0], piece[k], piece[k + 1]});
+    }
+    return mesh;
+}
+
+double InkMesh::area() const {
+    double sum = 0;
+    for (std::size_t i = 0; i + 2 < indices.size(); i += 3) {
+        const Point& a = points[indices[i]];
+        const Point& b = points[indices[i + 1]];
+        const Point& c = points[indices[i + 2]];
+        sum += std::abs((b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x)) / 2;
+    }
+    return sum;
+}
+
+}  // namespace platform
