@@ -123,6 +123,24 @@ struct Painter::Impl {
     bool reorder = true;
     std::vector<GpuVertex> scratch;
 
+    // What an object drawn for a filter hands the painter, kept instead of
+    // batched (see drawColorMatrixFiltered): its drawings in the current
+    // target's space. Spoiled by what cannot be kept (a clip).
+    struct Capture {
+        struct Drawing {
+            std::vector<Vertex> vertices;  // target space, straight colours with the state's alpha
+            std::vector<std::uint16_t> indices;
+            const Texture* texture = nullptr;
+            bool smoothing = true;
+            const ShaderProgram* program = nullptr;
+            BlendMode mode = BlendMode::Normal;
+        };
+        std::vector<Drawing> drawings;
+        std::size_t depth = 0;  // the target it was made in; deeper targets draw as ever
+        bool spoiled = false;
+    };
+    Capture* capture = nullptr;
+
     // A drawing of `key` over `box` joins the latest batch of its key when no
     // batch after that one touches the box: it then draws before those, which
     // changes no pixel since they do not overlap it. Anything it overlaps
@@ -483,28 +501,63 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
         object.render(*this);
         return;
     }
-    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
 
     // GLSL matrices are given column by column; offsets go from 0..255 to 0..1.
     const ColorMatrix& m = filter.matrix();
-    float columns[16], offset[4];
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) columns[col * 4 + row] = static_cast<float>(m.at(row, col));
-        offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
-    }
     struct Uniforms {
         float columns[16], offset[4], limit[2];
     } u;
-    std::copy(std::begin(columns), std::end(columns), u.columns);
-    std::copy(std::begin(offset), std::end(offset), u.offset);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) u.columns[col * 4 + row] = static_cast<float>(m.at(row, col));
+        u.offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
+    }
+    auto setUniforms = [program](const Uniforms& u) {
+        return [program, u] {
+            glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
+            glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
+            glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
+        };
+    };
+
+    // An object that draws as one picture (a text, an image) runs the filter on
+    // that picture as it is drawn, with no target in between: the filter acts
+    // on each pixel alone, so the pixels are the same, and no render target is
+    // made for it during play.
+    Impl& im = *impl_;
+    Impl::Capture capture;
+    capture.depth = targets_.size();
+    Impl::Capture* outer = im.capture;
+    im.capture = &capture;
+    pushState();
+    mutableState().alpha = 1;
+    mutableState().blendMode = BlendMode::Normal;
+    object.render(*this);
+    popState();
+    im.capture = outer;
+    if (!capture.spoiled && capture.drawings.size() == 1) {
+        const Impl::Capture::Drawing& d = capture.drawings.front();
+        bool white = d.texture != nullptr && d.program == nullptr && d.mode == BlendMode::Normal;
+        for (const Vertex& v : d.vertices) white = white && v.r == 1 && v.g == 1 && v.b == 1;
+        if (white) {
+            // Reads stay where the picture's own quad takes them.
+            u.limit[0] = u.limit[1] = 1;
+            pushState();
+            mutableState().modelview = Matrix{};
+            const std::size_t before = im.open;
+            batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(),
+                           d.texture, d.smoothing, program);
+            // A batch of its own (filter programs never join others).
+            if (im.open == before + 1) im.batches[im.open - 1].uniforms = setUniforms(u);
+            popState();
+            return;
+        }
+    }
+
+    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
     usedTexCoordLimit(bounds, *target, u.limit);
     pushState();
     mutableState().modelview = Matrix{};
-    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, [program, u] {
-        glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
-        glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
-        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
-    });
+    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, setUniforms(u));
     popState();
 }
 
@@ -775,6 +828,7 @@ bool Painter::buildFlattenCache(Sprite& sprite, FlattenCache& cache) {
 }
 
 void Painter::pushClipRect(const Rectangle& localRect) {
+    if (impl_->capture != nullptr && impl_->capture->depth == targets_.size()) impl_->capture->spoiled = true;
     flush();
     Rectangle r;
     if (state().in3D) {
@@ -835,6 +889,24 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
+    if (im.capture != nullptr && im.capture->depth == targets_.size()) {
+        Impl::Capture::Drawing d;
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            Vertex v = vertices[i];
+            const Point p = toTarget(v.x, v.y);
+            v.x = static_cast<float>(p.x);
+            v.y = static_cast<float>(p.y);
+            v.a *= static_cast<float>(state().alpha);
+            d.vertices.push_back(v);
+        }
+        d.indices.assign(indices, indices + indexCount);
+        d.texture = texture;
+        d.smoothing = smoothing;
+        d.program = program;
+        d.mode = key.blendMode;
+        im.capture->drawings.push_back(std::move(d));
+        return;
+    }
     const Matrix& m = state().modelview;
     const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
