@@ -719,7 +719,7 @@ int maxPictureSide() {
 
 }  // namespace
 
-bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
+bool Painter::readyFlattened(Sprite& sprite, FlattenCache& cache) {
     // A picture is drawn in the target's flat pixel grid, so nothing inside 3D
     // content (whose quads are projected) and nothing outside a frame or target.
     if (targets_.empty() || targets_.back().discard || state().in3D) return false;
@@ -763,7 +763,11 @@ bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
         const double my = std::hypot(q2.x - q0.x, q2.y - q0.y) * ppp / cache.target->nativeHeight();
         rebuild = std::max(mx, my) > 1.25 * cache.builtMagnification;
     }
-    if (rebuild && !buildFlattenCache(sprite, cache)) return false;
+    return !rebuild || buildFlattenCache(sprite, cache);
+}
+
+bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
+    if (!readyFlattened(sprite, cache)) return false;
     batchQuad(cache.quad, cache.target.get(), true);
     return true;
 }
@@ -825,6 +829,66 @@ bool Painter::buildFlattenCache(Sprite& sprite, FlattenCache& cache) {
     cache.builtAt = DisplayObject::closeChangeStamp();
     ++cache.rebuilds;
     return true;
+}
+
+namespace {
+
+// Whether an object draws under a blend other than normal or inside 3D
+// content, by its own settings and its ancestors'.
+bool drawnPlainly(const DisplayObject& object) {
+    BlendMode mode = BlendMode::Auto;
+    for (const DisplayObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->is3D()) return false;
+        if (mode == BlendMode::Auto) mode = o->blendMode();
+    }
+    return mode == BlendMode::Auto || mode == BlendMode::Normal;
+}
+
+}  // namespace
+
+int Painter::prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, int viewportWidth,
+                              int viewportHeight, double width, double height) {
+    if (!impl_->ensureGL()) return 0;
+    flush();
+    std::vector<Target> savedTargets = std::move(targets_);
+    std::vector<State> savedStates = std::move(states_);
+    std::vector<Rectangle> savedClips = std::move(clips_);
+    GLint fbo = 0, viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // A window as the frames will draw into, that nothing is drawn into now.
+    Target window;
+    window.framebuffer = static_cast<unsigned>(fbo);
+    window.viewportWidth = std::max(1, viewportWidth);
+    window.viewportHeight = std::max(1, viewportHeight);
+    window.width = width > 0 ? width : window.viewportWidth;
+    window.height = height > 0 ? height : window.viewportHeight;
+    targets_.assign(1, window);
+    states_.assign(1, State{});
+    clips_.clear();
+    const long before = RenderTarget::creationCount();
+    std::function<void(DisplayObject&)> walk = [&](DisplayObject& object) {
+        if (object.isDisposed()) return;
+        if (auto* sprite = dynamic_cast<Sprite*>(&object);
+            sprite && sprite->isFlattened() && drawnPlainly(*sprite)) {
+            states_.assign(1, State{});
+            mutableState().modelview = sprite->getTransformationMatrix(nullptr).concat(stageToTarget);
+            sprite->prepareFlattenPicture(*this);
+        }
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+            const std::vector<DisplayObjectPtr> children = container->children();
+            for (const DisplayObjectPtr& child : children)
+                if (child) walk(*child);
+        }
+    };
+    walk(root);
+    flush();
+    targets_ = std::move(savedTargets);
+    states_ = std::move(savedStates);
+    clips_ = std::move(savedClips);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return static_cast<int>(RenderTarget::creationCount() - before);
 }
 
 void Painter::pushClipRect(const Rectangle& localRect) {

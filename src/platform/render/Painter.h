@@ -102,6 +102,17 @@ public:
     // picture would not draw the same or would cost more than the children:
     // the sprite then draws child by child. See the .cpp for the cases.
     bool drawFlattened(Sprite& sprite, FlattenCache& cache);
+    // The same without drawing it: the picture is made (or found current) for
+    // the sprite as it would show now; false where it would draw child by child.
+    bool readyFlattened(Sprite& sprite, FlattenCache& cache);
+    // Makes now the pictures of the flattened sprites inside `root`, visible or
+    // not and at any alpha (a weather's veil before it first shows), as frames
+    // of a window of viewport pixels showing `width` x `height` points, the
+    // stage placed by `stageToTarget`, would make them; draws nothing. Scenes
+    // call it while they are built, so that play makes no render target.
+    // Returns how many render targets it made.
+    int prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, int viewportWidth,
+                         int viewportHeight, double width, double height);
 
     // Clip rectangle in the current local space (its stage-space bounds are
     // used, intersected with the enclosing clip). Nested clips intersect.

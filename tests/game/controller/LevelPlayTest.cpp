@@ -42,8 +42,8 @@ void expectResults(const scripted::Run& run, int level, const scripted::Schedule
     EXPECT_NEAR(run.results->flow, schedule.expected.flow, 1e-4);
     std::cout << "level " << level << ": accuracy " << run.results->accuracy << " streak "
               << run.results->streak << " flow " << run.results->flow << "\n";
-    // Everything the level shows went to the GPU while its scene was built: a picture sent or a
-    // program compiled during play stalls the frame that needs it.
+    // Everything the level shows went to the GPU while its scene was built: a picture sent, a
+    // program compiled or a render target made during play stalls the frame that needs it.
     static const std::regex gpu(
         R"(GPU work after Start!: level (\d+) uploads (-?\d+) compiles (-?\d+) targets (-?\d+))");
     std::smatch m;
@@ -51,6 +51,7 @@ void expectResults(const scripted::Run& run, int level, const scripted::Schedule
     EXPECT_EQ(std::stoi(m[1]), level);
     EXPECT_EQ(std::stoi(m[2]), 0) << "texture uploads after Start!";
     EXPECT_EQ(std::stoi(m[3]), 0) << "shader compiles after Start!";
+    EXPECT_EQ(std::stoi(m[4]), 0) << "render targets made after Start!";
     std::cout << "level " << level << ": after Start! " << m[2] << " uploads, " << m[3] << " compiles, "
               << m[4] << " render targets\n";
 }

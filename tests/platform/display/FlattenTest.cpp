@@ -272,3 +272,35 @@ TEST_F(FlattenTest, ThePictureIsReleased) {
     }
     EXPECT_EQ(Texture::liveCount(), texturesBefore);
 }
+
+// Pictures made ahead, while the sprites are hidden or faded out, are the ones
+// their first frames show: nothing is made or drawn again then.
+TEST_F(FlattenTest, PicturesMadeAheadServeTheFirstFrames) {
+    auto stage = make<Stage>(40, 40);
+    Scene hidden, faded, added;
+    for (Scene* s : {&hidden, &faded, &added}) {
+        s->flat->flatten();
+        stage->addChild(s->root);
+    }
+    hidden.root->setVisible(false);
+    faded.root->setAlpha(0);
+    added.root->setBlendMode(BlendMode::Add);  // drawn child by child: nothing to make
+    Painter painter;
+    EXPECT_EQ(painter.prepareFlattened(*stage, Matrix{}, 40, 40, 40, 40), 2);
+    EXPECT_TRUE(hidden.flat->hasFlattenCache());
+    EXPECT_TRUE(faded.flat->hasFlattenCache());
+    EXPECT_FALSE(added.flat->hasFlattenCache());
+    EXPECT_EQ(painter.prepareFlattened(*stage, Matrix{}, 40, 40, 40, 40), 0) << "made once";
+
+    hidden.root->setVisible(true);
+    faded.root->setAlpha(1);
+    added.root->setVisible(false);
+    Scene plain;
+    const long targets = RenderTarget::creationCount();
+    const auto shown = testsupport::snapshot(*stage, kCanvas);
+    EXPECT_EQ(RenderTarget::creationCount(), targets + 1) << "the snapshot's own target only";
+    EXPECT_EQ(hidden.flat->flattenRebuilds(), 1);
+    EXPECT_EQ(faded.flat->flattenRebuilds(), 1);
+    // Both show what the children would, one over the other.
+    EXPECT_LE(testsupport::largestDifference(shown, testsupport::snapshot(*plain.root, kCanvas)), 2);
+}
