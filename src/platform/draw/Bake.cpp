@@ -24,16 +24,14 @@ TexturePtr textureFromRaster(const Raster& raster, double scale, bool mipmaps) {
         return Texture::fromPixels(std::move(clear), 1, 1, scale, mipmaps);
     }
     std::vector<std::uint8_t> rgba = raster.toRgba();
-    std::optional<Rectangle> clear = findClearInterior(rgba.data(), raster.width(), raster.height());
-    if (clear) *clear = {clear->x / scale, clear->y / scale, clear->width / scale, clear->height / scale};
-    std::vector<Point> outline =
-        findInkOutline(rgba.data(), raster.width(), 0, 0, raster.width(), raster.height());
     // Small pictures share pages, so that those drawn together draw in one call.
     TexturePtr texture = AtlasPages::add(rgba.data(), raster.width(), raster.height(), scale, mipmaps);
-    if (!texture)
+    if (texture) {
+        texture->findInk(rgba.data(), raster.width(), 0, 0);
+    } else {
         texture = Texture::fromPixels(std::move(rgba), raster.width(), raster.height(), scale, mipmaps);
-    texture->setClearInterior(clear);
-    texture->setInkOutline(std::move(outline));
+        texture->findInk(texture->pixels().data(), raster.width(), 0, 0);
+    }
     return texture;
 }
 

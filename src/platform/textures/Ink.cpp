@@ -231,20 +231,86 @@ std::optional<Rectangle> findClearInterior(const std::uint8_t* rgba, int stride,
                      static_cast<double>(right - left + 1), static_cast<double>(bottom - top + 1)};
 }
 
+std::vector<Point> findClearHole(const std::uint8_t* rgba, int stride, int x0, int y0, int width, int height,
+                                 const Rectangle& interior) {
+    if (rgba == nullptr) return {};
+    const Picture picture{rgba, stride, x0, y0};
+    const Point c{interior.x + interior.width / 2, interior.y + interior.height / 2};
+    // How far the clear middle reaches along rays from the interior's middle.
+    constexpr int kRays = 16;
+    std::vector<Point> corners;
+    for (int k = 0; k < kRays; ++k) {
+        const double angle = 2 * std::acos(-1.0) * (k + 0.5) / kRays;
+        const Point d{std::cos(angle), std::sin(angle)};
+        double reach = 0;
+        for (double t = 0;; t += 1) {
+            const int px = static_cast<int>(std::floor(c.x + d.x * t)),
+                      py = static_cast<int>(std::floor(c.y + d.y * t));
+            if (px < 0 || py < 0 || px >= width || py >= height || !picture.clear(px, py)) break;
+            reach = t;
+        }
+        corners.push_back({c.x + d.x * (reach - kInkMargin - 1), c.y + d.y * (reach - kInkMargin - 1)});
+    }
+    // Kept only if every pixel within the margin of it is clear (a hole need
+    // not be round): where one is not, the two corners around it move in.
+    for (int attempt = 0; attempt < 64; ++attempt) {
+        std::vector<Point> hole = convexHull(corners);
+        if (hole.size() < 3 || std::abs(signedArea(hole)) <= interior.width * interior.height) return {};
+        double left = width, top = height, right = 0, bottom = 0;
+        for (const Point& p : hole) {
+            left = std::min(left, p.x), top = std::min(top, p.y);
+            right = std::max(right, p.x), bottom = std::max(bottom, p.y);
+        }
+        const int x1 = std::max(0, static_cast<int>(left) - kInkMargin - 1);
+        const int x2 = std::min(width - 1, static_cast<int>(right) + kInkMargin + 1);
+        const int y1 = std::max(0, static_cast<int>(top) - kInkMargin - 1);
+        const int y2 = std::min(height - 1, static_cast<int>(bottom) + kInkMargin + 1);
+        std::optional<Point> ink;
+        for (int y = y1; y <= y2 && !ink; ++y) {
+            for (int x = x1; x <= x2 && !ink; ++x) {
+                if (picture.clear(x, y)) continue;
+                // An inked pixel must lie further than the margin outside every side.
+                const Point q{x + 0.5, y + 0.5};
+                bool near = true;
+                for (std::size_t i = 0; i < hole.size() && near; ++i) {
+                    const Point n = outward(hole[i], hole[(i + 1) % hole.size()]);
+                    near = n.x * (q.x - hole[i].x) + n.y * (q.y - hole[i].y) <= kInkMargin + 1;
+                }
+                if (near) ink = q;
+            }
+        }
+        if (!ink) return hole;
+        // The side the ray from the middle through the ink crosses, or the
+        // side nearest it, moves in at both ends.
+        const Point d{ink->x - c.x, ink->y - c.y};
+        std::size_t side = 0;
+        double best = -1e300;
+        for (std::size_t i = 0; i < hole.size(); ++i) {
+            const Point mid{(hole[i].x + hole[(i + 1) % hole.size()].x) / 2 - c.x,
+                            (hole[i].y + hole[(i + 1) % hole.size()].y) / 2 - c.y};
+            const double along = (mid.x * d.x + mid.y * d.y) / std::max(1e-9, std::hypot(mid.x, mid.y));
+            if (along > best) best = along, side = i;
+        }
+        for (const Point& end : {hole[side], hole[(side + 1) % hole.size()]}) {
+            for (Point& p : corners)
+                if (p.x == end.x && p.y == end.y) p = {c.x + (p.x - c.x) * 0.9, c.y + (p.y - c.y) * 0.9};
+        }
+    }
+    return {};
+}
+
 std::shared_ptr<const InkMesh> InkMesh::make(const std::vector<Point>& outline,
-                                             const std::optional<Rectangle>& hole) {
-    if (outline.size() < 3 && !hole) return nullptr;
+                                             const std::vector<Point>& hole) {
+    if (outline.size() < 3 && hole.size() < 3) return nullptr;
     std::vector<Point> outer =
         outline.size() >= 3 ? outline : std::vector<Point>{{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     if (signedArea(outer) < 0) std::reverse(outer.begin(), outer.end());
     auto mesh = std::make_shared<InkMesh>();
     std::vector<Point> inner;
-    if (hole) {
-        inner = clipInside({{hole->left(), hole->top()},
-                            {hole->right(), hole->top()},
-                            {hole->right(), hole->bottom()},
-                            {hole->left(), hole->bottom()}},
-                           outer);
+    if (hole.size() >= 3) {
+        inner = hole;
+        if (signedArea(inner) < 0) std::reverse(inner.begin(), inner.end());
+        inner = clipInside(std::move(inner), outer);
         if (inner.size() < 3 || signedArea(inner) < 1e-4) inner.clear();
     }
     if (inner.empty()) {

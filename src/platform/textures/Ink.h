@@ -35,9 +35,16 @@ std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x, i
 std::optional<Rectangle> findClearInterior(const std::uint8_t* rgba, int stride, int x, int y, int width,
                                            int height);
 
+// A convex polygon, larger than the clear interior where the hole allows
+// (round holes), whose pixels, and those within kInkMargin of it, are all
+// fully transparent; relative to the rectangle's corner like the interior it
+// grows from. Empty when it would not be larger.
+std::vector<Point> findClearHole(const std::uint8_t* rgba, int stride, int x, int y, int width, int height,
+                                 const Rectangle& interior);
+
 // The triangles that cover a picture's ink in its unit square (u and v from 0
-// to 1): its outline (the whole square when it has none) less its clear
-// interior (none when it has none). Triangles that share an edge share its
+// to 1): its outline (the whole square when it has none) less its clear hole
+// (a convex polygon; none when empty). Triangles that share an edge share its
 // vertices, so no pixel along it is drawn twice or left out.
 struct InkMesh {
     std::vector<Point> points;
@@ -45,7 +52,7 @@ struct InkMesh {
 
     // Null when the whole square is to be drawn.
     static std::shared_ptr<const InkMesh> make(const std::vector<Point>& outline,
-                                               const std::optional<Rectangle>& hole);
+                                               const std::vector<Point>& hole);
     // The area the triangles cover, as a share of the unit square.
     double area() const;
 };

@@ -121,6 +121,22 @@ void Texture::setInkOutline(std::vector<Point> pixels) {
     inkMeshMade_ = false;
 }
 
+void Texture::setClearHole(std::vector<Point> pixels) {
+    clearHole_ = std::move(pixels);
+    inkMeshMade_ = false;
+}
+
+void Texture::findInk(const std::uint8_t* rgba, int stride, int x, int y) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    setInkOutline(findInkOutline(rgba, stride, x, y, w, h));
+    std::optional<Rectangle> clear = findClearInterior(rgba, stride, x, y, w, h);
+    setClearHole(clear ? findClearHole(rgba, stride, x, y, w, h, *clear) : std::vector<Point>{});
+    // The interior is kept in points.
+    const double sx = w / std::max(1e-9, width()), sy = h / std::max(1e-9, height());
+    if (clear) *clear = {clear->x / sx, clear->y / sy, clear->width / sx, clear->height / sy};
+    setClearInterior(clear);
+}
+
 const InkMesh* Texture::inkMesh() const {
     if (!inkMeshMade_) {
         inkMeshMade_ = true;
@@ -129,10 +145,16 @@ const InkMesh* Texture::inkMesh() const {
         if (!frame_ && pixelWidth_ > 0 && pixelHeight_ > 0 && w > 0 && h > 0) {
             std::vector<Point> outline;
             for (const Point& p : inkOutline_) outline.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
-            std::optional<Rectangle> hole;
-            if (clearInterior_)
-                hole = Rectangle{clearInterior_->x / w, clearInterior_->y / h, clearInterior_->width / w,
-                                 clearInterior_->height / h};
+            std::vector<Point> hole;
+            for (const Point& p : clearHole_) hole.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
+            if (hole.empty() && clearInterior_) {
+                const Rectangle r{clearInterior_->x / w, clearInterior_->y / h, clearInterior_->width / w,
+                                  clearInterior_->height / h};
+                hole = {{r.left(), r.top()},
+                        {r.right(), r.top()},
+                        {r.right(), r.bottom()},
+                        {r.left(), r.bottom()}};
+            }
             inkMesh_ = InkMesh::make(outline, hole);
         }
     }

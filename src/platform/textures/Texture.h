@@ -55,6 +55,14 @@ public:
     // room for filtering (findInkOutline), or empty: drawing may cover just that.
     const std::vector<Point>& inkOutline() const { return inkOutline_; }
     void setInkOutline(std::vector<Point> pixels);
+    // A convex polygon of this texture's pixels around the clear interior, larger
+    // than it where the middle is round (findClearHole), or empty.
+    const std::vector<Point>& clearHole() const { return clearHole_; }
+    void setClearHole(std::vector<Point> pixels);
+    // Finds all three from the texture's own pixels, `rgba` (premultiplied rows
+    // `stride` pixels long whose pixel x, y is this texture's top left corner),
+    // while they are at hand: a baked picture, an atlas page being read.
+    void findInk(const std::uint8_t* rgba, int stride, int x, int y);
     // The triangles that cover the ink (outline less clear interior) in the
     // texture's unit square; null when the whole picture is to be drawn (or it
     // sits trimmed in a frame).
@@ -131,6 +139,7 @@ private:
     std::optional<Rectangle> frame_;
     std::optional<Rectangle> clearInterior_;
     std::vector<Point> inkOutline_;
+    std::vector<Point> clearHole_;
     mutable std::shared_ptr<const InkMesh> inkMesh_;
     mutable bool inkMeshMade_ = false;
     double scale_ = 1.0;

@@ -125,13 +125,8 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const st
                            ph == sub.attribute("height").as_double();
         if (!frame && whole &&
             page.size() >= static_cast<std::size_t>(atlas->texture_->nativeWidth()) *
-                               atlas->texture_->nativeHeight() * 4) {
-            const int stride = atlas->texture_->nativeWidth();
-            picture->setInkOutline(findInkOutline(page.data(), stride, px, py, pw, ph));
-            if (auto clear = findClearInterior(page.data(), stride, px, py, pw, ph))
-                picture->setClearInterior(Rectangle{clear->x / scale, clear->y / scale, clear->width / scale,
-                                                    clear->height / scale});
-        }
+                               atlas->texture_->nativeHeight() * 4)
+            picture->findInk(page.data(), atlas->texture_->nativeWidth(), px, py);
         atlas->regions_[name] = std::move(picture);
         atlas->names_.push_back(name);
         bottom = std::max(bottom, sub.attribute("y").as_double() + sub.attribute("height").as_double());

@@ -61,6 +61,13 @@ TEST(InkMeshTest, CoversTheOutlineLessTheHoleOnce) {
         std::vector<Point> outline;
         std::optional<Rectangle> hole;
     };
+    auto corners = [](const std::optional<Rectangle>& r) {
+        return r ? std::vector<Point>{{r->left(), r->top()},
+                                      {r->right(), r->top()},
+                                      {r->right(), r->bottom()},
+                                      {r->left(), r->bottom()}}
+                 : std::vector<Point>{};
+    };
     const Case cases[] = {
         {"an octagon", octagon, std::nullopt},
         {"an octagon with a square hole", octagon, Rectangle{0.3, 0.3, 0.4, 0.4}},
@@ -72,7 +79,7 @@ TEST(InkMeshTest, CoversTheOutlineLessTheHoleOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        auto mesh = InkMesh::make(c.outline, c.hole);
+        auto mesh = InkMesh::make(c.outline, corners(c.hole));
         ASSERT_TRUE(mesh);
         const std::vector<Point> outline =
             c.outline.empty() ? std::vector<Point>{{0, 0}, {1, 0}, {1, 1}, {0, 1}} : c.outline;
@@ -207,10 +214,10 @@ TEST(InkDrawingTest, APictureDrawnAsItsInkLooksTheSameAndFillsLess) {
     constexpr int kSize = 240;
     const auto pixels = softRing(kSize, 110, 80);
     auto inked = Texture::fromPixels(pixels, kSize, kSize, 1.0, true);
-    inked->setInkOutline(findInkOutline(pixels.data(), kSize, 0, 0, kSize, kSize));
-    inked->setClearInterior(findClearInterior(pixels.data(), kSize, 0, 0, kSize, kSize));
+    inked->findInk(pixels.data(), kSize, 0, 0);
     ASSERT_FALSE(inked->inkOutline().empty());
     ASSERT_TRUE(inked->clearInterior());
+    ASSERT_FALSE(inked->clearHole().empty());
     auto whole = Texture::fromPixels(pixels, kSize, kSize, 1.0, true);
     for (BlendMode mode : {BlendMode::Normal, BlendMode::Multiply, BlendMode::Add, BlendMode::Screen}) {
         for (double scale : {1.0, 0.6, 1.3}) {
@@ -229,5 +236,44 @@ TEST(InkDrawingTest, APictureDrawnAsItsInkLooksTheSameAndFillsLess) {
     for (auto [mode, scale] : {std::pair{BlendMode::None, 1.0}, std::pair{BlendMode::Normal, 0.4}}) {
         EXPECT_EQ(drawOverStripes(inked, mode, scale, 0).filled,
                   drawOverStripes(whole, mode, scale, 0).filled);
+    }
+}
+
+// A round hole gets a polygon larger than its clear rectangle, and every pixel
+// within the margin of it is clear; where ink reaches into the hole the polygon
+// keeps clear of it.
+TEST(InkOutlineTest, TheClearHoleKeepsItsMarginFromTheInk) {
+    constexpr int kSize = 240;
+    auto ring = softRing(kSize, 116, 80);
+    // A blot of ink reaching into the hole from the right.
+    auto blotted = ring;
+    for (int y = 110; y < 130; ++y)
+        for (int x = 170; x < 200; ++x)
+            std::fill_n(&blotted[(static_cast<std::size_t>(y) * kSize + x) * 4], 4, 255);
+    for (const auto* px : {&ring, &blotted}) {
+        const auto interior = findClearInterior(px->data(), kSize, 0, 0, kSize, kSize);
+        ASSERT_TRUE(interior);
+        const auto hole = findClearHole(px->data(), kSize, 0, 0, kSize, kSize, *interior);
+        ASSERT_GE(hole.size(), 3u);
+        double area = 0;
+        for (std::size_t i = 0; i < hole.size(); ++i)
+            area +=
+                (hole[i].x * hole[(i + 1) % hole.size()].y - hole[(i + 1) % hole.size()].x * hole[i].y) / 2;
+        EXPECT_GT(std::abs(area), interior->width * interior->height * 1.1);
+        for (int y = 0; y < kSize; ++y) {
+            for (int x = 0; x < kSize; ++x) {
+                if ((*px)[(static_cast<std::size_t>(y) * kSize + x) * 4 + 3] == 0) continue;
+                // An inked pixel lies outside the hole by the margin at least.
+                double outside = -1e300;
+                for (std::size_t i = 0; i < hole.size(); ++i) {
+                    const Point& a = hole[i];
+                    const Point& b = hole[(i + 1) % hole.size()];
+                    const double length = std::hypot(b.x - a.x, b.y - a.y);
+                    outside = std::max(
+                        outside, ((b.y - a.y) * (x + 0.5 - a.x) - (b.x - a.x) * (y + 0.5 - a.y)) / length);
+                }
+                ASSERT_GE(outside, kInkMargin) << "ink at " << x << "," << y;
+            }
+        }
     }
 }
