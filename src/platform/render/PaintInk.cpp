@@ -1,4 +1,5 @@
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "platform/render/Painter.h"
@@ -8,6 +9,8 @@
 namespace platform {
 
 namespace {
+
+constexpr std::uint16_t kQuadCorners[6] = {0, 1, 2, 1, 3, 2};
 
 bool sameColour(const Vertex& a, const Vertex& b) {
     return a.r == b.r && a.g == b.g && a.b == b.b && a.a == b.a;
@@ -21,27 +24,47 @@ bool sameColour(const Vertex& a, const Vertex& b) {
 // unequal corners differently), and flat 2D placement. Only where the picture
 // shows at half its pixels or more, so that no deeper mipmap level blurs ink
 // past the outline's margin, and large enough for the triangles to pay.
+// Where the picture is opaque and drawn at full alpha and upright, what it
+// hides is noted too (see the occluders in Painter.cpp).
 void Painter::batchPicture(const std::array<Vertex, 4>& q, const Texture* texture, bool smoothing) {
-    const InkMesh* ink = texture != nullptr && !texture->isDisposed() ? texture->inkMesh() : nullptr;
-    const bool drawsAll = state().blendMode == BlendMode::None || state().in3D || targets_.empty() ||
-                          !sameColour(q[0], q[1]) || !sameColour(q[0], q[2]) || !sameColour(q[0], q[3]);
-    if (ink == nullptr || drawsAll) {
+    if (texture == nullptr || texture->isDisposed() || state().in3D || targets_.empty()) {
         batchQuad(q, texture, smoothing);
         return;
     }
     const Target& t = targets_.back();
     const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
-    auto shownPixels = [&](const Vertex& a, const Vertex& b) {
-        const Point pa = toTarget(a.x, a.y), pb = toTarget(b.x, b.y);
-        return std::hypot((pb.x - pa.x) * kx, (pb.y - pa.y) * ky);
-    };
+    const Point p0 = toTarget(q[0].x, q[0].y), p1 = toTarget(q[1].x, q[1].y), p2 = toTarget(q[2].x, q[2].y);
+    const double across = std::hypot((p1.x - p0.x) * kx, (p1.y - p0.y) * ky);
+    const double down = std::hypot((p2.x - p0.x) * kx, (p2.y - p0.y) * ky);
     auto texels = [&](const Vertex& a, const Vertex& b) {
         return std::abs(b.u - a.u) * texture->nativeWidth() + std::abs(b.v - a.v) * texture->nativeHeight();
     };
-    const double across = shownPixels(q[0], q[1]), down = shownPixels(q[0], q[2]);
-    if (across < 0.5 * texels(q[0], q[1]) || down < 0.5 * texels(q[0], q[2]) ||
+    const bool shownLarge = across >= 0.5 * texels(q[0], q[1]) && down >= 0.5 * texels(q[0], q[2]);
+    const bool oneColour = sameColour(q[0], q[1]) && sameColour(q[0], q[2]) && sameColour(q[0], q[3]);
+
+    std::optional<Rectangle> opaque;
+    const auto& solid = texture->opaqueInterior();
+    const bool upright = std::abs(p0.y - p1.y) < 1e-4 && std::abs(p0.x - p2.x) < 1e-4;
+    if (solid && shownLarge && upright && oneColour && q[0].a * state().alpha >= 1 && texture->width() > 0 &&
+        texture->height() > 0) {
+        auto at = [&](double u, double v) {
+            const double a = (u - q[0].u) / (q[1].u - q[0].u), b = (v - q[0].v) / (q[2].v - q[0].v);
+            return Point{p0.x + a * (p1.x - p0.x) + b * (p2.x - p0.x),
+                         p0.y + a * (p1.y - p0.y) + b * (p2.y - p0.y)};
+        };
+        if (q[1].u != q[0].u && q[2].v != q[0].v && q[1].v == q[0].v && q[2].u == q[0].u) {
+            const Point a = at(solid->left() / texture->width(), solid->top() / texture->height());
+            const Point b = at(solid->right() / texture->width(), solid->bottom() / texture->height());
+            opaque =
+                Rectangle{std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+        }
+    }
+    const Rectangle* hides = opaque ? &*opaque : nullptr;
+
+    const InkMesh* ink = texture->inkMesh();
+    if (ink == nullptr || state().blendMode == BlendMode::None || !oneColour || !shownLarge ||
         across * down < kInkLeastShownPixels) {
-        batchQuad(q, texture, smoothing);
+        batchTriangles(q.data(), 4, kQuadCorners, 6, texture, smoothing, nullptr, hides);
         return;
     }
     thread_local std::vector<Vertex> vertices;
@@ -56,7 +79,7 @@ void Painter::batchPicture(const std::array<Vertex, 4>& q, const Texture* textur
         vertices.push_back(v);
     }
     batchTriangles(vertices.data(), vertices.size(), ink->indices.data(), ink->indices.size(), texture,
-                   smoothing);
+                   smoothing, nullptr, hides);
 }
 
 }  // namespace platform

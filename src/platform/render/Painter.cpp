@@ -107,6 +107,7 @@ struct Painter::Impl {
         std::vector<std::uint16_t> indices;
         Box bounds;
         std::vector<Box> boxes;
+        std::vector<std::uint32_t> firsts;  // where each drawing's indices start
         // A filter's quad: its program's uniforms, set when it draws, and the
         // pooled target it shows, given back once drawn. Nothing joins it.
         std::function<void()> uniforms;
@@ -165,6 +166,7 @@ struct Painter::Impl {
         b.vertices.clear();
         b.indices.clear();
         b.boxes.clear();
+        b.firsts.clear();
         b.bounds = box;
         b.uniforms = nullptr;
         b.pooled = nullptr;
@@ -173,6 +175,23 @@ struct Painter::Impl {
     // How many batches back a drawing may move: enough for a frame's layers,
     // few enough that the search stays cheap.
     static constexpr std::size_t kMaxLookBack = 48;
+
+    // Drawings whose pixels inside `rect` (whole target pixels, in the target's
+    // points) come out opaque whatever lay beneath: what was drawn before them
+    // there cannot show. Kept for the batches waiting, from every target.
+    struct Occluder {
+        std::size_t batch, drawing;
+        Box rect;
+    };
+    std::vector<Occluder> occluders;
+    // Occluders smaller than this share of their target are not kept: the
+    // drawings they hide are too few to pay for looking.
+    static constexpr double kLeastOccluderShare = 1.0 / 64;
+    // Leaves out of the current target's waiting batches (from `base`) what an
+    // occluder drawn after it hides: a drawing wholly hidden, and the hidden
+    // part of an upright quad of one colour, which draws the rest as up to four
+    // upright quads.
+    void leaveOutHidden();
 
     // Issues one batch into the bound target, under the clip (stage space) when there is one.
     void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
@@ -936,6 +955,12 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
 void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                              std::size_t indexCount, const Texture* texture, bool smoothing,
                              const ShaderProgram* program) {
+    batchTriangles(vertices, vertexCount, indices, indexCount, texture, smoothing, program, nullptr);
+}
+
+void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const Texture* texture, bool smoothing,
+                             const ShaderProgram* program, const Rectangle* opaque) {
     if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
     // An index past the given vertices would read another object's vertices: drop the whole call.
     for (std::size_t i = 0; i < indexCount; ++i) {
@@ -1001,6 +1026,18 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
             box.add({g.x, g.y, g.x, g.y});
         }
     }
+    // A flat quad of full alpha, upright where it lands, hides what lies beneath it.
+    Rectangle flat;
+    if (opaque == nullptr && texture == nullptr && program == nullptr && vertexCount == 4 &&
+        indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices) && !targets_.empty()) {
+        const GpuVertex* g = im.scratch.data();
+        bool solid = g[0].y == g[1].y && g[2].y == g[3].y && g[0].x == g[2].x && g[1].x == g[3].x;
+        for (int i = 0; i < 4; ++i) solid = solid && g[i].a >= 1;
+        if (solid) {
+            flat = {box.left, box.top, box.right - box.left, box.bottom - box.top};
+            opaque = &flat;
+        }
+    }
     // A pixel of room on every side: what lands on neighbouring pixels is
     // kept in order too (edges, filtering, sample positions).
     float pad = 1;
@@ -1019,6 +1056,21 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     if (batch == nullptr) batch = &im.newBatch(key, box);
     batch->bounds.add(box);
     batch->boxes.push_back(box);
+    batch->firsts.push_back(static_cast<std::uint32_t>(batch->indices.size()));
+    if (opaque != nullptr && (key.blendMode == BlendMode::Normal || key.blendMode == BlendMode::None)) {
+        const Target& t = targets_.back();
+        const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
+        // Whole pixels only: a pixel's centre decides whether it is drawn.
+        const double left = std::ceil(opaque->left() * kx - 1e-6) / kx,
+                     top = std::ceil(opaque->top() * ky - 1e-6) / ky;
+        const double right = std::floor(opaque->right() * kx + 1e-6) / kx;
+        const double bottom = std::floor(opaque->bottom() * ky + 1e-6) / ky;
+        if ((right - left) * (bottom - top) >= Impl::kLeastOccluderShare * t.width * t.height)
+            im.occluders.push_back({static_cast<std::size_t>(batch - im.batches.data()),
+                                    batch->boxes.size() - 1,
+                                    {static_cast<float>(left), static_cast<float>(top),
+                                     static_cast<float>(right), static_cast<float>(bottom)}});
+    }
     const auto base = static_cast<std::uint16_t>(batch->vertices.size());
     batch->vertices.insert(batch->vertices.end(), im.scratch.begin(), im.scratch.end());
     for (std::size_t i = 0; i < indexCount; ++i)
@@ -1032,6 +1084,7 @@ void Painter::flush() {
     if (discard || !im.ensureGL()) {
         for (std::size_t k = im.base; k < im.open; ++k)
             if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
+        std::erase_if(im.occluders, [&](const Impl::Occluder& o) { return o.batch >= im.base; });
         im.open = im.base;
         return;
     }
@@ -1056,8 +1109,13 @@ void Painter::flush() {
                     std::min(inTarget.right, clip->right() * kx),
                     std::min(inTarget.bottom, clip->bottom() * ky)};
     }
+    im.leaveOutHidden();
     for (std::size_t k = im.base; k < im.open; ++k) {
         const Impl::Batch& batch = im.batches[k];
+        if (batch.indices.empty()) {
+            if (batch.pooled) releasePooledTarget(batch.pooled);
+            continue;
+        }
         im.draw(batch, target, clip);
         ++drawCalls_;
         fill_.addTriangles(&batch.vertices[0].x, sizeof(GpuVertex), batch.indices.data(),
@@ -1065,6 +1123,102 @@ void Painter::flush() {
         if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
     }
     im.open = im.base;
+}
+
+void Painter::Impl::leaveOutHidden() {
+    std::vector<Occluder> mine;
+    std::erase_if(occluders, [&](const Occluder& o) {
+        if (o.batch < base) return false;
+        mine.push_back(o);
+        return true;
+    });
+    if (mine.empty()) return;
+    std::vector<std::uint16_t> kept;
+    std::vector<Box> pieces, next;
+    for (std::size_t k = base; k < open; ++k) {
+        Batch& b = batches[k];
+        // The occluders drawn after the start of this batch, furthest first does not matter.
+        std::vector<const Occluder*> later;
+        for (const Occluder& o : mine)
+            if (o.batch >= k && o.rect.meets(b.bounds)) later.push_back(&o);
+        if (later.empty()) continue;
+        kept.clear();
+        bool changed = false;
+        for (std::size_t j = 0; j < b.boxes.size(); ++j) {
+            const std::size_t first = b.firsts[j];
+            const std::size_t end = j + 1 < b.firsts.size() ? b.firsts[j + 1] : b.indices.size();
+            const Box& box = b.boxes[j];
+            bool hidden = false, overlapped = false;
+            for (const Occluder* o : later) {
+                if (o->batch == k && o->drawing <= j) continue;
+                if (!o->rect.meets(box)) continue;
+                overlapped = true;
+                hidden = hidden || (o->rect.left <= box.left && o->rect.top <= box.top &&
+                                    o->rect.right >= box.right && o->rect.bottom >= box.bottom);
+            }
+            if (hidden) {
+                changed = true;
+                continue;
+            }
+            // An upright quad of one colour: corners 0 1 / 2 3 as batchQuad gives them.
+            const std::uint16_t* q = &b.indices[first];
+            bool upright = overlapped && end - first == 6 && q[0] + 1 == q[1] && q[1] + 1 == q[2] &&
+                           q[3] == q[1] && q[4] == q[2] + 1 && q[5] == q[2];
+            if (upright) {
+                const GpuVertex &v0 = b.vertices[q[0]], &v1 = b.vertices[q[1]], &v2 = b.vertices[q[2]],
+                                &v3 = b.vertices[q[4]];
+                upright = v0.y == v1.y && v2.y == v3.y && v0.x == v2.x && v1.x == v3.x && v0.x < v1.x &&
+                          v0.y < v2.y;
+                for (const GpuVertex* v : {&v1, &v2, &v3})
+                    upright = upright && v->r == v0.r && v->g == v0.g && v->b == v0.b && v->a == v0.a;
+            }
+            if (!upright) {
+                kept.insert(kept.end(), b.indices.begin() + first, b.indices.begin() + end);
+                continue;
+            }
+            const GpuVertex v0 = b.vertices[q[0]], v1 = b.vertices[q[1]], v2 = b.vertices[q[2]];
+            pieces.assign(1, Box{v0.x, v0.y, v1.x, v2.y});
+            for (const Occluder* o : later) {
+                if (o->batch == k && o->drawing <= j) continue;
+                next.clear();
+                for (const Box& p : pieces) {
+                    const Box& r = o->rect;
+                    if (!r.meets(p)) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    // What lies above, below, left and right of the occluder.
+                    if (p.top < r.top) next.push_back({p.left, p.top, p.right, r.top});
+                    if (r.bottom < p.bottom) next.push_back({p.left, r.bottom, p.right, p.bottom});
+                    const float top = std::max(p.top, r.top), bottom = std::min(p.bottom, r.bottom);
+                    if (p.left < r.left) next.push_back({p.left, top, r.left, bottom});
+                    if (r.right < p.right) next.push_back({r.right, top, p.right, bottom});
+                }
+                pieces.swap(next);
+            }
+            changed = true;
+            auto at = [&](float x, float y) {
+                const float fx = (x - v0.x) / (v1.x - v0.x), fy = (y - v0.y) / (v2.y - v0.y);
+                GpuVertex v = v0;
+                v.x = x;
+                v.y = y;
+                v.u = v0.u + fx * (v1.u - v0.u) + fy * (v2.u - v0.u);
+                v.v = v0.v + fx * (v1.v - v0.v) + fy * (v2.v - v0.v);
+                return v;
+            };
+            for (const Box& p : pieces) {
+                if (b.vertices.size() + 4 > kMaxBatchVertices) break;
+                const auto i = static_cast<std::uint16_t>(b.vertices.size());
+                b.vertices.insert(b.vertices.end(), {at(p.left, p.top), at(p.right, p.top),
+                                                     at(p.left, p.bottom), at(p.right, p.bottom)});
+                kept.insert(kept.end(),
+                            {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2),
+                             static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 3),
+                             static_cast<std::uint16_t>(i + 2)});
+            }
+        }
+        if (changed) b.indices = kept;
+    }
 }
 
 void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectangle* clip) {

@@ -196,6 +196,12 @@ private:
     void batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
                          const ShaderProgram& program, std::function<void()> uniforms);
     Matrix targetToStage() const;
+    // batchTriangles for a drawing that comes out opaque inside `opaque` (the
+    // current target's points; null: nowhere known), so that what it hides
+    // need not be drawn.
+    void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                        std::size_t indexCount, const Texture* texture, bool smoothing,
+                        const ShaderProgram* program, const Rectangle* opaque);
     Perspective perspective_ = Perspective::current();
     void bindTarget(const Target& target);
     std::vector<State> states_;

@@ -299,6 +299,67 @@ std::vector<Point> findClearHole(const std::uint8_t* rgba, int stride, int x0, i
     return {};
 }
 
+std::optional<Rectangle> findOpaqueInterior(const std::uint8_t* rgba, int stride, int x0, int y0, int width,
+                                            int height) {
+    if (rgba == nullptr || width < 64 || height < 64) return std::nullopt;
+    auto opaque = [&](int x, int y) {
+        return rgba[(static_cast<std::size_t>(y0 + y) * stride + x0 + x) * 4 + 3] == 255;
+    };
+    // How far each column runs opaque from the top and from the bottom, and each row from either side.
+    auto run = [&](int count, int length, auto at) {
+        int shortest = length;
+        for (int i = 0; i < count; ++i) {
+            int n = 0;
+            while (n < length && at(i, n)) ++n;
+            shortest = std::min(shortest, n);
+        }
+        return shortest;
+    };
+    const int fromTop = run(width, height, [&](int x, int n) { return opaque(x, n); });
+    const int fromBottom = run(width, height, [&](int x, int n) { return opaque(x, height - 1 - n); });
+    const int fromLeft = run(height, width, [&](int y, int n) { return opaque(n, y); });
+    const int fromRight = run(height, width, [&](int y, int n) { return opaque(width - 1 - n, y); });
+    struct Candidate {
+        int left, top, right, bottom;  // inclusive
+    };
+    std::vector<Candidate> candidates = {{0, 0, width - 1, fromTop - 1},
+                                         {0, height - fromBottom, width - 1, height - 1},
+                                         {0, 0, fromLeft - 1, height - 1},
+                                         {width - fromRight, 0, width - 1, height - 1}};
+    // Grown about the middle while its sides stay opaque.
+    int left = width / 2, right = left, top = height / 2, bottom = top;
+    if (opaque(left, top)) {
+        auto column = [&](int x) {
+            for (int y = top; y <= bottom; ++y)
+                if (!opaque(x, y)) return false;
+            return true;
+        };
+        auto row = [&](int y) {
+            for (int x = left; x <= right; ++x)
+                if (!opaque(x, y)) return false;
+            return true;
+        };
+        for (bool grew = true; grew;) {
+            grew = false;
+            if (left > 0 && column(left - 1)) --left, grew = true;
+            if (right < width - 1 && column(right + 1)) ++right, grew = true;
+            if (top > 0 && row(top - 1)) --top, grew = true;
+            if (bottom < height - 1 && row(bottom + 1)) ++bottom, grew = true;
+        }
+        candidates.push_back({left, top, right, bottom});
+    }
+    std::optional<Rectangle> best;
+    for (const Candidate& c : candidates) {
+        // Filtering reads the neighbours of the pixels at the edge (on a shared
+        // page, past the picture's own sides too): they keep out of the margin.
+        const double l = c.left + kInkMargin, t = c.top + kInkMargin;
+        const double r = c.right + 1 - kInkMargin, b = c.bottom + 1 - kInkMargin;
+        if (r - l <= 0 || b - t <= 0 || (r - l) * (b - t) < 0.25 * width * height) continue;
+        if (!best || (r - l) * (b - t) > best->width * best->height) best = Rectangle{l, t, r - l, b - t};
+    }
+    return best;
+}
+
 std::shared_ptr<const InkMesh> InkMesh::make(const std::vector<Point>& outline,
                                              const std::vector<Point>& hole) {
     if (outline.size() < 3 && hole.size() < 3) return nullptr;

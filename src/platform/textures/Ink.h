@@ -42,6 +42,13 @@ std::optional<Rectangle> findClearInterior(const std::uint8_t* rgba, int stride,
 std::vector<Point> findClearHole(const std::uint8_t* rgba, int stride, int x, int y, int width, int height,
                                  const Rectangle& interior);
 
+// A large rectangle of fully opaque pixels, less kInkMargin, relative to the
+// rectangle's corner: a band along a whole side (a lid) or grown about the
+// middle; none when it would hold under a quarter of the picture or the
+// picture is small. Drawn opaque, a picture hides what lies beneath it there.
+std::optional<Rectangle> findOpaqueInterior(const std::uint8_t* rgba, int stride, int x, int y, int width,
+                                            int height);
+
 // The triangles that cover a picture's ink in its unit square (u and v from 0
 // to 1): its outline (the whole square when it has none) less its clear hole
 // (a convex polygon; none when empty). Triangles that share an edge share its

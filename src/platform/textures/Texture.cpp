@@ -135,6 +135,9 @@ void Texture::findInk(const std::uint8_t* rgba, int stride, int x, int y) {
     const double sx = w / std::max(1e-9, width()), sy = h / std::max(1e-9, height());
     if (clear) *clear = {clear->x / sx, clear->y / sy, clear->width / sx, clear->height / sy};
     setClearInterior(clear);
+    std::optional<Rectangle> opaque = findOpaqueInterior(rgba, stride, x, y, w, h);
+    if (opaque) *opaque = {opaque->x / sx, opaque->y / sy, opaque->width / sx, opaque->height / sy};
+    opaqueInterior_ = opaque;
 }
 
 const InkMesh* Texture::inkMesh() const {

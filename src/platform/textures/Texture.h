@@ -59,7 +59,11 @@ public:
     // than it where the middle is round (findClearHole), or empty.
     const std::vector<Point>& clearHole() const { return clearHole_; }
     void setClearHole(std::vector<Point> pixels);
-    // Finds all three from the texture's own pixels, `rgba` (premultiplied rows
+    // A rectangle of this texture's points where every pixel is fully opaque,
+    // with room for filtering (findOpaqueInterior), or none.
+    const std::optional<Rectangle>& opaqueInterior() const { return opaqueInterior_; }
+    void setOpaqueInterior(std::optional<Rectangle> rect) { opaqueInterior_ = rect; }
+    // Finds these from the texture's own pixels, `rgba` (premultiplied rows
     // `stride` pixels long whose pixel x, y is this texture's top left corner),
     // while they are at hand: a baked picture, an atlas page being read.
     void findInk(const std::uint8_t* rgba, int stride, int x, int y);
@@ -140,6 +144,7 @@ private:
     std::optional<Rectangle> clearInterior_;
     std::vector<Point> inkOutline_;
     std::vector<Point> clearHole_;
+    std::optional<Rectangle> opaqueInterior_;
     mutable std::shared_ptr<const InkMesh> inkMesh_;
     mutable bool inkMeshMade_ = false;
     double scale_ = 1.0;

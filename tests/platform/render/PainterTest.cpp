@@ -591,3 +591,70 @@ TEST_F(PainterTest, AddedBlackIsLeftOutWhereItChangesNothing) {
         }
     }
 }
+
+// What a later opaque drawing hides is left out: a drawing wholly beneath it,
+// and the hidden part of an upright quad; a turned picture partly beneath it is
+// drawn whole. The pixels are those drawn without any left out (the cover at an
+// alpha just short of full hides nothing).
+TEST_F(PainterTest, WhatALaterOpaqueDrawingHidesIsLeftOut) {
+    auto picture = gradientAtlas(4, 4);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite&)> beneath;
+        double leftOut;  // pixels of the beneath drawings that go undrawn
+    };
+    const Case cases[] = {
+        {"wholly beneath",
+         [&](Sprite& s) {
+             auto q = make<Quad>(10, 10, 0xFF0000);
+             q->setPosition(20, 20);
+             s.addChild(q);
+         },
+         100},
+        {"an upright picture, its hidden part",
+         [&](Sprite& s) {
+             auto image = imageAt(picture, 0, 24, 64, 16);  // 16 of its rows under the cover's rows 16..48
+             s.addChild(image);
+         },
+         64 * 16},
+        {"a turned picture partly beneath",
+         [&](Sprite& s) {
+             auto image = imageAt(picture, 4, 4, 20, 20);
+             image->setRotation(0.3);
+             s.addChild(image);
+         },
+         0},
+    };
+    // The cover over rows 16..48: a flat quad, or a picture opaque there with a
+    // border not known to be.
+    auto solid = gltest::solidTexture(kSize + 8, 40, {32, 192, 64, 255});
+    solid->setOpaqueInterior(Rectangle{4, 4, kSize, 32});
+    for (const Case& c : cases) {
+        for (bool pictured : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pictured ? ", under a picture" : ", under a flat quad"));
+            double filled[2] = {0, 0};
+            std::vector<std::uint8_t> pixels[2];
+            for (int i = 0; i < 2; ++i) {
+                Stage stage(kSize, kSize, kBackground);
+                auto under = make<Sprite>();
+                c.beneath(*under);
+                stage.addChild(under);
+                std::shared_ptr<Quad> cover = imageAt(solid, -4, 12, kSize + 8, 40);
+                if (!pictured) {
+                    cover = make<Quad>(kSize, 32, 0x20C040);
+                    cover->setY(16);
+                }
+                cover->setAlpha(i == 0 ? 1 : 0.9999);
+                stage.addChild(cover);
+                render(stage);
+                filled[i] = painter.fill().pixels();
+                pixels[i] = testsupport::readFramebuffer().pixels;
+            }
+            EXPECT_NEAR(filled[1] - filled[0], c.leftOut, 1e-3);
+            int worst = 0;
+            for (std::size_t k = 0; k < pixels[0].size(); ++k)
+                worst = std::max(worst, std::abs(pixels[0][k] - pixels[1][k]));
+            EXPECT_LE(worst, 1);
+        }
+    }
+}

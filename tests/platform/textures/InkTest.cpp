@@ -277,3 +277,42 @@ TEST(InkOutlineTest, TheClearHoleKeepsItsMarginFromTheInk) {
         }
     }
 }
+
+// The opaque interior: a lid (opaque but for a bowl cut from its lower edge)
+// keeps a band along its top; an oval keeps a rectangle about its middle;
+// nothing opaque enough keeps none. Every pixel of it, and its margin, is opaque.
+TEST(InkOutlineTest, TheOpaqueInteriorHoldsOnlyOpaquePixels) {
+    constexpr int kW = 200, kH = 120;
+    auto picture = [](auto alphaAt) {
+        std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 4);
+        for (int y = 0; y < kH; ++y)
+            for (int x = 0; x < kW; ++x)
+                std::fill_n(&px[(static_cast<std::size_t>(y) * kW + x) * 4], 4, alphaAt(x, y));
+        return px;
+    };
+    struct Case {
+        const char* what;
+        std::vector<std::uint8_t> pixels;
+        bool found;
+        bool band;  // a band across the whole width
+    };
+    const Case cases[] = {
+        {"a lid", picture([](int x, int y) { return y > 90 + std::abs(x - 100) / 5 ? 0 : 255; }), true, true},
+        {"an oval",
+         picture([](int x, int y) { return std::hypot((x - 100) / 98.0, (y - 60) / 58.0) < 1 ? 255 : 0; }),
+         true, false},
+        {"a veil", picture([](int, int) { return 200; }), false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto solid = findOpaqueInterior(c.pixels.data(), kW, 0, 0, kW, kH);
+        ASSERT_EQ(solid.has_value(), c.found);
+        if (!solid) continue;
+        EXPECT_EQ(solid->width >= kW - 2 * kInkMargin, c.band);
+        for (int y = static_cast<int>(solid->top()) - kInkMargin; y < solid->bottom() + kInkMargin; ++y)
+            for (int x = static_cast<int>(solid->left()) - kInkMargin; x < solid->right() + kInkMargin; ++x)
+                if (x >= 0 && y >= 0 && x < kW && y < kH) {
+                    ASSERT_EQ(c.pixels[(static_cast<std::size_t>(y) * kW + x) * 4 + 3], 255) << x << "," << y;
+                }
+    }
+}
