@@ -61,7 +61,9 @@ void Painter::batchPicture(const std::array<Vertex, 4>& q, const Texture* textur
     }
     const Rectangle* hides = opaque ? &*opaque : nullptr;
 
-    const InkMesh* ink = texture->inkMesh();
+    // Clearly larger than its pixels, a picture is sampled from its first level alone.
+    const bool magnified = across >= 1.05 * texels(q[0], q[1]) && down >= 1.05 * texels(q[0], q[2]);
+    const InkMesh* ink = texture->inkMesh(magnified);
     if (ink == nullptr || state().blendMode == BlendMode::None || !oneColour || !shownLarge ||
         across * down < kInkLeastShownPixels) {
         batchTriangles(q.data(), 4, kQuadCorners, 6, texture, smoothing, nullptr, hides);

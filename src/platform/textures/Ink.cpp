@@ -140,8 +140,7 @@ void simplify(std::vector<Point>& polygon, std::size_t most) {
 
 }  // namespace
 
-std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x0, int y0, int width,
-                                  int height) {
+std::vector<Point> findInkHull(const std::uint8_t* rgba, int stride, int x0, int y0, int width, int height) {
     if (rgba == nullptr || width <= 0 || height <= 0 || width * height < kInkOutlineMinPixels) return {};
     const Picture picture{rgba, stride, x0, y0};
     // The hull of the ink is the hull of each row's outermost inked pixels' corners.
@@ -160,6 +159,11 @@ std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x0, 
     if (corners.empty()) return {};
     std::vector<Point> hull = convexHull(std::move(corners));
     simplify(hull, kInkOutlineMostCorners);
+    return hull;
+}
+
+std::vector<Point> widenInkHull(const std::vector<Point>& hull, double margin, int width, int height) {
+    if (hull.size() < 3) return {};
     // Each side moved out by the margin; neighbouring sides meet further out at
     // the corners, so the margin holds all round.
     std::vector<Point> outline;
@@ -168,8 +172,8 @@ std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x0, 
         const Point& b = hull[i];
         const Point& c = hull[(i + 1) % hull.size()];
         const Point n1 = outward(a, b), n2 = outward(b, c);
-        const Point p1{a.x + n1.x * kInkMargin, a.y + n1.y * kInkMargin};
-        const Point p2{b.x + n2.x * kInkMargin, b.y + n2.y * kInkMargin};
+        const Point p1{a.x + n1.x * margin, a.y + n1.y * margin};
+        const Point p2{b.x + n2.x * margin, b.y + n2.y * margin};
         const Point d1{b.x - a.x, b.y - a.y}, d2{c.x - b.x, c.y - b.y};
         const double den = d1.x * d2.y - d1.y * d2.x;
         if (den <= 1e-12) continue;  // no turn here
@@ -180,6 +184,11 @@ std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x0, 
     outline = clipInside(std::move(outline), {{0, 0}, {w, 0}, {w, h}, {0, h}});
     if (outline.size() < 3 || std::abs(signedArea(outline)) > kInkOutlineMostArea * w * h) return {};
     return outline;
+}
+
+std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x0, int y0, int width,
+                                  int height) {
+    return widenInkHull(findInkHull(rgba, stride, x0, y0, width, height), kInkMargin, width, height);
 }
 
 std::optional<Rectangle> findClearInterior(const std::uint8_t* rgba, int stride, int x0, int y0, int width,

@@ -27,6 +27,14 @@ constexpr int kInkLeastShownPixels = 64 * 64;
 // with kInkMargin to spare; empty when it would leave out too little of the
 // rectangle to be worth its triangles, or the picture is tiny.
 std::vector<Point> findInkOutline(const std::uint8_t* rgba, int stride, int x, int y, int width, int height);
+// The same in two steps: the ink's own convex hull (at most 16 corners), and
+// that hull widened by a margin, cut to the rectangle (empty where it would
+// not pay). A picture shown magnified needs only a texel of margin: no mipmap
+// level spreads its ink.
+std::vector<Point> findInkHull(const std::uint8_t* rgba, int stride, int x, int y, int width, int height);
+std::vector<Point> widenInkHull(const std::vector<Point>& hull, double margin, int width, int height);
+// The margin for a picture shown magnified.
+constexpr double kInkNearMargin = 1;
 
 // The largest rectangle about the middle of that rectangle whose pixels are
 // all fully transparent, less kInkMargin, relative to its corner; none for

@@ -118,6 +118,7 @@ void Texture::setClearInterior(std::optional<Rectangle> rect) {
 
 void Texture::setInkOutline(std::vector<Point> pixels) {
     inkOutline_ = std::move(pixels);
+    nearOutline_.clear();
     inkMeshMade_ = false;
 }
 
@@ -128,7 +129,9 @@ void Texture::setClearHole(std::vector<Point> pixels) {
 
 void Texture::findInk(const std::uint8_t* rgba, int stride, int x, int y) {
     const int w = pixelWidth_, h = pixelHeight_;
-    setInkOutline(findInkOutline(rgba, stride, x, y, w, h));
+    const std::vector<Point> hull = findInkHull(rgba, stride, x, y, w, h);
+    setInkOutline(widenInkHull(hull, kInkMargin, w, h));
+    nearOutline_ = inkOutline_.empty() ? std::vector<Point>{} : widenInkHull(hull, kInkNearMargin, w, h);
     std::optional<Rectangle> clear = findClearInterior(rgba, stride, x, y, w, h);
     setClearHole(clear ? findClearHole(rgba, stride, x, y, w, h, *clear) : std::vector<Point>{});
     // The interior is kept in points.
@@ -140,16 +143,18 @@ void Texture::findInk(const std::uint8_t* rgba, int stride, int x, int y) {
     opaqueInterior_ = opaque;
 }
 
-const InkMesh* Texture::inkMesh() const {
+const InkMesh* Texture::inkMesh(bool magnified) const {
     if (!inkMeshMade_) {
         inkMeshMade_ = true;
-        inkMesh_ = nullptr;
+        inkMesh_ = nearMesh_ = nullptr;
         const double w = width(), h = height();
         if (!frame_ && pixelWidth_ > 0 && pixelHeight_ > 0 && w > 0 && h > 0) {
-            std::vector<Point> outline;
-            for (const Point& p : inkOutline_) outline.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
-            std::vector<Point> hole;
-            for (const Point& p : clearHole_) hole.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
+            auto unit = [&](const std::vector<Point>& pixels) {
+                std::vector<Point> out;
+                for (const Point& p : pixels) out.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
+                return out;
+            };
+            std::vector<Point> hole = unit(clearHole_);
             if (hole.empty() && clearInterior_) {
                 const Rectangle r{clearInterior_->x / w, clearInterior_->y / h, clearInterior_->width / w,
                                   clearInterior_->height / h};
@@ -158,10 +163,11 @@ const InkMesh* Texture::inkMesh() const {
                         {r.right(), r.bottom()},
                         {r.left(), r.bottom()}};
             }
-            inkMesh_ = InkMesh::make(outline, hole);
+            inkMesh_ = InkMesh::make(unit(inkOutline_), hole);
+            if (!nearOutline_.empty()) nearMesh_ = InkMesh::make(unit(nearOutline_), hole);
         }
     }
-    return inkMesh_.get();
+    return magnified && nearMesh_ ? nearMesh_.get() : inkMesh_.get();
 }
 
 double Texture::width() const {

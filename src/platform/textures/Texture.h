@@ -69,8 +69,9 @@ public:
     void findInk(const std::uint8_t* rgba, int stride, int x, int y);
     // The triangles that cover the ink (outline less clear interior) in the
     // texture's unit square; null when the whole picture is to be drawn (or it
-    // sits trimmed in a frame).
-    const InkMesh* inkMesh() const;
+    // sits trimmed in a frame). `magnified`: for a picture shown larger than its
+    // pixels, whose outline needs less room (a narrower one, if found).
+    const InkMesh* inkMesh(bool magnified = false) const;
 
     // Maps texture coordinates in [0, 1] of this texture to the root texture's.
     void toRootTexCoords(float& u, float& v) const;
@@ -143,6 +144,8 @@ private:
     std::optional<Rectangle> frame_;
     std::optional<Rectangle> clearInterior_;
     std::vector<Point> inkOutline_;
+    std::vector<Point> nearOutline_;  // for pictures shown magnified
+    mutable std::shared_ptr<const InkMesh> nearMesh_;
     std::vector<Point> clearHole_;
     std::optional<Rectangle> opaqueInterior_;
     mutable std::shared_ptr<const InkMesh> inkMesh_;

@@ -220,7 +220,7 @@ TEST(InkDrawingTest, APictureDrawnAsItsInkLooksTheSameAndFillsLess) {
     ASSERT_FALSE(inked->clearHole().empty());
     auto whole = Texture::fromPixels(pixels, kSize, kSize, 1.0, true);
     for (BlendMode mode : {BlendMode::Normal, BlendMode::Multiply, BlendMode::Add, BlendMode::Screen}) {
-        for (double scale : {1.0, 0.6, 1.3}) {
+        for (double scale : {1.0, 0.6, 1.3, 2.5}) {
             for (double rotation : {0.0, 0.3}) {
                 SCOPED_TRACE(std::string(blendModeName(mode)) + " scale " + std::to_string(scale) +
                              " turned " + std::to_string(rotation));
