@@ -74,6 +74,41 @@ bool addsNothing(const std::vector<GpuVertex>& vertices, bool alphaFull) {
     return black && (clear || alphaFull);
 }
 
+// How the texels of a drawing land on the target's pixels, triangle by
+// triangle: whether any texel shows smaller than a pixel (only then do the
+// mipmap levels matter), and whether every texel shows as one pixel with its
+// centre on the pixel's (then filtering changes nothing: each pixel is its
+// texel). Positions in target points (kx, ky pixels a point), coordinates in
+// the texture's [0, 1] (w, h texels).
+struct Sampling {
+    bool minified = false;
+    bool aligned = true;
+};
+Sampling samplingOf(const GpuVertex* v, const std::uint16_t* indices, std::size_t indexCount, double kx,
+                    double ky, double w, double h) {
+    Sampling out;
+    constexpr double e = 1e-4;
+    auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-3; };
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const GpuVertex &a = v[indices[i]], &b = v[indices[i + 1]], &c = v[indices[i + 2]];
+        const double x1 = (b.x - a.x) * kx, y1 = (b.y - a.y) * ky, x2 = (c.x - a.x) * kx,
+                     y2 = (c.y - a.y) * ky;
+        const double det = x1 * y2 - x2 * y1;
+        if (std::abs(det) < 1e-9) continue;
+        const double s1 = (b.u - a.u) * w, t1 = (b.v - a.v) * h, s2 = (c.u - a.u) * w, t2 = (c.v - a.v) * h;
+        // Texels a pixel along x and along y.
+        const double sx = (s1 * y2 - s2 * y1) / det, sy = (s2 * x1 - s1 * x2) / det;
+        const double tx = (t1 * y2 - t2 * y1) / det, ty = (t2 * x1 - t1 * x2) / det;
+        out.minified = out.minified || std::hypot(sx, tx) > 1 + e || std::hypot(sy, ty) > 1 + e;
+        const bool unit = std::abs(std::abs(sx) - 1) < e && std::abs(std::abs(ty) - 1) < e &&
+                          std::abs(sy) < e && std::abs(tx) < e;
+        // The texel coordinate at a pixel centre is a texel centre.
+        const double s0 = a.u * w - sx * a.x * kx, t0 = a.v * h - ty * a.y * ky;
+        out.aligned = out.aligned && unit && whole(s0 + sx * 0.5 - 0.5) && whole(t0 + ty * 0.5 - 0.5);
+    }
+    return out;
+}
+
 }  // namespace
 
 struct Painter::Impl {
@@ -108,6 +143,11 @@ struct Painter::Impl {
         Box bounds;
         std::vector<Box> boxes;
         std::vector<std::uint32_t> firsts;  // where each drawing's indices start
+        // How its texels land on the target (see samplingOf): whether any drawing
+        // shows them smaller than pixels, and whether every one shows them one to
+        // a pixel, centre on centre.
+        bool minified = false;
+        bool aligned = true;
         // A filter's quad: its program's uniforms, set when it draws, and the
         // pooled target it shows, given back once drawn. Nothing joins it.
         std::function<void()> uniforms;
@@ -167,6 +207,8 @@ struct Painter::Impl {
         b.indices.clear();
         b.boxes.clear();
         b.firsts.clear();
+        b.minified = false;
+        b.aligned = true;
         b.bounds = box;
         b.uniforms = nullptr;
         b.pooled = nullptr;
@@ -1057,6 +1099,19 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     batch->bounds.add(box);
     batch->boxes.push_back(box);
     batch->firsts.push_back(static_cast<std::uint32_t>(batch->indices.size()));
+    if (texture != nullptr && !targets_.empty()) {
+        const Target& t = targets_.back();
+        const Texture* root = texture->root();
+        const Sampling sampling =
+            in3D ? Sampling{true, false}
+                 : samplingOf(im.scratch.data(), indices, indexCount, t.viewportWidth / t.width,
+                              t.viewportHeight / t.height, root->nativeWidth(), root->nativeHeight());
+        batch->minified = batch->minified || sampling.minified;
+        batch->aligned = batch->aligned && sampling.aligned && program == nullptr;
+    } else {
+        batch->minified = true;
+        batch->aligned = false;
+    }
     if (opaque != nullptr && (key.blendMode == BlendMode::Normal || key.blendMode == BlendMode::None)) {
         const Target& t = targets_.back();
         const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
@@ -1243,10 +1298,15 @@ void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectang
     if (batch.key.texture != 0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+        // Filtering only where it changes a pixel: no mipmap level where no texel
+        // shows smaller than a pixel (GL would take the first level there anyway),
+        // no filter at all where every pixel is its texel. The software renderer
+        // pays for every texel it reads.
+        const bool smooth = batch.key.smoothing && !batch.aligned;
         GLint minFilter =
-            batch.key.smoothing ? (batch.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+            smooth ? (batch.key.mipmaps && batch.minified ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.key.smoothing ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
         if (program.textureLocation() >= 0) glUniform1i(program.textureLocation(), 0);
     }
 

@@ -658,3 +658,31 @@ TEST_F(PainterTest, WhatALaterOpaqueDrawingHidesIsLeftOut) {
         }
     }
 }
+
+// A picture shown one texel to a pixel with texel centres on pixel centres
+// needs no filtering, and one shown half a pixel off is still filtered: its
+// columns of black and white blend to grey.
+TEST_F(PainterTest, APictureIsFilteredUnlessEachPixelIsItsTexel) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t c = x % 2 ? 255 : 0;
+            px.insert(px.end(), {c, c, c, 255});
+        }
+    auto stripes = Texture::fromPixels(std::move(px), 16, 8, 1.0, true);
+    for (double offset : {0.0, 0.5}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        Stage stage(kSize, kSize, kBackground);
+        auto image = imageAt(stripes, 8 + offset, 8, 16, 8);
+        stage.addChild(image);
+        render(stage);
+        for (int x = 10; x < 22; ++x) {
+            const Rgba p = pixel(x, 11);
+            if (offset == 0) {
+                EXPECT_EQ(p.r, (x - 8) % 2 ? 255 : 0) << "column " << x;
+            } else {
+                EXPECT_NEAR(p.r, 128, 2) << "column " << x;
+            }
+        }
+    }
+}
