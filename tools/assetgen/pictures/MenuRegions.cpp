@@ -33,16 +33,20 @@ Matrix roomForShadow(double w, double h, double k, double lift) {
         .concat(Matrix::translation(w / 2, h / 2 - lift));
 }
 
+// A level tile: taller than wide, so that the level number (centred) and the
+// accuracy under it (35 points above the bottom) each have a line of their own.
+constexpr int kMarqueeW = 108, kMarqueeH = 110;
+
 void paintMarqueeBg(PaintContext& p) {
     VectorShape s;
-    verticalFill(s, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT}, 3, 92, {0, 90, 255});
+    verticalFill(s, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT}, 3, kMarqueeH - 8, {0, 90, 255});
     s.lineStyle(kLineWeight, kInk);
-    s.drawRoundRect(4, 3, 92, 92, 30);
+    s.drawRoundRect(4, 3, kMarqueeW - 8, kMarqueeH - 8, 30);
     s.endFill();
     s.lineStyle(2, 0xFFFFFF, 0.7);
     s.moveTo(14, 8);
-    s.lineTo(86, 8);
-    p.drawWithShadow(s, {0, 2, 2.5, 0.3}, roomForShadow(100, 100, 0.96, 1.5));
+    s.lineTo(kMarqueeW - 14, 8);
+    p.drawWithShadow(s, {0, 2, 2.5, 0.3}, roomForShadow(kMarqueeW, kMarqueeH, 0.96, 1.5));
 }
 
 void paintLock(PaintContext& p) {
@@ -79,8 +83,10 @@ void paintLock(PaintContext& p) {
 
 // Stars share one shape so a fill star lies exactly over its base.
 void starShape(VectorShape& s, double w, bool lit, bool small) {
+    // The results' stars stand on the baseline of the "Flow:" beside them, whose top their box's
+    // middle meets: the large star sits low in its box.
     double cx = w / 2, outer = small ? 9.2 : 20.5, inner = outer * 0.47;
-    double cy = small ? 11.6 : 25;
+    double cy = small ? 11.6 : 26.5;
     if (lit)
         verticalFill(s, {0xFFFDE0, ColorConsts::YELLOW, ColorConsts::ORANGE}, cy - outer, 2 * outer,
                      {0, 100, 255});
@@ -343,7 +349,7 @@ void paintHand(PaintContext& p) {
 }  // namespace
 
 void addMenuRegions(std::vector<RegionSpec>& out) {
-    out.push_back({"marqueeBg", 100, 100, 2, paintMarqueeBg});
+    out.push_back({"marqueeBg", kMarqueeW, kMarqueeH, 2, paintMarqueeBg});
     out.push_back({"marqueeLock", 40, 48, 2, paintLock});
     out.push_back({"marqueeStarOff", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, 21, false, true); }});
     out.push_back({"marqueeStarOn", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, 21, true, true); }});
