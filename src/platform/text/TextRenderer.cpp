@@ -190,6 +190,8 @@ std::map<TextKey, std::weak_ptr<Texture>>& drawnTexts() {
 }
 
 TexturePtr drawText(const std::string& text, const TextFormat& format, int factor, bool sharedPage);
+std::vector<std::uint8_t> drawTextPixels(const std::string& text, const TextFormat& format, int factor,
+                                         int& w, int& h);
 
 }  // namespace
 
@@ -209,26 +211,59 @@ TexturePtr renderText(const std::string& text, const TextFormat& format, int fac
     return drawn;
 }
 
+TextInk textInk(const std::string& text, const TextFormat& format, int factor) {
+    if (text.empty()) return {};
+    factor = std::max(1, factor);
+    // Colours change no pixel's coverage: the rest of the format decides the ink.
+    using InkKey = std::tuple<std::string, std::string, double, double, int>;
+    static std::map<InkKey, TextInk> measured;
+    const InkKey key{text, format.fontName, format.fontSize, format.outline, factor};
+    if (auto it = measured.find(key); it != measured.end()) return it->second;
+    int w = 0, h = 0;
+    const std::vector<std::uint8_t> pixels = drawTextPixels(text, format, factor, w, h);
+    int left = w, top = h, right = -1, bottom = -1;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (pixels[(static_cast<std::size_t>(y) * w + x) * 4 + 3] != 0) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    TextInk ink;
+    if (right >= left)
+        ink = {static_cast<double>(left) / factor, static_cast<double>(top) / factor,
+               static_cast<double>(right + 1 - left) / factor,
+               static_cast<double>(bottom + 1 - top) / factor};
+    if (measured.size() >= 1024) measured.clear();
+    measured[key] = ink;
+    return ink;
+}
+
 namespace {
 
-TexturePtr drawText(const std::string& text, const TextFormat& format, int factor, bool sharedPage) {
+// One line of text as premultiplied RGBA pixels, w x h; empty when it cannot be drawn.
+std::vector<std::uint8_t> drawTextPixels(const std::string& text, const TextFormat& format, int factor,
+                                         int& w, int& h) {
+    w = h = 0;
     auto& cache = FontCache::instance();
     TTF_Font* font = cache.font(format.fontName, pixelSizeFor(format, factor));
-    if (!font) return nullptr;
+    if (!font) return {};
     const int outlinePixels = outlinePixelsFor(format, factor);
     SDL_Surface* rendered = nullptr;
     if (outlinePixels > 0) {
         TTF_Font* ring = cache.font(format.fontName, pixelSizeFor(format, factor), outlinePixels);
-        if (!ring) return nullptr;
+        if (!ring) return {};
         rendered = renderOutlined(font, ring, outlinePixels, text, format);
     } else {
         rendered = TTF_RenderUTF8_Blended(font, text.c_str(), sdlColor(format.color));
     }
-    if (!rendered) return nullptr;
+    if (!rendered) return {};
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(rendered, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(rendered);
-    if (!rgba) return nullptr;
-    int w = rgba->w, h = rgba->h;
+    if (!rgba) return {};
+    w = rgba->w;
+    h = rgba->h;
     std::vector<std::uint8_t> pixels(static_cast<std::size_t>(w) * h * 4);
     SDL_LockSurface(rgba);
     for (int y = 0; y < h; ++y) {
@@ -245,6 +280,13 @@ TexturePtr drawText(const std::string& text, const TextFormat& format, int facto
     }
     SDL_UnlockSurface(rgba);
     SDL_FreeSurface(rgba);
+    return pixels;
+}
+
+TexturePtr drawText(const std::string& text, const TextFormat& format, int factor, bool sharedPage) {
+    int w = 0, h = 0;
+    std::vector<std::uint8_t> pixels = drawTextPixels(text, format, factor, w, h);
+    if (pixels.empty()) return nullptr;
     if (sharedPage) {
         // A text too large for a page keeps a texture of its own.
         if (auto paged = AtlasPages::add(pixels.data(), w, h, factor, false)) return paged;

@@ -36,6 +36,14 @@ std::string defaultFontFile();
 // its outline included. An empty text is 0 wide and one line high.
 TextSize measureText(const std::string& text, const TextFormat& format, int factor);
 
+// Where a text's ink lies in its picture (renderText's, the text's box for an
+// autosized field), in points: the glyphs' outline included, antialiasing to the
+// last touched pixel. All zero for an empty text.
+struct TextInk {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+TextInk textInk(const std::string& text, const TextFormat& format, int factor);
+
 // One line of text as a premultiplied texture of scale `factor`, drawn at
 // fontSize x factor pixels so it stays sharp. Null for an empty text or when
 // no font can be opened. With `sharedPage` the picture is a region of a shared
