@@ -83,8 +83,7 @@ void QuorvaleTheme::initLabels() {
     // The letter on a falling token, and the store's total above the seller's panel (26 points): the
     // tokens run from cream to navy, so the dark letter carries a cream ring that keeps it apart from
     // the darkest of them.
-    setLook(ControlKind::Label, "extraLargeLabel",
-            label(18, ColorConsts::DARK, 1.5, ColorConsts::WHITE, BOLD));
+    setLook(ControlKind::Label, "extraLargeLabel", label(18, ColorConsts::DARK, 2, ColorConsts::WHITE, BOLD));
     // The results' three lines, 60 points apart, with the stars of the last standing on its baseline.
     setLook(ControlKind::Label, "extraLargeLabelLightText", label(22, ColorConsts::LIGHT_TEXT));
     // The pop-up texts show over the game's cream backdrop and over the black and blue colour planes
