@@ -310,8 +310,11 @@ TEST_F(DamagedRecordTest, ALinkIsFollowedOnlyToARecordAndWhatElseItNamesIsLeftAs
             EXPECT_EQ(after, before);
             // The link is kept beside as it was, and the record starts afresh as a plain file.
             auto aside = filesStartingWith("userGameDataVO.json.unreadable-");
-            ASSERT_EQ(aside.size(), 1u);
-            EXPECT_EQ(fs::read_symlink(aside[0]), target);
+            EXPECT_EQ(aside.size(), 1u);
+            if (aside.size() == 1 && fs::is_symlink(fs::symlink_status(aside[0])))
+                EXPECT_EQ(fs::read_symlink(aside[0]), target);
+            else
+                ADD_FAILURE() << "the link was not set aside";
             EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(recordPath())));
             EXPECT_EQ(next.getNumVisits(), 1);
         }
