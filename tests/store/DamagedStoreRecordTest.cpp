@@ -117,8 +117,10 @@ TEST_F(DamagedStoreRecordTest, ValuesOutsideWhatTheGameMakesAreKeptClampedOrDrop
         if (c.field) {
             EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
             EXPECT_NE(log.find(c.field), std::string::npos) << log;
-            ASSERT_EQ(aside.size(), 1u);
-            EXPECT_EQ(readFile(aside[0]), c.bytes);
+            EXPECT_EQ(aside.size(), 1u);
+            if (!aside.empty()) {
+                EXPECT_EQ(readFile(aside[0]), c.bytes);
+            }
         } else {
             EXPECT_EQ(log, "");
             EXPECT_TRUE(aside.empty());
