@@ -111,13 +111,14 @@ bool LocalStore::followLink() {
         writable_ = false;
         return false;
     }
-    struct stat st {};
-    if (target && ::lstat(target->c_str(), &st) == 0 &&
-        static_cast<std::uint64_t>(st.st_size) > FileReader::RECORD_LIMIT)
+    if (target) {
+        struct stat st {};
+        if (::lstat(target->c_str(), &st) == 0 &&
+            static_cast<std::uint64_t>(st.st_size) <= FileReader::RECORD_LIMIT) {
+            file_ = *target;
+            return true;
+        }
         reason = "is a link to a file too large to be a record";
-    else if (target) {
-        file_ = *target;
-        return true;
     }
     setAside(reason);
     return false;
