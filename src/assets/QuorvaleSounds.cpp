@@ -4,6 +4,11 @@
 
 namespace {
 
+// The scores the game ships are a few tens of kilobytes (the longest, level 8,
+// 27 KB). One many times that size is no score of ours, and parsed it would
+// take many times its size again: it is refused unread.
+constexpr std::size_t SCORE_LIMIT = 1u << 20;
+
 platform::AssetCatalogue makeCatalogue() {
     using platform::AssetKind;
     platform::AssetCatalogue c{"QuorvaleSounds", {}};
@@ -17,7 +22,7 @@ platform::AssetCatalogue makeCatalogue() {
     }
     for (int level = 1; level <= 8; ++level) {
         std::string name = "level" + std::to_string(level) + "Score";
-        c.entries.push_back({name, AssetKind::Object, "scores/" + name + ".json"});
+        c.entries.push_back({name, AssetKind::Object, "scores/" + name + ".json", SCORE_LIMIT});
     }
     return c;
 }

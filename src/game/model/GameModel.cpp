@@ -250,9 +250,7 @@ std::optional<double> GameModel::musicTime() const {
 
 void GameModel::carryOutActions(const ScoreNoteVOPtr& note) {
     if (!note || !note->action) return;
-    const std::string& action = *note->action;
-    for (const std::string& key : ScoreNoteActionParser::getActions(action)) {
-        int value = ScoreNoteActionParser::getIntValueFromAction(action, key);
+    for (const auto& [key, value] : ScoreNoteActionParser::getActionItems(*note->action)) {
         if (key == ScoreNoteActionType::NOTE_TYPE_COLLECTION) {
             _scoreParser->noteTypeEvaluator().setMode(value);
         } else if (key == ScoreNoteActionType::TUTORIAL) {

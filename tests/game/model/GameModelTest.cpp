@@ -5,11 +5,15 @@
 #include "game/model/levelData/LevelData.h"
 #include "game/model/noteTypeActions/SunVO.h"
 #include "game/model/progressionTracker/ProgressionTracker.h"
+#include "game/model/scoreParser/ScoreNoteActionParser.h"
+#include "game/model/scoreParser/ScoreParser.h"
+#include "game/model/scoreParser/ScoreParserEvent.h"
 #include "game/model/tutorial/TutorialModeVO.h"
 #include "game/model/vo/InitViewComponentsVO.h"
 #include "game/model/vo/LevelResultsVO.h"
 #include "game/model/vo/NoteActionUpdateVO.h"
 #include "game/model/vo/ScoreNoteActionVO.h"
+#include "game/model/vo/ScoreParserVO.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorModel.h"
 #include "results/controller/ResultsController.h"
@@ -277,6 +281,32 @@ TEST_F(GameModelTest, ScoreActionsAreSentOnTheirTicks) {
     EXPECT_EQ(results->longestStreak, 0);
     EXPECT_DOUBLE_EQ(results->flowScore, 10);
     for (auto& f : results->flowerData) EXPECT_EQ(f->accuracy, 0);
+}
+
+// However many items a step's action holds, the model splits it once: the
+// work of the frame that reads it grows with the items, not with their square.
+// Every item still runs, a repeated key with its first item's value.
+TEST_F(GameModelTest, AStepsActionIsSplitOnceHoweverManyItemsItHolds) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (int i = 0; i < 25; ++i) steps.push_back(step());
+    LevelHarness h(3, makeScore(120, steps));
+    h.begin();
+    std::vector<std::size_t> splits;
+    for (int items : {1000, 4000}) {
+        std::string action = "EYE:5";
+        for (int i = 1; i < items; ++i) action += ",EYE:" + std::to_string(i % 7);
+        auto note = std::make_shared<ScoreNoteVO>();
+        note->action = action;
+        const std::size_t before = ScoreNoteActionParser::itemsSplit();
+        h.model->scoreParser()->dispatchEventWith(
+            ScoreParserEvent::UPDATE, true, std::make_shared<ScoreParserVO>(ScoreParserEvent::ACTION, note));
+        splits.push_back(ScoreNoteActionParser::itemsSplit() - before);
+    }
+    EXPECT_EQ(splits[0], 1000u);
+    EXPECT_EQ(splits[1], 4 * splits[0]);
+    const auto eyes = h.all<ScoreNoteActionVO>(GameModelEvent::EYE_UPDATE);
+    ASSERT_EQ(eyes.size(), 5000u);
+    EXPECT_TRUE(std::all_of(eyes.begin(), eyes.end(), [](const auto& vo) { return vo->mode == 5; }));
 }
 
 TEST_F(GameModelTest, RefusedScoreTellsThePlayerAndLeadsBackToTheLevelSelector) {

@@ -285,6 +285,12 @@ TEST_F(AssetManagerTest, EveryDamagedAssetIsRefusedWithOneLine) {
         {"region NaN high", "atlases/Fixture_2x_1.xml",
          text(atlasWith("<SubTexture name=\"beta\" x=\"0\" y=\"0\" width=\"4\" height=\"nan\"/>")),
          "region beta refused: it has a position or size that is not a number"},
+        {"region 0 wide", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"0\" height=\"6\"/>")),
+         "region beta refused: it has no width or no height"},
+        {"region 0 high", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"4\" height=\"0\"/>")),
+         "region beta refused: it has no width or no height"},
         {"region with an absurd frame", "atlases/Fixture_2x_1.xml",
          text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"4\" height=\"6\" frameX=\"0\" "
                         "frameY=\"0\" frameWidth=\"1e300\" frameHeight=\"8\"/>")),

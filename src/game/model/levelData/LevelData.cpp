@@ -1,5 +1,6 @@
 #include "game/model/levelData/LevelData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
@@ -14,6 +15,9 @@ namespace {
 // The pitch indexes a step may name: two octaves of semitones, one letter each.
 constexpr int kMaxSampleIndex = 23;
 constexpr int kMaxCollectionMode = 5;
+// The scores the game ships have at most two items in a step's action; a few
+// hundred is far beyond any, and every item is work for the frame that reads it.
+constexpr std::size_t kMaxActionItems = 256;
 
 // The beat clock sends at most one beat a frame, so a tempo with more eighth
 // notes a second than the game's 60 frames a second falls behind for good and
@@ -52,6 +56,11 @@ std::string validateStep(const nlohmann::json& step) {
     if (auto it = step.find("action"); it != step.end() && !it->is_null()) {
         if (!it->is_string()) return "\"action\" is not a string";
         const std::string& action = it->get_ref<const std::string&>();
+        // Counted before anything splits it.
+        const std::size_t items = static_cast<std::size_t>(std::count(action.begin(), action.end(), ',')) + 1;
+        if (items > kMaxActionItems)
+            return "the action has " + std::to_string(items) + " items; a step holds at most " +
+                   std::to_string(kMaxActionItems);
         std::string fault =
             checkRange(action, ScoreNoteActionType::NOTE_TYPE_COLLECTION, 0, kMaxCollectionMode);
         if (fault.empty())

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
 #include "framework/utils/ColorUtils.h"
@@ -9,6 +10,7 @@
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
 #include "game/model/noteTypeActions/GrowVO.h"
+#include "store/model/StoreModelConsts.h"
 #include "support/FlowerRecords.h"
 
 using model2test::ScriptedRandom;
@@ -123,6 +125,27 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     }
 }
 
+// The garden's tables are what a stored flower is checked against: every flower
+// it makes, at every upgrade level and at both ends of every draw, passes.
+TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
+    StageScope scope;
+    for (int level = 1; level <= StoreModelConsts::UPGRADE_LIMIT; ++level) {
+        model2test::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
+        for (double r : {0.0, 0.25, 0.5, 0.75, 1 - 1e-12}) {
+            ScriptedRandom random({}, r);
+            GardenModel garden(scope.stage);
+            auto flower = garden.generateNewFlowerData();
+            flower->accuracy = 100;
+            EXPECT_EQ(flower->fieldsOutsideGarden(), std::vector<std::string>{})
+                << "level " << level << " r " << r;
+        }
+    }
+    // Just outside is outside.
+    auto flower = testsupport::FlowerRecord().petals(9).petalSize(203, 136).build();
+    EXPECT_EQ(flower->fieldsOutsideGarden(),
+              (std::vector<std::string>{"FlowerVO.numPetals", "PetalVO.height", "PetalVO.width"}));
+}
+
 TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
     StageScope scope;
     ScriptedRandom random({}, 0.5);
@@ -176,9 +199,15 @@ TEST(FlowerValue, Cases) {
     struct Case {
         int petals, height, seed, sun, rain, moon, accuracy, value;
     };
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int G = 1'000'000'000;
     for (Case c :
          {Case{5, 66, 1, 1, 1, 1, 90, 66}, Case{8, 60, 5, 5, 5, 5, 80, 560}, Case{8, 60, 5, 5, 5, 4, 80, 480},
-          Case{3, 44, 2, 1, 1, 1, 100, 52}, Case{7, 99, 5, 5, 5, 5, 0, 693}}) {
+          Case{3, 44, 2, 1, 1, 1, 100, 52}, Case{7, 99, 5, 5, 5, 5, 0, 693},
+          // What no garden makes: never below 0, never past the largest int.
+          Case{-5, 66, 1, 1, 1, 1, 90, 0}, Case{5, -66, 5, 5, 5, 5, 90, 90}, Case{8, 60, -5, 5, 5, 5, 80, 0},
+          Case{8, 60, 5, 5, 5, 5, -80, 480}, Case{G, G, 5, 1, 1, 1, 0, MAX}, Case{8, 60, G, 1, 1, 1, 0, MAX},
+          Case{8, 60, 5, G, G, G, G, MAX}, Case{MAX, MAX, MAX, MAX, MAX, MAX, MAX, MAX}}) {
         const FlowerVOPtr flower = testsupport::FlowerRecord::blank()
                                        .petals(c.petals)
                                        .petalSize(0, c.height)
