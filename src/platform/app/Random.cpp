@@ -28,6 +28,10 @@ double randomNumber() {
     return std::uniform_real_distribution<double>(0.0, 1.0)(engine());
 }
 
+std::uint32_t randomSeed() {
+    return static_cast<std::uint32_t>(engine()() >> 32);
+}
+
 void setRandomSource(std::function<double()> source) {
     overrideSource() = std::move(source);
 }

@@ -18,6 +18,7 @@
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
+#include "platform/app/Random.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
@@ -35,6 +36,9 @@ Runtime* gCurrent = nullptr;
 constexpr int kDesktopWidth = 1024;
 constexpr int kDesktopHeight = 768;
 constexpr double kFrameRate = 60;
+// Every random source of a fixed-step run starts from this, so the run's pictures, output and
+// record repeat exactly.
+constexpr std::uint64_t kFixedStepSeed = 20240601;
 
 bool headlessVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -86,6 +90,7 @@ Runtime::Runtime(RuntimeOptions options)
       touches_(stage_) {
     if (options_.fixedStep()) {
         driver_ = std::make_unique<FixedFrameDriver>(1.0 / kFrameRate);
+        seedRandom(kFixedStepSeed);
     } else {
         driver_ = std::make_unique<ClockFrameDriver>();
     }
