@@ -89,6 +89,19 @@ TEST(HeadlessRun, TheSplashShowsAfterFourSecondsOfFrames) {
     }
 }
 
+// The frame of play (from 1) after which the first letter of a note type is on
+// time, in a perfect play in process; 0 when there is none.
+int firstOnTimeFrame(int level, const std::string& noteType) {
+    model2test::LevelHarness h(level, model2test::scoreFile(level));
+    h.begin();
+    h.playToEnd();
+    for (const auto& letter : h.letters)
+        if (letter->scoreNoteVO && letter->scoreNoteVO->noteType == noteType)
+            return h.frameOfTick[h.tickOfAddNote[letter] + 9];
+    ADD_FAILURE() << "level " << level << " has no " << noteType;
+    return 0;
+}
+
 // One script of the binary run twice from copies of one record.
 struct RepeatCase {
     std::string name;
@@ -106,8 +119,9 @@ std::vector<RepeatCase> repeatCases() {
     return {
         // The splash's rings, stars and eye, with nothing pressed.
         {"Splash", scripted::DESKTOP, 1, [](std::vector<scripted::Action>&) { return 240; }},
-        // Level 2 half played: its flowers, the eye's lashes and the weather.
-        {"LevelMidway", scripted::PHONE_480, 2,
+        // Level 2 a second after its first sun is caught: its flowers, the eye's
+        // lashes and the sun's sparks.
+        {"LevelAtItsSun", scripted::PHONE_480, 2,
          [](std::vector<scripted::Action>& actions) {
              const auto schedule = scripted::schedule(2, scripted::perfect, true);
              scripted::Route route;
@@ -116,7 +130,7 @@ std::vector<RepeatCase> repeatCases() {
              auto answers = scripted::answer(scripted::PHONE_480, schedule, first);
              actions.insert(actions.end(), into.begin(), into.end());
              actions.insert(actions.end(), answers.begin(), answers.end());
-             const int end = first + schedule.endFrame / 2;
+             const int end = first + firstOnTimeFrame(2, "sun") + 60;
              std::erase_if(actions, [end](const scripted::Action& a) { return a.frame >= end; });
              return end;
          }},
@@ -163,11 +177,13 @@ TEST_P(RepeatedRunTest, TwoRunsOfOneScriptFromOneRecordAgree) {
     if (c.name == "LevelThroughTheStore") {
         EXPECT_NE(runs[0].out.find("Store: sold a flower for "), std::string::npos) << runs[0].out;
     }
-    if (HasFailure()) {
-        for (const char* which : {"first", "second"})
-            fs::copy_file(dir / (std::string(which) + ".png"),
-                          testsupport::outputPath("repeat-" + c.name + "-" + which + ".png"),
-                          fs::copy_options::overwrite_existing);
+    // The last frame, to be looked at (and the other run's beside it when they differ).
+    for (const char* which : {"first", "second"}) {
+        if (std::string(which) == "second" && !HasFailure()) break;
+        std::error_code ec;
+        fs::copy_file(dir / (std::string(which) + ".png"),
+                      testsupport::outputPath("repeat-" + c.name + "-" + which + ".png"),
+                      fs::copy_options::overwrite_existing, ec);
     }
 }
 
