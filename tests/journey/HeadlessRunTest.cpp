@@ -161,7 +161,8 @@ TEST_P(RepeatedRunTest, TwoRunsOfOneScriptFromOneRecordAgree) {
     scripted::Run runs[2];
     {
         std::thread second([&] {
-            runs[1] = scripted::runBinary(c.device, actions, dir / "second", last, (dir / "second.png").string());
+            runs[1] =
+                scripted::runBinary(c.device, actions, dir / "second", last, (dir / "second.png").string());
         });
         runs[0] = scripted::runBinary(c.device, actions, dir / "first", last, (dir / "first.png").string());
         second.join();

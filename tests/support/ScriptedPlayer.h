@@ -158,8 +158,8 @@ inline Score readScore(const nlohmann::json& score) {
             letter.tutorial = true;
             pendingTutorial = 0;
         } else {
-            letter.letter =
-                kLetterOfSampleIndex.substr(static_cast<std::size_t>(samples.back().at("index").get<int>()), 1);
+            letter.letter = kLetterOfSampleIndex.substr(
+                static_cast<std::size_t>(samples.back().at("index").get<int>()), 1);
         }
         out.letters.push_back(letter);
     }
@@ -176,7 +176,7 @@ struct Judgment {
 struct Judged {
     Results results;
     std::vector<Judgment> judgments;
-    int unjudged = 0;  // letters still falling when the level ended
+    int unjudged = 0;     // letters still falling when the level ended
     std::string problem;  // a plan these rules were not worked out for
 };
 
@@ -282,8 +282,8 @@ inline Judged judge(const Score& score, const Plan& plan, bool roundButtons) {
                 continue;
             }
             const Falling oldest = falling.front();
-            const bool inside =
-                oldest.letter->tutorial || (target - window <= oldest.passed && oldest.passed <= target + window);
+            const bool inside = oldest.letter->tutorial ||
+                                (target - window <= oldest.passed && oldest.passed <= target + window);
             const bool ok = press.keys.find(oldest.letter->letter) != std::string::npos && inside;
             if (!ok && tutorialMode) continue;
             falling.pop_front();

@@ -56,8 +56,8 @@ TEST_P(LevelPlayTest, PlayedOnScreenByAScriptedPlayer) {
     // perfect level 1 is the game loop's test).
     if (kSanitized && (desktop || !(level == 1 || level == 7))) GTEST_SKIP() << "played in the normal build";
     const Device& device = desktop ? scripted::DESKTOP : scripted::PHONE_480;
-    const auto schedule = scripted::schedule(level, perfect ? scripted::perfect : scripted::missesAndWrongKeys,
-                                             device.roundButtons);
+    const auto schedule = scripted::schedule(
+        level, perfect ? scripted::perfect : scripted::missesAndWrongKeys, device.roundButtons);
     if (perfect) {
         EXPECT_EQ(schedule.expected.accuracy, 100);
         EXPECT_EQ(schedule.expected.streak, scripted::kLettersOfLevel[level - 1]);
