@@ -261,10 +261,9 @@ void Runtime::step() {
         if (quit_) return;
     }
     if (started_) {
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        realFrameTime_ = lastFrameStart_ == 0 ? 1.0 / kFrameRate
-                                              : static_cast<double>(now - lastFrameStart_) /
-                                                    static_cast<double>(SDL_GetPerformanceFrequency());
+        const double now = realNow();
+        realFrameTime_ = frameStarted_ ? now - lastFrameStart_ : 1.0 / kFrameRate;
+        frameStarted_ = true;
         lastFrameStart_ = now;
         double passed = driver_->nextFrame();
         FrameHooks::run(passed);
@@ -289,6 +288,11 @@ void Runtime::step() {
     }
     ++frame_;
     if (options_.frames >= 0 && frame_ >= options_.frames) quit_ = true;
+}
+
+double Runtime::realNow() const {
+    if (realClock_) return realClock_();
+    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Runtime::render() {
@@ -469,7 +473,7 @@ void Runtime::updateScaleFactor() {
 void Runtime::start() {
     if (started_) return;
     started_ = true;
-    lastFrameStart_ = 0;
+    frameStarted_ = false;
     driver_->reset();
 }
 
