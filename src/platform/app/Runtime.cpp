@@ -292,7 +292,8 @@ void Runtime::step() {
 
 double Runtime::realNow() const {
     if (realClock_) return realClock_();
-    return static_cast<double>(SDL_GetPerformanceCounter()) / static_cast<double>(SDL_GetPerformanceFrequency());
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Runtime::render() {
