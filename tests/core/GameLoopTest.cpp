@@ -28,7 +28,7 @@ TEST_F(GameLoopTest, ALevelPlayedWellOpensTheNextThroughResultsAndStore) {
     scripted::tapBottomRightButton(actions, results + 300, device);  // Play
     auto run = scripted::runBinary(device, actions, dir, results + 450, (dir / "selector.png").string());
     // Level 1 perfectly on the desktop's keys, with its tutorial.
-    scripted::expectResults(run, scripted::perfectResults(1));
+    scripted::expectResults(run, scripted::perfectResults(1), schedule);
     ASSERT_TRUE(run.results);
 
     std::ifstream in(dir / "brisolen" / "userGameDataVO.json");

@@ -179,7 +179,7 @@ TEST_P(JourneyTest, Step) {
 
     // The level: picked (visited) and played perfectly, which the rules score
     // as every letter right in one streak and full flow.
-    scripted::expectResults(run, expected);
+    scripted::expectResults(run, expected, schedule);
     const auto stored = resultsStored(run.out);
     ASSERT_TRUE(stored) << run.out;
     EXPECT_EQ(stored->first, level);

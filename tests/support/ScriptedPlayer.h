@@ -324,7 +324,16 @@ struct Schedule {
     Results expected;
     // The frame on which the level handed over its results.
     int endFrame = 0;
+    // Where both tracks are when the level ends, in milliseconds into their audio.
+    double musicAtTheEndMs = 0;
 };
+
+// The tracks start on beat 0, 300 ms into their audio, and stand still only
+// while a tutorial step waits, starting again where they were: when the level
+// ends, on beat steps + 1, they have played one eighth note a beat since.
+inline double musicAtTheEndMs(const Score& score) {
+    return 300 + 1000.0 * (score.steps + 1) * 60 / score.bpm / 2;
+}
 
 // Each press goes in the middle of the eighth note in which its letter is on
 // time, where its token reaches the line, so a frame more or less changes
@@ -369,6 +378,7 @@ inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false)
         if (press.tutorial) out.presses.push_back({press.frame, press.key, press.key, true});
     std::stable_sort(out.presses.begin(), out.presses.end());
     out.endFrame = h.frames;
+    out.musicAtTheEndMs = musicAtTheEndMs(score);
 
     const Judged judged = judge(score, plan, roundButtons);
     EXPECT_EQ(judged.problem, "") << "level " << level;
@@ -484,12 +494,20 @@ struct GpuWork {
     int targets = -1;
 };
 
+// Where the level's tracks were when it ended.
+struct MusicAtTheEnd {
+    int level = 0;
+    long backingMs = -1;
+    long melodyMs = -1;
+};
+
 struct Run {
     int exitCode = -1;
     std::string out;
     std::string err;
     std::optional<Results> results;
     std::optional<GpuWork> gpu;
+    std::optional<MusicAtTheEnd> music;
 };
 
 inline std::string readText(const std::filesystem::path& path) {
@@ -542,6 +560,9 @@ inline Run runBinary(const Device& device, std::vector<Action> actions, const st
         R"(GPU work after Start!: level (\d+) uploads (-?\d+) compiles (-?\d+) targets (-?\d+))");
     if (std::regex_search(run.out, m, gpu))
         run.gpu = GpuWork{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
+    static const std::regex music(R"(Music at the end: level (\d+) backing (-?\d+) ms melody (-?\d+) ms)");
+    if (std::regex_search(run.out, m, music))
+        run.music = MusicAtTheEnd{std::stoi(m[1]), std::stol(m[2]), std::stol(m[3])};
     return run;
 }
 
@@ -552,8 +573,9 @@ inline Run runBinary(const Device& device, std::vector<Action> actions, const st
 // only read and printed. Set it to 0 once none is made during play.
 inline constexpr std::optional<int> kRenderTargetsDuringPlay = std::nullopt;
 
-// The results line against what the rules give, and the GPU work of play.
-inline void expectResults(const Run& run, const Results& expected) {
+// The results line against what the rules give, where the music ended, and
+// the GPU work of play.
+inline void expectResults(const Run& run, const Results& expected, const Schedule& schedule) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(run.results) << "no results line:\n" << run.out << run.err;
     EXPECT_EQ(run.results->level, expected.level);
@@ -564,6 +586,13 @@ inline void expectResults(const Run& run, const Results& expected) {
     std::cout << "level " << expected.level << ": accuracy " << run.results->accuracy << " streak "
               << run.results->streak << " flow " << run.results->flow << " (the rules: " << expected.accuracy
               << ", " << expected.streak << ", " << expected.flow << ")\n";
+    // The clock follows the music, so the level ends within a frame or two of
+    // where the rules put the tracks.
+    ASSERT_TRUE(run.music) << "no music line:\n" << run.out;
+    EXPECT_EQ(run.music->level, expected.level);
+    constexpr double kTwoFrames = 2000.0 / 60;
+    EXPECT_NEAR(run.music->backingMs, schedule.musicAtTheEndMs, kTwoFrames) << "the backing at the end";
+    EXPECT_NEAR(run.music->melodyMs, schedule.musicAtTheEndMs, kTwoFrames) << "the melody at the end";
     // Everything the level shows went to the GPU while its scene was built: a
     // picture sent or a program compiled during play stalls the frame that needs it.
     ASSERT_TRUE(run.gpu) << "no GPU line:\n" << run.out;

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
+#include <nlohmann/json.hpp>
 
 #include "support/ScriptedPlayer.h"
 #include "support/StoreSandbox.h"
@@ -15,21 +19,60 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
+// The best a record holds for the level played before this play.
+constexpr int kBestAccuracyBefore = 90;
+constexpr int kBestFlowBefore = 9;
+
+struct Played {
+    scripted::Run run;
+    nlohmann::json record;  // the record's data after the run
+};
+
 // A level played on screen from a launch: splash, level selector, "Start!",
-// every letter at its moment, up to the results.
-scripted::Run playLevel(const Device& device, int level, const scripted::Schedule& schedule) {
+// every letter at its moment, up to the results. The record has the levels up
+// to this one open, and a best for this one from an earlier play.
+Played playLevel(const Device& device, int level, const scripted::Schedule& schedule) {
     const auto dir = scripted::freshDir("level" + std::to_string(level));
     scripted::seedRecord(dir, level);
+    const auto file = dir / "brisolen" / "userGameDataVO.json";
+    {
+        std::ifstream in(file);
+        auto record = nlohmann::json::parse(in);
+        for (auto& entry : record["dataVO"]["levelHistory"])
+            if (entry.at("level") == level) {
+                entry["accuracy"] = kBestAccuracyBefore;
+                entry["flow"] = kBestFlowBefore;
+            }
+        std::ofstream(file) << record.dump();
+    }
     scripted::Route route;
     const int first = scripted::firstPlayFrame(route);
     auto actions = scripted::enterLevel(device, level, route);
     auto answers = scripted::answer(device, schedule, first);
     actions.insert(actions.end(), answers.begin(), answers.end());
     // Two seconds past the level's hand-over, for the results scene to fade in and start.
-    auto run = scripted::runBinary(device, actions, dir, first + schedule.endFrame + 120);
+    Played played{scripted::runBinary(device, actions, dir, first + schedule.endFrame + 120), {}};
+    std::ifstream in(file);
+    auto record = nlohmann::json::parse(in, nullptr, false);
+    if (!record.is_discarded() && record.contains("dataVO")) played.record = record.at("dataVO");
     std::error_code ec;
-    if (run.results) std::filesystem::remove_all(dir, ec);
-    return run;
+    if (played.run.results) std::filesystem::remove_all(dir, ec);
+    return played;
+}
+
+// What the results stored: the level's flowers, and a best that only ever rises.
+void expectStored(const nlohmann::json& record, int level, const scripted::Results& results) {
+    ASSERT_TRUE(record.is_object()) << "the record does not load after the level";
+    const nlohmann::json* entry = nullptr;
+    for (const auto& e : record.at("levelHistory"))
+        if (e.at("level") == level) entry = &e;
+    ASSERT_TRUE(entry) << record.dump();
+    EXPECT_EQ(entry->at("accuracy"), std::max(kBestAccuracyBefore, results.accuracy)) << "the best accuracy";
+    EXPECT_EQ(entry->at("flow"), std::max(kBestFlowBefore, static_cast<int>(results.flow)))
+        << "the best flow";
+    EXPECT_EQ(record.at("inventory").size(), static_cast<std::size_t>(scripted::flowersOfLevel(level)));
+    // The newest open level played above 75% opens the next, unless all eight are open.
+    EXPECT_EQ(record.at("levelUnlock"), results.accuracy > 75 && level < 8);
 }
 
 struct LevelPlayCase {
@@ -73,8 +116,10 @@ TEST_P(LevelPlayTest, PlayedOnScreenByAScriptedPlayer) {
         EXPECT_EQ(schedule.expected.streak, 5);
         EXPECT_EQ(schedule.expected.flow, 8.75);
     }
-    scripted::expectResults(playLevel(device, level, schedule),
-                            perfect ? scripted::perfectResults(level) : schedule.expected);
+    const auto expected = perfect ? scripted::perfectResults(level) : schedule.expected;
+    const auto played = playLevel(device, level, schedule);
+    scripted::expectResults(played.run, expected, schedule);
+    expectStored(played.record, level, expected);
 }
 
 std::vector<LevelPlayCase> levelPlayCases() {
