@@ -18,10 +18,19 @@ Strip3dBend::Strip3dBend(const platform::VectorNode& source, unsigned segments, 
     else
         segmentsH_ = n;
 
-    // Both sides are rounded up to a multiple of N, whichever the axis, so the
-    // strips are whole pixels and a 0-sized picture still gives a 1-strip-high raster.
-    const int rawW = std::max(0, static_cast<int>(source.width()));
-    const int rawH = std::max(0, static_cast<int>(source.height()));
+    // The raster holds the whole picture: from the origin, or from further up and left where the
+    // picture reaches there, to its right and bottom edges, in whole pixels. A stroke reaches half
+    // its width past the points it joins, and a petal's leftmost and topmost points (often whole
+    // sides) lie on the axes: cut at the origin, those sides drew at half their weight, hairlines
+    // along the strips' edges that met round a flower's centre in thin squares. Both sides are then
+    // rounded up to a multiple of N, whichever the axis, so the strips are whole pixels and a
+    // 0-sized picture still gives a 1-strip-high raster.
+    const platform::Rectangle drawn = source.getBounds();
+    const bool empty = !(drawn.width > 0 && drawn.height > 0);
+    const int left = empty ? 0 : std::min(0, static_cast<int>(std::floor(drawn.x)));
+    const int top = empty ? 0 : std::min(0, static_cast<int>(std::floor(drawn.y)));
+    const int rawW = empty ? 0 : std::max(0, static_cast<int>(std::ceil(drawn.right())) - left);
+    const int rawH = empty ? 0 : std::max(0, static_cast<int>(std::ceil(drawn.bottom())) - top);
     sourceW_ = static_cast<unsigned>(std::max<int>(n, MathUtils::getNearestMultiple(rawW, n, true)));
     sourceH_ = static_cast<unsigned>(std::max<int>(n, MathUtils::getNearestMultiple(rawH, n, true)));
     wide_ = sourceW_ / segmentsW_;
@@ -31,7 +40,9 @@ Strip3dBend::Strip3dBend(const platform::VectorNode& source, unsigned segments, 
     strips_.resize(segmentsW_ * segmentsH_);
     textures_.reserve(strips_.size());
     {
-        const auto full = platform::rasterize(source, static_cast<int>(sourceW_), static_cast<int>(sourceH_));
+        const auto full = platform::rasterize(
+            source, static_cast<int>(sourceW_), static_cast<int>(sourceH_),
+            platform::Matrix::translation(-static_cast<double>(left), -static_cast<double>(top)));
         for (unsigned c = 0; c < segmentsW_; ++c) {
             for (unsigned r = 0; r < segmentsH_; ++r) {
                 platform::Raster piece(static_cast<int>(wide_), static_cast<int>(high_));

@@ -34,6 +34,7 @@
 #include "splash/controller/SplashController.h"
 #include "splash/model/SplashModel.h"
 #include "splash/view/SplashView.h"
+#include "support/LevelTiles.h"
 #include "support/StoreSandbox.h"
 
 namespace {
@@ -457,3 +458,35 @@ TEST_F(LevelSelectorTest, TwoRoundsFromTheSplashThroughLevelOneAndResultsLeaveTh
 }
 
 }  // namespace
+
+// A tap on a tile's resting centre opens its level on every frame of the
+// entrance, from the first frame of the scene to the rest: a tile still
+// waiting to enter, or entering, takes it as well as a resting one.
+TEST_F(LevelSelectorTest, EveryOpenTileTakesATapOnEveryFrameOfTheEntrance) {
+    std::vector<LevelHistoryVOPtr> history;
+    for (int level = 1; level <= 8; ++level) history.push_back(entry(level, 80));
+    DatabaseManager().updateUserLevelHistory(history);
+    auto& env = platform::Environment::current();
+    for (int level = 1; level <= 8; ++level) {
+        std::vector<int> ignored;
+        const auto point = testsupport::levelTilePoint("desktop", level);
+        for (int frame = testsupport::kLevelTileFirstTapFrames;
+             frame <= testsupport::kLevelTilesRestFrames + 2; ++frame) {
+            startSelector();
+            frames(frame);
+            tap(point.x, point.y);
+            frames(14);  // the lift's 0.2 s, before the fade-out ends
+            auto model = std::dynamic_pointer_cast<LevelSelectorModel>(root_->currentModel());
+            if (!model || model->chosenLevel() != level) ignored.push_back(frame);
+            root_->dispose();
+            root_.reset();
+            stage_->removeChildren(0, -1, true);
+            platform::TweenKit::killAll();
+            platform::Juggler::main().purge();
+            env.stage = stage_;
+        }
+        std::string frameList;
+        for (int f : ignored) frameList += " " + std::to_string(f);
+        EXPECT_TRUE(ignored.empty()) << "level " << level << " ignored the taps of frames" << frameList;
+    }
+}

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 #include "assetgen/Instruments.h"
 #include "assetgen/LevelMusic.h"
 #include "assetgen/OggReader.h"
+#include "assetgen/SoundFontSynth.h"
 #include "tools/ToolTestPaths.h"
 
 namespace {
@@ -258,4 +260,140 @@ TEST(LevelMusic, SlowVoicesArePressedEarlyByTheirAttack) {
     EXPECT_NEAR(m.notes[0].time, grid - assetgen::Instruments::find("tromboneStaccato")->attack, 1e-9);
     EXPECT_GT(grid - m.notes[0].time, 0.02);
     EXPECT_DOUBLE_EQ(m.notes[1].time, grid);
+}
+
+namespace {
+
+// Interleaved stereo noise of `seconds` at an RMS of `rms`, the same on both sides.
+std::vector<float> noise(double seconds, double rms, std::uint32_t seed) {
+    const auto frames = static_cast<std::size_t>(seconds * 44100);
+    std::vector<float> out(2 * frames);
+    for (std::size_t i = 0; i < frames; ++i) {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        out[2 * i] = out[2 * i + 1] =
+            static_cast<float>(rms * std::sqrt(3.0) * (static_cast<double>(seed) / 4294967296.0 * 2 - 1));
+    }
+    return out;
+}
+
+}  // namespace
+
+// The figures the generator checks, on pairs whose answers follow from their making.
+TEST(LevelMusicChecks, FiguresOfKnownPairs) {
+    // White noise has half its energy above half its band, a tone below 11 kHz none of it.
+    EXPECT_NEAR(assetgen::AudioMeasure::energyAboveDb(noise(2, 0.1, 7), 11025), -3.0, 0.2);
+    EXPECT_LT(assetgen::AudioMeasure::energyAboveDb(tone(2, 1000, 0.5, 0), 11000), -60);
+
+    // Two unrelated tracks equally loud: muting one drops the pair by 3 LU.
+    const auto a = noise(6, 0.05, 1), b = noise(6, 0.05, 99);
+    EXPECT_NEAR(assetgen::AudioMeasure::integratedLoudness(assetgen::AudioMeasure::sum(a, b)) -
+                    assetgen::AudioMeasure::integratedLoudness(b),
+                3.0, 0.2);
+
+    // A letter at 0.5 s and one at 1.5 s (steps 1 and 5 at 120 bpm, half an eighth into their
+    // judging eighths): a backing loud over the second, quiet over the first.
+    nlohmann::json score{{"tempo", 120}, {"beatActions", nlohmann::json::array()}};
+    for (int i = 0; i < 8; ++i) score["beatActions"].push_back({{"activeSamples", nlohmann::json::array()}});
+    for (int i : {1, 5}) score["beatActions"][i]["activeSamples"] = {{{"name", "clavi-3-F"}, {"index", 0}}};
+    const auto onsets = LevelMusic::letterOnsets(score);
+    ASSERT_EQ(onsets.size(), 2u);
+    EXPECT_EQ(onsets[0], static_cast<std::size_t>(LevelMusic::stepOnset(1, 120) * 44100));
+    auto melody = noise(3, 0.1, 3);
+    auto backing = noise(3, 0.02, 5);
+    for (std::size_t i = onsets[1] * 2; i < (onsets[1] + 44100 / 2) * 2; ++i) backing[i] *= 10;
+    const auto margins = LevelMusic::onsetMargins(melody, backing, onsets);
+    ASSERT_EQ(margins.size(), 2u);
+    EXPECT_NEAR(margins[0], 20 * std::log10(0.1 / 0.02), 0.5);
+    EXPECT_NEAR(margins[1], 20 * std::log10(0.1 / 0.2), 0.5);
+}
+
+// Each fault of the figures is one line that names what is wrong; sound figures give none.
+TEST(LevelMusicChecks, RefuseFiguresOutsideTheRules) {
+    const LevelMusic::Figures sound{-20, 5, 0, true, 3, 0, 3};
+    EXPECT_EQ(LevelMusic::checkFigures(sound), std::vector<std::string>{});
+    struct Case {
+        const char* fault;
+        std::function<void(LevelMusic::Figures&)> spoil;
+    };
+    const std::vector<Case> cases = {
+        {"above 11 kHz is -12.0 dB", [](LevelMusic::Figures& f) { f.airDb = -12; }},
+        {"reports 1.5 times a bar", [](LevelMusic::Figures& f) { f.topBandPerBar = 1.5; }},
+        {"reports 3 times where no hat", [](LevelMusic::Figures& f) { f.strayTopBandReports = 3; }},
+        {"under its backing after 10.0%", [](LevelMusic::Figures& f) { f.quietOnsetShare = 0.1; }},
+        {"drops the level by 4.5 LU", [](LevelMusic::Figures& f) { f.wrongAnswerDrop = 4.5; }},
+        {"drops the level by 1.5 LU", [](LevelMusic::Figures& f) { f.wrongAnswerDrop = 1.5; }},
+    };
+    for (const Case& c : cases) {
+        LevelMusic::Figures f = sound;
+        c.spoil(f);
+        const auto faults = LevelMusic::checkFigures(f);
+        ASSERT_EQ(faults.size(), 1u) << c.fault;
+        EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+    }
+    // A level without cymbals owes the top band nothing.
+    LevelMusic::Figures bare = sound;
+    bare.hasCymbals = false;
+    bare.topBandPerBar = 0;
+    EXPECT_EQ(LevelMusic::checkFigures(bare), std::vector<std::string>{});
+}
+
+// Every hit of a hat gets air above 12 kHz that follows it, its energy kAirUnderBody under the
+// hit's own; the kick beside it gets none.
+TEST(LevelMusic, AirFollowsEachHatWellUnderItsBody) {
+    assetgen::SynthScore kit;
+    kit.channels.push_back({9, -1, 0, 100, 64, 0, 0});
+    kit.notes = {{0.2, 0.1, 9, 42, 100}, {0.7, 0.1, 9, 36, 110}, {1.2, 0.1, 9, 42, 60}};
+    const std::size_t frames = 2 * 44100;
+    const auto body = assetgen::SoundFontSynth::render(kit, frames);
+    auto withAir = body;
+    LevelMusic::addCymbalAir(kit, withAir);
+    std::vector<float> air(withAir.size());
+    for (std::size_t i = 0; i < air.size(); ++i) air[i] = withAir[i] - body[i];
+    auto energy = [](const std::vector<float>& s, double from, double to) {
+        double sum = 0;
+        for (auto i = static_cast<std::size_t>(from * 44100); i < static_cast<std::size_t>(to * 44100); ++i)
+            sum +=
+                static_cast<double>(s[2 * i]) * s[2 * i] + static_cast<double>(s[2 * i + 1]) * s[2 * i + 1];
+        return sum;
+    };
+    for (double hit : {0.2, 1.2}) {
+        SCOPED_TRACE(hit);
+        EXPECT_NEAR(10 * std::log10(energy(air, hit, hit + 0.45) / energy(body, hit, hit + 0.45)),
+                    -LevelMusic::kAirUnderBody, 1.0);
+    }
+    EXPECT_LT(energy(air, 0.7, 1.15), 1e-3 * energy(air, 0.2, 0.65));
+    // All of it in the octave the torus watches, above 12 kHz, but for the filter's skirt.
+    EXPECT_GT(assetgen::AudioMeasure::energyAboveDb(air, 12000), -1.0);
+}
+
+// A letter's note that its backing drowns is played harder, towards kOnsetLift above it; one the
+// backing leaves clear is played as the score has it.
+TEST(LevelMusic, ADrownedLetterIsPlayedHarder) {
+    nlohmann::json score{{"tempo", 120}, {"beatActions", nlohmann::json::array()}};
+    for (int i = 0; i < 8; ++i) score["beatActions"].push_back({{"activeSamples", nlohmann::json::array()}});
+    for (int i : {1, 5})
+        score["beatActions"][i]["activeSamples"] = {{{"name", "xylophone-4-C"}, {"index", 7}}};
+    const auto onsets = LevelMusic::letterOnsets(score);
+    const auto plain = LevelMusic::renderMelody(score, {});
+    // A faint backing with a burst over the second letter, 1 dB louder there than the note.
+    const std::size_t frames = plain.size() / 2;
+    auto backingWith = [&](double burstRms) {
+        auto backing = noise(static_cast<double>(frames) / 44100, 0.001, 11);
+        const auto burst = noise(LevelMusic::kOnsetSeconds, burstRms, 13);
+        std::copy(burst.begin(), burst.end(), backing.begin() + static_cast<std::ptrdiff_t>(2 * onsets[1]));
+        return backing;
+    };
+    const double trial = LevelMusic::onsetMargins(plain, backingWith(0.1), onsets)[1];
+    const auto backing = backingWith(0.1 * std::pow(10.0, (trial + 1) / 20));
+    const auto before = LevelMusic::onsetMargins(plain, backing, onsets);
+    ASSERT_NEAR(before[1], -1.0, 0.2);
+
+    const auto lifted = LevelMusic::renderMelody(score, backing);
+    const auto after = LevelMusic::onsetMargins(lifted, backing, onsets);
+    // Heard over its backing now, by as much as the xylophone's velocity gives; the first note
+    // keeps its velocity, and the track's loudness, set again, takes from both alike.
+    EXPECT_GT(after[1], 0.0);
+    EXPECT_GE((after[1] - before[1]) - (after[0] - before[0]), 2.0);
 }

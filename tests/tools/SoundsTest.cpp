@@ -11,6 +11,7 @@
 #include "assetgen/GenerationStep.h"
 #include "assetgen/OggReader.h"
 #include "assetgen/OggWriter.h"
+#include "assetgen/SoundFontSynth.h"
 #include "assetgen/SoundSteps.h"
 #include "assetgen/StandaloneSound.h"
 #include "support/TestOutput.h"
@@ -68,6 +69,57 @@ TEST(Sounds, MenuLoopsJoinTheirEndToTheirStart) {
         EXPECT_GT(assetgen::AudioMeasure::activeRmsDb(head), assetgen::AudioMeasure::activeRmsDb(tail) - 12.0)
             << name;
     }
+}
+
+// The seam's check: a loop is heard around its seam, its end played into its start. Each case
+// is a loop of 4 s at one level, except for what it says.
+TEST(Sounds, SeamCheckFindsAHoleButNotAPhraseEnd) {
+    struct Case {
+        const char* name;
+        double fromEnd, toStart;  // seconds of the stretch changed, before and after the seam
+        double gainDb;            // what that stretch is turned by
+        bool hole;
+    };
+    const Case cases[] = {
+        {"seamless", 0, 0, 0, false},
+        {"120 ms gone before the seam", 0.12, 0, -200, true},
+        {"60 ms gone after it", 0, 0.06, -200, true},
+        {"its last 120 ms 40 dB down", 0.12, 0, -40, true},
+        {"a phrase that ends 4 dB down", 0.12, 0, -4, false},
+        {"a downbeat 10 dB up after the seam", 0, 0.25, 10, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t frames = 4 * 44100;
+        std::vector<float> loop(2 * frames);
+        for (std::size_t i = 0; i < frames; ++i) {
+            double gain = 0.2;
+            const double t = static_cast<double>(i) / 44100;
+            if (t < c.toStart || t >= 4.0 - c.fromEnd) gain *= std::pow(10.0, c.gainDb / 20);
+            loop[2 * i] = loop[2 * i + 1] = static_cast<float>(gain * std::sin(2 * M_PI * 220 * t));
+        }
+        const double depth = assetgen::StandaloneSound::seamDepthDb(loop);
+        EXPECT_EQ(depth < assetgen::StandaloneSound::kDeepestSeam, c.hole) << depth;
+    }
+}
+
+// A key struck again while it still sounds rings on: the note before lets go of it when the new
+// one comes, not at its own end, which would cut the new one short.
+TEST(Sounds, AKeyStruckAgainWhileHeldRingsOn) {
+    auto level = [](const std::vector<float>& s, double from, double to) {
+        double sum = 0;
+        for (auto i = static_cast<std::size_t>(from * 44100); i < static_cast<std::size_t>(to * 44100); ++i)
+            sum += static_cast<double>(s[2 * i]) * s[2 * i];
+        return 10 * std::log10(sum / ((to - from) * 44100));
+    };
+    assetgen::SynthScore once, twice;
+    for (auto* score : {&once, &twice}) score->channels.push_back({0, -1, 19, 100, 64, 0, 0});  // organ
+    once.notes = {{1.0, 1.5, 0, 60, 100}};
+    twice.notes = {{0.0, 1.3, 0, 60, 100}, {1.0, 1.5, 0, 60, 100}};
+    const auto alone = assetgen::SoundFontSynth::render(once, 3 * 44100);
+    const auto again = assetgen::SoundFontSynth::render(twice, 3 * 44100);
+    // Past the first note's end, the second sounds as it does alone.
+    EXPECT_NEAR(level(again, 1.6, 2.4), level(alone, 1.6, 2.4), 1.0);
 }
 
 TEST(Sounds, RenderingIsDeterministicDownToTheBytes) {

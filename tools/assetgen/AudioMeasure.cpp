@@ -1,5 +1,7 @@
 #include "assetgen/AudioMeasure.h"
 
+#include <kissfft/kiss_fftr.h>
+
 #include <algorithm>
 #include <cmath>
 #include <deque>
@@ -95,9 +97,9 @@ std::pair<Biquad, Biquad> kWeighting(double rate) {
 
 }  // namespace
 
-double AudioMeasure::integratedLoudness(const std::vector<float>& stereo) {
+std::vector<double> AudioMeasure::weightedEnergy(const std::vector<float>& stereo) {
     const std::size_t frames = stereo.size() / 2;
-    std::vector<double> power(frames);  // K-weighted, both sides summed
+    std::vector<double> power(frames, 0.0);
     for (int side = 0; side < 2; ++side) {
         auto [shelf, highPass] = kWeighting(kSampleRate);
         for (std::size_t i = 0; i < frames; ++i) {
@@ -105,11 +107,16 @@ double AudioMeasure::integratedLoudness(const std::vector<float>& stereo) {
             power[i] += y * y;
         }
     }
+    std::vector<double> prefix(frames + 1, 0.0);
+    for (std::size_t i = 0; i < frames; ++i) prefix[i + 1] = prefix[i] + power[i];
+    return prefix;
+}
+
+double AudioMeasure::integratedLoudness(const std::vector<float>& stereo) {
+    const std::size_t frames = stereo.size() / 2;
+    const std::vector<double> prefix = weightedEnergy(stereo);
     const std::size_t block = kSampleRate * 4 / 10, hop = block / 4;
     std::vector<double> blocks;
-    double running = 0;
-    std::vector<double> prefix(frames + 1, 0.0);
-    for (std::size_t i = 0; i < frames; ++i) prefix[i + 1] = (running += power[i]);
     for (std::size_t at = 0; at + block <= frames; at += hop)
         blocks.push_back((prefix[at + block] - prefix[at]) / static_cast<double>(block));
     auto lufs = [](double meanPower) { return -0.691 + 10 * std::log10(meanPower); };
@@ -188,6 +195,60 @@ void AudioMeasure::applyGain(std::vector<float>& stereo, const std::vector<float
         stereo[2 * i] *= gain[i];
         stereo[2 * i + 1] *= gain[i];
     }
+}
+
+double AudioMeasure::energyAboveDb(const std::vector<float>& stereo, double hz) {
+    constexpr int kBlock = 4096;
+    const std::size_t frames = stereo.size() / 2;
+    kiss_fftr_cfg fft = kiss_fftr_alloc(kBlock, 0, nullptr, nullptr);
+    std::vector<float> window(kBlock), in(kBlock);
+    std::vector<kiss_fft_cpx> out(kBlock / 2 + 1);
+    for (int i = 0; i < kBlock; ++i)
+        window[static_cast<std::size_t>(i)] =
+            static_cast<float>(0.5 - 0.5 * std::cos(2 * std::numbers::pi * i / kBlock));
+    const auto firstBin = static_cast<std::size_t>(std::ceil(hz * kBlock / kSampleRate));
+    double above = 0, all = 0;
+    // Half-overlapping blocks: every frame is weighed alike, whatever the window.
+    for (std::size_t at = 0; at < frames; at += kBlock / 2) {
+        for (int side = 0; side < 2; ++side) {
+            for (std::size_t i = 0; i < kBlock; ++i) {
+                const std::size_t frame = at + i;
+                in[i] =
+                    frame < frames ? stereo[2 * frame + static_cast<std::size_t>(side)] * window[i] : 0.0f;
+            }
+            kiss_fftr(fft, in.data(), out.data());
+            for (std::size_t b = 1; b < out.size(); ++b) {
+                const double power =
+                    static_cast<double>(out[b].r) * out[b].r + static_cast<double>(out[b].i) * out[b].i;
+                all += power;
+                if (b >= firstBin) above += power;
+            }
+        }
+    }
+    kiss_fftr_free(fft);
+    if (all <= 0) return -200.0;
+    return above <= 0 ? -200.0 : 10 * std::log10(above / all);
+}
+
+double AudioMeasure::dipDb(const std::vector<float>& stereo, std::size_t at, std::size_t reachFrames,
+                           std::size_t windowFrames) {
+    const std::vector<double> energy = weightedEnergy(stereo);
+    const std::size_t frames = energy.size() - 1;
+    const std::size_t side = kSampleRate / 4;
+    if (windowFrames == 0 || at < reachFrames + side || at + reachFrames + side > frames) return 0;
+    auto power = [&](std::size_t from, std::size_t to) {
+        return (energy[to] - energy[from]) / static_cast<double>(to - from);
+    };
+    // A hole is quieter than the music on both sides of it: against the quieter side, a loud
+    // downbeat after it cannot make the fading end of a phrase look like one.
+    const double neighbours = std::min(power(at - reachFrames - side, at - reachFrames),
+                                       power(at + reachFrames, at + reachFrames + side));
+    double quietest = neighbours;
+    for (std::size_t from = at - reachFrames; from + windowFrames <= at + reachFrames;
+         from += std::max<std::size_t>(1, windowFrames / 4))
+        quietest = std::min(quietest, power(from, from + windowFrames));
+    if (neighbours <= 0) return 0;
+    return quietest <= 0 ? -200.0 : 10 * std::log10(quietest / neighbours);
 }
 
 }  // namespace assetgen

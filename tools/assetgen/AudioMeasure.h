@@ -32,6 +32,19 @@ public:
     static std::vector<float> limiterGain(const std::vector<float>& stereo, double ceiling,
                                           std::size_t attackFrames = 220, double releaseSeconds = 0.15);
     static void applyGain(std::vector<float>& stereo, const std::vector<float>& gain);
+
+    // Running sums of the K-weighted power of each frame, both sides added (what
+    // integratedLoudness gates): entry i covers frames [0, i), so any stretch's loudness is one
+    // difference.
+    static std::vector<double> weightedEnergy(const std::vector<float>& stereo);
+    // The energy above `hz` against all of it, in dB (-200 for silence), from Hann-windowed
+    // blocks of 4096 frames of both sides.
+    static double energyAboveDb(const std::vector<float>& stereo, double hz);
+    // How far the quietest `windowFrames` window within `reachFrames` of frame `at` falls below
+    // its neighbours (the quieter of the quarter seconds before and after that stretch), in dB:
+    // 0 or less, -200 where it falls silent.
+    static double dipDb(const std::vector<float>& stereo, std::size_t at, std::size_t reachFrames,
+                        std::size_t windowFrames);
 };
 
 }  // namespace assetgen

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -77,13 +78,31 @@ std::vector<float> SoundFontSynth::render(const SynthScore& score, std::size_t f
         fluid_synth_cc(synth.get(), c.channel, 93, c.chorus);
     }
 
+    // A key struck again while it is held is let go first: the synthesizer releases every voice
+    // of a key at its note-off, so the earlier note's end would otherwise cut the new one short.
+    std::vector<std::pair<std::size_t, std::size_t>> spans;  // frames of each note, in score order
+    std::map<std::pair<int, int>, std::vector<std::size_t>> byKey;
+    spans.reserve(score.notes.size());
+    for (std::size_t i = 0; i < score.notes.size(); ++i) {
+        const SynthNote& n = score.notes[i];
+        const std::size_t on = toFrame(n.time);
+        spans.emplace_back(on, std::max(on + 1, toFrame(n.time + n.duration)));
+        byKey[{n.channel, n.key}].push_back(i);
+    }
+    for (auto& [key, notes] : byKey) {
+        std::stable_sort(notes.begin(), notes.end(),
+                         [&](std::size_t a, std::size_t b) { return spans[a].first < spans[b].first; });
+        for (std::size_t j = 0; j + 1 < notes.size(); ++j) {
+            auto& [on, off] = spans[notes[j]];
+            off = std::max(on + 1, std::min(off, spans[notes[j + 1]].first));
+        }
+    }
     std::vector<Happening> happenings;
     happenings.reserve(score.notes.size() * 2 + score.bends.size());
-    for (const SynthNote& n : score.notes) {
-        std::size_t on = toFrame(n.time);
-        std::size_t off = std::max(on + 1, toFrame(n.time + n.duration));
-        happenings.push_back({on, 2, 2, n.channel, n.key, n.velocity});
-        happenings.push_back({off, 0, 0, n.channel, n.key, 0});
+    for (std::size_t i = 0; i < score.notes.size(); ++i) {
+        const SynthNote& n = score.notes[i];
+        happenings.push_back({spans[i].first, 2, 2, n.channel, n.key, n.velocity});
+        happenings.push_back({spans[i].second, 0, 0, n.channel, n.key, 0});
     }
     for (const SynthBend& b : score.bends)
         happenings.push_back({toFrame(b.time), 1, 1, b.channel, b.value, 0});

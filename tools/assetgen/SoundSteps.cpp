@@ -79,8 +79,6 @@ void renderLevelTracks(const GenerationContext& context) {
         std::shared_ptr<nlohmann::json> score;
         std::shared_ptr<Arrangement> backing;
         std::vector<float> melodyTrack, backingTrack;
-        std::vector<std::string> faults;
-        double loudness = 0;
     };
     std::vector<Level> levels(kLevelCount);
     std::vector<std::pair<std::string, std::function<void()>>> jobs;
@@ -106,8 +104,14 @@ void renderLevelTracks(const GenerationContext& context) {
         }
         jobs.emplace_back(levelName(level, "Backing"),
                           [&l] { l.backingTrack = LevelMusic::renderBacking(*l.backing); });
+    }
+    runInParallel(std::move(jobs));
+    jobs.clear();
+    // The melody is played over its backing.
+    for (int level = kLevelCount; level >= 1; --level) {
+        Level& l = levels[static_cast<std::size_t>(level - 1)];
         jobs.emplace_back(levelName(level, "Melody"),
-                          [&l] { l.melodyTrack = LevelMusic::renderMelody(*l.score); });
+                          [&l] { l.melodyTrack = LevelMusic::renderMelody(*l.score, l.backingTrack); });
     }
     runInParallel(std::move(jobs));
     jobs.clear();
@@ -133,13 +137,10 @@ void renderLevelTracks(const GenerationContext& context) {
     runInParallel(std::move(jobs));
     jobs.clear();
     // What ships is what the encoder made of it.
+    std::vector<ShippedLevel> shipped(kLevelCount);
     for (int level = kLevelCount; level >= 1; --level) {
-        jobs.emplace_back(levelName(level, ""), [&context, &levels, level] {
-            Level& l = levels[static_cast<std::size_t>(level - 1)];
-            const fs::path sounds = context.outDir / "sounds";
-            l.faults = LevelMusic::checkPair(
-                OggReader::read(sounds / (levelName(level, "Melody") + ".ogg")).samples,
-                OggReader::read(sounds / (levelName(level, "Backing") + ".ogg")).samples, &l.loudness);
+        jobs.emplace_back(levelName(level, ""), [&context, &shipped, level] {
+            shipped[static_cast<std::size_t>(level - 1)] = checkShippedLevel(context, level);
         });
     }
     runInParallel(std::move(jobs));
@@ -147,7 +148,7 @@ void renderLevelTracks(const GenerationContext& context) {
     std::ostringstream problems;
     std::vector<double> loudness;
     for (int level = 1; level <= kLevelCount; ++level) {
-        const Level& l = levels[static_cast<std::size_t>(level - 1)];
+        const ShippedLevel& l = shipped[static_cast<std::size_t>(level - 1)];
         for (const std::string& fault : l.faults) problems << "\n  level " << level << ": " << fault;
         loudness.push_back(l.loudness);
     }
@@ -177,11 +178,52 @@ void renderEffectsAndMenuMusic(const GenerationContext& context) {
         });
     }
     runInParallel(std::move(jobs));
+    std::ostringstream problems;
+    for (const auto& [name, depth] : measureLoopSeams(context)) {
+        if (depth < StandaloneSound::kDeepestSeam) {
+            problems << "\n  " << name << " falls " << std::to_string(-depth).substr(0, 4)
+                     << " dB below the music around it at its seam, more than "
+                     << -StandaloneSound::kDeepestSeam;
+        }
+    }
+    if (!problems.str().empty()) throw std::runtime_error("the menu loops have faults:" + problems.str());
     for (const std::string& name : kCatalogueSounds) {
         if (!fs::exists(context.outDir / "sounds" / (name + ".ogg"))) {
             throw std::runtime_error("no data made the catalogue sound \"" + name + "\"");
         }
     }
+}
+
+ShippedLevel checkShippedLevel(const GenerationContext& context, int level) {
+    const nlohmann::json score =
+        readJsonFile(context.dataDir / "levels" / (levelName(level, "Score") + ".json"));
+    const Arrangement backing =
+        Arrangement::parse(readJsonFile(context.dataDir / "arrangements" / (levelName(level, "") + ".json")));
+    const fs::path sounds = context.outDir / "sounds";
+    const std::vector<float> melodyTrack =
+        OggReader::read(sounds / (levelName(level, "Melody") + ".ogg")).samples;
+    const std::vector<float> backingTrack =
+        OggReader::read(sounds / (levelName(level, "Backing") + ".ogg")).samples;
+    ShippedLevel out;
+    out.faults = LevelMusic::checkPair(melodyTrack, backingTrack, &out.loudness);
+    out.figures = LevelMusic::measure(score, backing, melodyTrack, backingTrack);
+    for (std::string& fault : LevelMusic::checkFigures(out.figures)) out.faults.push_back(std::move(fault));
+    return out;
+}
+
+std::vector<std::pair<std::string, double>> measureLoopSeams(const GenerationContext& context) {
+    std::vector<std::pair<std::string, double>> out;
+    const fs::path dir = context.dataDir / "arrangements";
+    if (!fs::is_directory(dir)) return out;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+        if (entry.path().extension() != ".json") continue;
+        if (!Arrangement::parse(readJsonFile(entry.path())).loop) continue;
+        const std::string name = entry.path().stem().string();
+        out.emplace_back(name, StandaloneSound::seamDepthDb(
+                                   OggReader::read(context.outDir / "sounds" / (name + ".ogg")).samples));
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 void copyFont(const GenerationContext& context) {

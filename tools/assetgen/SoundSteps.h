@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "assetgen/GenerationStep.h"
+#include "assetgen/LevelMusic.h"
 
 namespace assetgen {
 
@@ -23,5 +24,15 @@ void renderLevelTracks(const GenerationContext& context);
 // Every other arrangement in data/arrangements/ and every effect in data/effects/.
 void renderEffectsAndMenuMusic(const GenerationContext& context);
 void copyFont(const GenerationContext& context);
+
+// What a level's shipped tracks in <out>/sounds/ are heard as, against their data.
+struct ShippedLevel {
+    std::vector<std::string> faults;  // one line each, empty when sound
+    double loudness = 0;              // of the pair, LUFS
+    LevelMusic::Figures figures;
+};
+ShippedLevel checkShippedLevel(const GenerationContext& context, int level);
+// Every looping arrangement's shipped sound with the depth of the hole at its seam, in dB.
+std::vector<std::pair<std::string, double>> measureLoopSeams(const GenerationContext& context);
 
 }  // namespace assetgen

@@ -31,4 +31,13 @@ std::vector<float> StandaloneSound::render(const Arrangement& arrangement) {
     return samples;
 }
 
+double StandaloneSound::seamDepthDb(const std::vector<float>& loop) {
+    // A second either side of the seam holds the stretch looked at and its neighbours.
+    const std::size_t side = std::min<std::size_t>(loop.size() / 2, 2 * kSampleRate);
+    std::vector<float> around(loop.end() - static_cast<std::ptrdiff_t>(side), loop.end());
+    around.insert(around.end(), loop.begin(), loop.begin() + static_cast<std::ptrdiff_t>(side));
+    return AudioMeasure::dipDb(around, side / 2, static_cast<std::size_t>(kSeamReachSeconds * kSampleRate),
+                               static_cast<std::size_t>(kSeamWindowSeconds * kSampleRate));
+}
+
 }  // namespace assetgen

@@ -16,6 +16,13 @@ public:
     // `steps` long with a short fade at its end.
     static std::vector<float> render(const Arrangement& arrangement);
     static std::size_t frames(const Arrangement& arrangement);
+
+    // How far the quietest 20 ms around a loop's seam (its end played into its start) falls below
+    // the music either side, in dB (see AudioMeasure::dipDb); a seamless loop has no hole there.
+    static double seamDepthDb(const std::vector<float>& loop);
+    static constexpr double kSeamReachSeconds = 0.15;
+    static constexpr double kSeamWindowSeconds = 0.02;
+    static constexpr double kDeepestSeam = -6.0;
 };
 
 }  // namespace assetgen

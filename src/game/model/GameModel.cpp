@@ -107,8 +107,8 @@ void GameModel::init() {
     _frequencyUpdateVO = std::make_shared<FrequencyUpdateVO>();
 
     subscribe();
-    _frequencyFerret->hearken(FrequencyRange::LOW, 0.65, FrequencyBand::LOW);
-    _frequencyFerret->hearken(FrequencyRange::ULTRA_HIGH, 0.05, FrequencyBand::ULTRA_HIGH);
+    _frequencyFerret->hearken(FrequencyRange::LOW, LOW_THRESHOLD, FrequencyBand::LOW);
+    _frequencyFerret->hearken(FrequencyRange::ULTRA_HIGH, ULTRA_HIGH_THRESHOLD, FrequencyBand::ULTRA_HIGH);
 
     auto view = std::make_shared<InitViewComponentsVO>(GameModelEvent::INIT_VIEW_COMPONENTS);
     view->level = _level;

@@ -49,6 +49,11 @@ public:
               std::shared_ptr<platform::EventDispatcher> nativeStage);
     ~GameModel() override;
 
+    // The thresholds of the two bands the level's audio-band watcher reports (the music is made
+    // so that the top one hears its hats and cymbals).
+    static constexpr double LOW_THRESHOLD = 0.65;
+    static constexpr double ULTRA_HIGH_THRESHOLD = 0.05;
+
     void init() override;
     void queueForStart();
     void startGame();

@@ -80,6 +80,29 @@ void TweenKit::killTweensOf(const TweenTarget& target) {
     for (Tween* t : tweens) t->kill();
 }
 
+void TweenKit::killTweensOf(const TweenTarget& target, const std::vector<TweenPropertyId>& properties) {
+    if (g_kitGone || target.key() == nullptr) return;
+    auto& registry = state().registry;
+    auto it = registry.find(target.key());
+    if (it == registry.end()) return;
+    std::vector<TweenPropertyId> ids;
+    for (TweenPropertyId id : properties) {
+        if (id == TweenPropertyId::Scale) {
+            ids.push_back(TweenPropertyId::ScaleX);
+            ids.push_back(TweenPropertyId::ScaleY);
+        } else if (id != TweenPropertyId::Custom) {
+            ids.push_back(id);
+        }
+    }
+    std::vector<Tween*> tweens = it->second;
+    for (Tween* t : tweens) {
+        if (t->isComplete() || t->props_.empty()) continue;
+        bool none = false;
+        for (TweenPropertyId id : ids) none = t->dropProperty(id, {});
+        if (none) t->kill();
+    }
+}
+
 bool TweenKit::isTweening(const TweenTarget& target) {
     if (g_kitGone || target.key() == nullptr) return false;
     auto& registry = state().registry;

@@ -51,14 +51,17 @@ SoundChannel::~SoundChannel() = default;
 
 double SoundChannel::position() const {
     std::lock_guard lock(mutex_);
-    std::int64_t frame = stopped_ ? stoppedFrame_ : frame_;
+    std::int64_t frame = stopped_ ? stoppedFrame_ : held_ ? heldFrame_ : frame_;
     return static_cast<double>(frame) * 1000.0 / Sound::kSampleRate;
 }
 
 double SoundChannel::playPosition() const {
     std::lock_guard lock(mutex_);
-    if (stopped_ || handedAt_ == 0)
-        return static_cast<double>(stopped_ ? stoppedFrame_ : frame_) * 1000.0 / Sound::kSampleRate;
+    if (stopped_ || held_ || handedAt_ == 0)
+        return static_cast<double>(stopped_ ? stoppedFrame_
+                                   : held_  ? heldFrame_
+                                            : frame_) *
+               1000.0 / Sound::kSampleRate;
     double elapsed = static_cast<double>(SDL_GetPerformanceCounter() - handedAt_) /
                      static_cast<double>(SDL_GetPerformanceFrequency());
     double heard = static_cast<double>(handedEnd_ - handedFrames_) +
@@ -91,7 +94,25 @@ void SoundChannel::stop() {
     playing_ = false;
     fadingOut_ = true;
     stopped_ = true;
-    stoppedFrame_ = frame_;
+    stoppedFrame_ = held_ ? heldFrame_ : frame_;
+}
+
+void SoundChannel::hold() {
+    std::lock_guard lock(mutex_);
+    if (held_ || !playing_) return;
+    held_ = true;
+    heldFrame_ = frame_;
+    heldLoopsLeft_ = loopsLeft_;
+}
+
+void SoundChannel::goOnFromHold() {
+    std::lock_guard lock(mutex_);
+    if (!held_) return;
+    held_ = false;
+    if (!playing_) return;
+    frame_ = heldFrame_;
+    loopsLeft_ = heldLoopsLeft_;
+    if (stream_ && !stream_->seek(frame_)) playing_ = false;
 }
 
 SoundTransform SoundChannel::soundTransform() const {
@@ -148,8 +169,10 @@ bool SoundChannel::mixInto(float* out, float* scratch, int frames) {
     if (!playing_ && !fadingOut_) return false;
     float targetLeft = 0, targetRight = 0;
     if (fadingOut_) {
-        // A stopped channel mixes only its fade, however long the buffer.
-        frames = std::min(frames, kRampFrames);
+        // A stopped channel mixes only what is left of its fade, however long the buffer; a
+        // short buffer takes the rest of it on to the next.
+        const float left = std::max(gainLeft_, gainRight_);
+        frames = std::min(frames, std::max(1, static_cast<int>(std::ceil(left * kRampFrames))));
     } else {
         std::tie(targetLeft, targetRight) = gainsOf(transform_);
     }
@@ -162,6 +185,7 @@ bool SoundChannel::mixInto(float* out, float* scratch, int frames) {
         out[2 * i + 1] += scratch[2 * i + 1] * gainRight_;
     }
     if (fadingOut_) {
+        if (got == frames && (gainLeft_ > 0 || gainRight_ > 0)) return true;
         fadingOut_ = false;
         playing_ = false;
         return false;

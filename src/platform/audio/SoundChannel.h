@@ -45,9 +45,10 @@ public:
     // kRampFrames so that the cut does not click.
     void stop();
 
-    // Every change of gain (a stop, a start part-way into a sound, a new volume or pan) is
-    // spread over this many frames, about 5 ms: a step in gain is heard as a click.
-    static constexpr int kRampFrames = 220;
+    // Every change of gain (a stop, a start part-way into a sound, a new volume or pan, the
+    // mixer's pause and resume) is spread over this many frames, 20 ms: a faster one is heard
+    // as a click, on a bass note as a thump.
+    static constexpr int kRampFrames = 882;
 
     SoundTransform soundTransform() const;
     // Takes effect from the next buffer the mixer renders.
@@ -65,6 +66,10 @@ private:
     bool mixInto(float* out, float* scratch, int frames);
     int render(float* scratch, int frames);
     bool restartLoop();
+    // The mixer's pause: the channel reports where the pause found it while the fade plays on,
+    // and going on from the hold takes it back there, so the fade costs no time.
+    void hold();
+    void goOnFromHold();
     // The mixer has handed what this channel mixed since the last call to the device, at `counter`.
     void markHandedToDevice(std::uint64_t counter);
 
@@ -78,6 +83,9 @@ private:
     bool fadingOut_ = false;  // stopped, with its fade still to mix
     bool stopped_ = false;
     std::int64_t stoppedFrame_ = 0;  // where stop() found it, the position it keeps
+    bool held_ = false;
+    std::int64_t heldFrame_ = 0;  // where the mixer's pause found it
+    int heldLoopsLeft_ = 0;
     SoundTransform transform_;
     // The gains the last mixed frame had, which the next ones move from towards the transform's.
     float gainLeft_ = 0;

@@ -148,10 +148,16 @@ void SoundMixer::mix(float* out, int frames) {
     std::lock_guard lock(mutex_);
     int done = 0;
     while (done < frames) {
+        // Going on from a pause waits for its fade to end: the channels then go back to where
+        // the pause found them and fade in from there.
+        if (resumePending_ && masterGain_ <= 0) {
+            for (const auto& c : channels_) c->goOnFromHold();
+            resumePending_ = false;
+        }
         int n = std::min(frames - done, kBufferFrames);
-        // A pause mixes the channels only for as long as its fade lasts, so that they are held
-        // where the mix fell silent.
-        if (paused_ && masterGain_ > 0)
+        // A pause mixes the channels only for as long as its fade lasts, so that the fade ends
+        // on a buffer's edge.
+        if ((paused_ || resumePending_) && masterGain_ > 0)
             n = std::min(n,
                          std::max(1, static_cast<int>(std::ceil(masterGain_ * SoundChannel::kRampFrames))));
         float* dst = out + 2 * done;
@@ -163,7 +169,7 @@ void SoundMixer::mix(float* out, int frames) {
             });
         }
         constexpr float kGainStep = 1.0f / SoundChannel::kRampFrames;
-        const float masterTarget = paused_ ? 0.0f : 1.0f;
+        const float masterTarget = paused_ || resumePending_ ? 0.0f : 1.0f;
         for (int i = 0; i < n; ++i) {
             float& left = dst[2 * i];
             float& right = dst[2 * i + 1];
@@ -217,7 +223,7 @@ void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
         start = historyPos_;
     }
     // A Hann window sums to N/2; a sine of amplitude A peaks at A * N/4.
-    const float scale = 4.0f / kSpectrumWindow;
+    const float scale = 4.0f / kSpectrumWindow / kSpectrumFullScale;
     kiss_fft_cpx* bins = fftOut_.data();
     for (int side = 0; side < 2; ++side) {
         for (int i = 0; i < kSpectrumWindow; ++i)
@@ -225,8 +231,8 @@ void SoundMixer::computeSpectrum(std::span<float, 2 * kSpectrumBins> out) {
         kiss_fftr(fft_, fftIn_.data(), bins);
         for (int b = 0; b < kSpectrumBins; ++b) {
             float magnitude = std::sqrt(bins[b].r * bins[b].r + bins[b].i * bins[b].i) * scale;
-            // The square root of the amplitude: a full-scale sine still reads 1, but quiet partials
-            // (the hats and cymbals in the top octave) read more as loud as they sound.
+            // The square root of the amplitude: quiet partials (the hats and cymbals in the top
+            // octave) read more as loud as they sound.
             out[side * kSpectrumBins + b] = std::clamp(std::sqrt(magnitude), 0.0f, 1.0f);
         }
     }
@@ -249,7 +255,21 @@ void SoundMixer::stopAll() {
 
 void SoundMixer::setPaused(bool paused) {
     std::lock_guard lock(mutex_);
+    if (paused == paused_) return;
     paused_ = paused;
+    if (paused) {
+        // A pause that comes while the last one's fade still plays holds the channels where they
+        // are held already.
+        if (!resumePending_)
+            for (const auto& c : channels_) c->hold();
+        resumePending_ = false;
+        return;
+    }
+    resumePending_ = true;
+    if (masterGain_ <= 0) {
+        for (const auto& c : channels_) c->goOnFromHold();
+        resumePending_ = false;
+    }
 }
 
 bool SoundMixer::isPaused() const {

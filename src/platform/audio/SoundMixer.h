@@ -63,18 +63,23 @@ public:
 
     // Levels of the last 512 mixed samples of each side, Hann-windowed:
     // out[0..255] left, out[256..511] right, bin b covering about b * 86 Hz.
-    // Each is the square root of the bin's amplitude, scaled so that a sine of
-    // amplitude A reads sqrt(A) at its bin (a full-scale sine reads 1); clamped to [0, 1].
+    // Each is the square root of the bin's amplitude against kSpectrumFullScale: a sine of
+    // amplitude A reads sqrt(A / kSpectrumFullScale) at its bin; clamped to [0, 1].
     // Frame thread only; allocates nothing.
     void computeSpectrum(std::span<float, 2 * kSpectrumBins> out);
+    // The amplitude that reads 1 (-18 dBFS): music mixed to -16 LUFS has its loudest partials
+    // about there, so a bin's value tells how loud it is within the mix, and a hat's top octave,
+    // far under the tones of the music, still reads as heard.
+    static constexpr float kSpectrumFullScale = 0.125f;
 
     int activeChannelCount() const;
     // Stops every channel, each with its fade.
     void stopAll();
 
-    // Paused, the mix fades out over SoundChannel::kRampFrames and then plays silence with
-    // every channel held where it was, so music and frames stop and go on together; resumed, it
-    // fades back in from there. Both are idempotent.
+    // Paused, the mix fades out over SoundChannel::kRampFrames and then plays silence, with
+    // every channel held (and reporting) where the pause found it, so music and frames stop and
+    // go on together; resumed, once that fade has ended, every channel goes back there and the
+    // mix fades in: the fades cost the music no time. Both are idempotent.
     void setPaused(bool paused);
     bool isPaused() const;
 
@@ -92,6 +97,7 @@ private:
     std::array<float, 2 * kSpectrumWindow> history_{};
     int historyPos_ = 0;
     bool paused_ = false;
+    bool resumePending_ = false;  // resumed while the pause's fade still played
     float masterGain_ = 1;
     float limiterEnvelope_ = 0;
 

@@ -122,7 +122,9 @@ TEST(SoundMixerTest, LoopsRepeatFromTheStartOffset) {
             long end = lastLoud(out, 0.05f);
             EXPECT_NEAR(end, 2205L * c.plays, 40);
             for (int k = 0; k < c.plays; ++k) {
-                std::size_t from = 2205u * k + 300, to = 2205u * k + 1900;
+                // The first play starts part-way into the sound and fades in; repeats do not.
+                std::size_t from = 2205u * k + (k == 0 ? SoundChannel::kRampFrames : 300),
+                            to = 2205u * k + 1900;
                 EXPECT_NEAR(toneAmplitude(out, 0, 3000, from, to), 0.5, 0.05) << "play " << k;
                 EXPECT_LT(toneAmplitude(out, 0, 300, from, to), 0.05) << "play " << k;
             }
@@ -134,23 +136,23 @@ TEST(SoundMixerTest, LoopsRepeatFromTheStartOffset) {
 TEST(SoundMixerTest, TransformAppliesFromTheNextBuffer) {
     SoundMixer mixer;
     auto channel = mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.5, 2000)));
-    auto full = pull(mixer, 1024);
+    auto full = pull(mixer, 2048);
     channel->setSoundTransform({0.0, 0.0});
-    auto muted = pull(mixer, 1024);
+    auto muted = pull(mixer, 2048);
     channel->setSoundTransform({0.5, 0.0});
-    auto half = pull(mixer, 1024);
+    auto half = pull(mixer, 2048);
     channel->setSoundTransform({1.0, -1.0});
-    auto left = pull(mixer, 1024);
+    auto left = pull(mixer, 2048);
 
-    // Each change glides over its first few milliseconds; measured after that glide.
+    // Each change glides over its first milliseconds; measured after that glide.
     const int settled = SoundChannel::kRampFrames;
-    EXPECT_NEAR(toneAmplitude(full, 0, 1000, 0, 1024), 0.5, 0.02);
+    EXPECT_NEAR(toneAmplitude(full, 0, 1000, 0, 2048), 0.5, 0.02);
     EXPECT_EQ(firstLoud(muted, 0.0f, settled), -1);
-    EXPECT_NEAR(toneAmplitude(half, 0, 1000, settled, 1024), 0.25, 0.02);
-    EXPECT_NEAR(toneAmplitude(left, 0, 1000, settled, 1024), 0.5, 0.02);
-    EXPECT_NEAR(toneAmplitude(left, 1, 1000, settled, 1024), 0.0, 0.001);
+    EXPECT_NEAR(toneAmplitude(half, 0, 1000, settled, 2048), 0.25, 0.02);
+    EXPECT_NEAR(toneAmplitude(left, 0, 1000, settled, 2048), 0.5, 0.02);
+    EXPECT_NEAR(toneAmplitude(left, 1, 1000, settled, 2048), 0.0, 0.001);
     // Muting does not stop the clock: the position kept counting.
-    EXPECT_NEAR(channel->position(), 4096 * 1000.0 / 44100, 0.01);
+    EXPECT_NEAR(channel->position(), 4 * 2048 * 1000.0 / 44100, 0.01);
     EXPECT_DOUBLE_EQ(channel->soundTransform().pan, -1.0);
 }
 
@@ -178,67 +180,105 @@ float largestStep(const std::vector<float>& s) {
     return step;
 }
 
-// A 200 Hz sine at 0.8 never moves more than 0.023 between samples; a cut at full gain
-// would jump by up to 0.8. Every change of gain must stay close to the sine's own steps.
-TEST(SoundMixerTest, NoGainChangeClicks) {
-    const float sineStep = static_cast<float>(0.8 * 2 * std::numbers::pi * 200 / 44100);
-    const float bound = sineStep + 0.8f / SoundChannel::kRampFrames + 0.002f;
-    const auto tone = stereoTone(200, 200, 0.8, 3000);
-    struct Case {
-        const char* name;
-        std::function<void(SoundMixer&, SoundChannel&)> change;
-    };
-    const std::vector<Case> cases = {
-        {"stop", [](SoundMixer&, SoundChannel& c) { c.stop(); }},
-        {"stop all", [](SoundMixer& m, SoundChannel&) { m.stopAll(); }},
-        {"mute",
-         [](SoundMixer&, SoundChannel& c) {
-             c.setSoundTransform({0, 0});
-         }},
-        {"pan",
-         [](SoundMixer&, SoundChannel& c) {
-             c.setSoundTransform({1, 1});
-         }},
-        {"pause", [](SoundMixer& m, SoundChannel&) { m.setPaused(true); }},
-    };
-    for (const auto& c : cases) {
-        // Cut at several phases, so that one of them falls near the sine's peak.
-        for (int at : {1000, 1055, 1110}) {
-            SCOPED_TRACE(std::string(c.name) + " at frame " + std::to_string(at));
-            SoundMixer mixer;
-            auto channel = mixer.play(Sound::fromPcm(tone));
-            auto before = pull(mixer, at);
-            c.change(mixer, *channel);
-            auto after = pull(mixer, 2048);
-            before.insert(before.end(), after.begin(), after.end());
-            EXPECT_LE(largestStep(before), bound);
-        }
+// Mixes `frames` in buffers of `buffer` frames, as a device asking for short ones would.
+std::vector<float> pullIn(SoundMixer& mixer, int frames, int buffer) {
+    std::vector<float> out;
+    for (int done = 0; done < frames; done += buffer) {
+        auto part = pull(mixer, std::min(buffer, frames - done));
+        out.insert(out.end(), part.begin(), part.end());
     }
-    // Started part-way into the sound, at a peak: it fades in rather than jumping to it.
-    SoundMixer mixer;
-    mixer.play(Sound::fromPcm(tone), 1000.0 * 55 / 44100);
-    EXPECT_LE(largestStep(pull(mixer, 1024)), bound);
+    return out;
 }
 
-// Paused, the mix goes silent and every channel holds its place; resumed, it goes on from there.
+// A bass tone: the music itself moves this little between samples, so a cut (a jump of up to its
+// amplitude) or a glide of a few milliseconds (heard on a bass note as a thump) stands out above
+// it. Every stop, pause, resume, part-way start and change of gain keeps to the tone's own
+// steps, within a fiftieth for the glide's own slope, in long buffers and in short ones.
+TEST(SoundMixerTest, NoGainChangeClicks) {
+    const auto tone = stereoTone(50, 50, 0.8, 3000);
+    const float bound = largestStep(tone) * 1.02f;
+    // Each change gives back what it mixed on the way, if anything.
+    using Mixed = std::vector<float>;
+    struct Case {
+        const char* name;
+        std::function<Mixed(SoundMixer&, SoundChannel&, int buffer)> change;
+    };
+    const std::vector<Case> cases = {
+        {"stop", [](SoundMixer&, SoundChannel& c, int) { return c.stop(), Mixed{}; }},
+        {"stop all", [](SoundMixer& m, SoundChannel&, int) { return m.stopAll(), Mixed{}; }},
+        {"mute",
+         [](SoundMixer&, SoundChannel& c, int) {
+             return c.setSoundTransform({0, 0}), Mixed{};
+         }},
+        {"pan",
+         [](SoundMixer&, SoundChannel& c, int) {
+             return c.setSoundTransform({1, 1}), Mixed{};
+         }},
+        {"pause", [](SoundMixer& m, SoundChannel&, int) { return m.setPaused(true), Mixed{}; }},
+        {"pause and resume",
+         [](SoundMixer& m, SoundChannel&, int buffer) {
+             m.setPaused(true);
+             Mixed faded = pullIn(m, 4096, buffer);
+             m.setPaused(false);
+             return faded;
+         }},
+        // Back before the pause's fade has ended: it ends first, then the music goes on.
+        {"pause and resume at once",
+         [](SoundMixer& m, SoundChannel&, int buffer) {
+             m.setPaused(true);
+             Mixed fading = pullIn(m, 300, buffer);
+             m.setPaused(false);
+             return fading;
+         }},
+    };
+    for (int buffer : {1024, 64}) {
+        for (const auto& c : cases) {
+            // At several phases, so that one falls near the tone's peak and one near its crossing.
+            for (int at : {1000, 1221, 1441}) {
+                SCOPED_TRACE(std::string(c.name) + " at frame " + std::to_string(at) + ", buffers of " +
+                             std::to_string(buffer));
+                SoundMixer mixer;
+                auto channel = mixer.play(Sound::fromPcm(tone));
+                Mixed heard = pullIn(mixer, at, buffer);
+                Mixed during = c.change(mixer, *channel, buffer);
+                Mixed after = pullIn(mixer, 4096, buffer);
+                heard.insert(heard.end(), during.begin(), during.end());
+                heard.insert(heard.end(), after.begin(), after.end());
+                EXPECT_LE(largestStep(heard), bound);
+            }
+        }
+        // Started part-way into the sound, at a peak: it fades in rather than jumping to it.
+        SoundMixer mixer;
+        mixer.play(Sound::fromPcm(tone), 1000.0 * 220 / 44100);
+        EXPECT_LE(largestStep(pullIn(mixer, 2048, buffer)), bound) << "buffers of " << buffer;
+    }
+}
+
+// Paused, the mix goes silent and every channel holds where the pause found it, though the fade
+// played on; resumed, it goes on from there, so the fades cost the music no time.
 TEST(SoundMixerTest, PauseHoldsEveryChannelAndResumeGoesOn) {
+    const auto pcm = stereoTone(1000, 1000, 0.5, 2000);
     SoundMixer mixer;
-    auto channel = mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.5, 2000)));
+    auto channel = mixer.play(Sound::fromPcm(pcm));
     pull(mixer, 1024);
     mixer.setPaused(true);
     mixer.setPaused(true);
     EXPECT_TRUE(mixer.isPaused());
     pull(mixer, 1024);
     const double held = channel->position();
-    EXPECT_NEAR(held, (1024 + SoundChannel::kRampFrames) * 1000.0 / 44100, 0.05);
+    EXPECT_DOUBLE_EQ(held, 1024 * 1000.0 / 44100);
+    EXPECT_DOUBLE_EQ(channel->playPosition(), held);
     auto silent = pull(mixer, 44100);
     EXPECT_EQ(firstLoud(silent, 0.0f), -1);
     EXPECT_DOUBLE_EQ(channel->position(), held);
     EXPECT_TRUE(channel->isPlaying());
     mixer.setPaused(false);
-    auto resumed = pull(mixer, 1024);
-    EXPECT_NEAR(toneAmplitude(resumed, 0, 1000, SoundChannel::kRampFrames, 1024), 0.5, 0.02);
-    EXPECT_NEAR(channel->position(), held + 1024 * 1000.0 / 44100, 0.05);
+    auto resumed = pull(mixer, 2048);
+    EXPECT_NEAR(toneAmplitude(resumed, 0, 1000, SoundChannel::kRampFrames, 2048), 0.5, 0.02);
+    EXPECT_NEAR(channel->position(), held + 2048 * 1000.0 / 44100, 1e-9);
+    // Once faded in, the sound itself from where the pause found it.
+    for (std::size_t i = 2 * SoundChannel::kRampFrames; i < resumed.size(); i += 97)
+        EXPECT_FLOAT_EQ(resumed[i], pcm[2 * 1024 + i]) << i;
 }
 
 TEST(SoundMixerTest, EdgeStartsAndPlaceholders) {
@@ -273,7 +313,7 @@ TEST(SoundMixerTest, FullScaleSumsAreLimitedWithoutAHardCorner) {
     mixer.play(quiet);
     EXPECT_FLOAT_EQ(pull(mixer, 512)[100], 0.7f);
     mixer.stopAll();
-    pull(mixer, 512);
+    pull(mixer, SoundChannel::kRampFrames);
     EXPECT_EQ(mixer.activeChannelCount(), 0);
 
     const double hz = 200;
@@ -330,27 +370,33 @@ TEST(SoundMixerTest, SpectrumPeaksAtAKnownTone) {
     for (float v : spectrum) EXPECT_EQ(v, 0.0f);
 
     const double bin40 = 40 * 44100.0 / 512;
-    mixer.play(Sound::fromPcm(stereoTone(bin40, 0, 0.5, 500)));
+    // A tone of amplitude A reads the square root of A against the scale's full mark.
+    const double full = SoundMixer::kSpectrumFullScale;
+    mixer.play(Sound::fromPcm(stereoTone(bin40, 0, 0.05, 500)));
     pull(mixer, 2048);
     mixer.computeSpectrum(spectrum);
     int peak = 0;
     for (int b = 0; b < 256; ++b)
         if (spectrum[b] > spectrum[peak]) peak = b;
     EXPECT_EQ(peak, 40);
-    EXPECT_NEAR(spectrum[40], std::sqrt(0.5), 0.02);
+    EXPECT_NEAR(spectrum[40], std::sqrt(0.05 / full), 0.02);
     EXPECT_LT(spectrum[60], 0.1);
     for (int b = 256; b < 512; ++b) EXPECT_LT(spectrum[b], 1e-3) << b;
 
-    // A loud treble tone, just below the limiter, reads its amplitude in its bin.
-    SoundMixer loud;
-    loud.play(Sound::fromPcm(stereoTone(200 * 44100.0 / 512, 200 * 44100.0 / 512, 0.85, 500)));
-    pull(loud, 2048);
-    loud.computeSpectrum(spectrum);
-    EXPECT_NEAR(spectrum[200], std::sqrt(0.85), 0.02);
-    EXPECT_NEAR(spectrum[256 + 200], std::sqrt(0.85), 0.02);
-    for (float v : spectrum) {
-        EXPECT_GE(v, 0.0f);
-        EXPECT_LE(v, 1.0f);
+    // A quiet treble tone reads on both sides; a loud one, just below the limiter, tops the scale.
+    const double bin200 = 200 * 44100.0 / 512;
+    for (double amplitude : {0.1, 0.85}) {
+        SCOPED_TRACE(amplitude);
+        SoundMixer treble;
+        treble.play(Sound::fromPcm(stereoTone(bin200, bin200, amplitude, 500)));
+        pull(treble, 2048);
+        treble.computeSpectrum(spectrum);
+        EXPECT_NEAR(spectrum[200], std::min(1.0, std::sqrt(amplitude / full)), 0.02);
+        EXPECT_NEAR(spectrum[256 + 200], std::min(1.0, std::sqrt(amplitude / full)), 0.02);
+        for (float v : spectrum) {
+            EXPECT_GE(v, 0.0f);
+            EXPECT_LE(v, 1.0f);
+        }
     }
 }
 

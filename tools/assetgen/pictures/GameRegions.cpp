@@ -118,23 +118,26 @@ void paintToken(PaintContext& p, const std::string& type, const TokenLook& look)
     p.draw(detail);
 }
 
+// A flat arrow, 24 points from barb to barb: on a round button it leaves room
+// under it for the tutorial hand's fingertip, which stops 16 points below the
+// button's middle.
 void paintArrow(PaintContext& p) {
     VectorShape s;
     s.beginGradientFill(GradientType::Linear, {0x4F8A9A, ColorConsts::NAVY}, {1, 1}, {0, 255},
-                        canvas::gradientBox(50, 42, kPi / 2, 5, 4));
+                        canvas::gradientBox(50, 26, kPi / 2, 5, 12));
     s.lineStyle(kLineWeight, kInk);
-    s.moveTo(6, 18);
-    s.lineTo(29, 18);
-    s.lineTo(29, 6);
+    s.moveTo(6, 20);
+    s.lineTo(31, 20);
+    s.lineTo(31, 13);
     s.lineTo(54, 25);
-    s.lineTo(29, 44);
-    s.lineTo(29, 32);
-    s.lineTo(6, 32);
-    s.lineTo(6, 18);
+    s.lineTo(31, 37);
+    s.lineTo(31, 30);
+    s.lineTo(6, 30);
+    s.lineTo(6, 20);
     s.endFill();
     s.lineStyle(2, 0xFFFFFF, 0.35);
-    s.moveTo(9, 21);
-    s.lineTo(30, 21);
+    s.moveTo(9, 22.5);
+    s.lineTo(31, 22.5);
     p.draw(s);
 }
 
