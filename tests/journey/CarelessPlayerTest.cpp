@@ -302,8 +302,7 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 // much later.
                 int tutorialOver = first;
                 for (const auto& press : levelOne.presses)
-                    if (press.noteType.empty())
-                        tutorialOver = std::max(tutorialOver, first + press.frame + 30);
+                    if (press.tutorial) tutorialOver = std::max(tutorialOver, first + press.frame + 30);
                 const int calm = first + levelOne.endFrame - 150;
                 auto early = carelessScript(rng, device, tutorialOver, route.gameStart, {false, true});
                 auto middle = carelessScript(rng, device, calm, tutorialOver);

@@ -1,5 +1,6 @@
 #include "game/controller/GameController.h"
 
+#include <cmath>
 #include <iostream>
 
 #include "game/model/GameModel.h"
@@ -175,6 +176,13 @@ void GameController::onModelUpdate(platform::Event& event) {
                       << now.uploads - _gpuAtStart.uploads << " compiles "
                       << now.compiles - _gpuAtStart.compiles << " targets "
                       << now.targets - _gpuAtStart.targets << std::endl;
+            // And where the music is: it plays on from every tutorial step, so it ends with the clock.
+            auto at = [](const platform::SoundChannelPtr& channel) {
+                return channel ? static_cast<long>(std::lround(channel->position())) : -1L;
+            };
+            std::cout << "Music at the end: level " << model->level() << " backing "
+                      << at(model->backingChannel()) << " ms melody " << at(model->melodyChannel()) << " ms"
+                      << std::endl;
         }
         view->disposeFlowers();
         close(view, model);
