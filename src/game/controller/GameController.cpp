@@ -3,6 +3,7 @@
 #include <cmath>
 #include <iostream>
 
+#include "assets/QuorvaleContent.h"
 #include "game/model/GameModel.h"
 #include "game/model/GameModelEvent.h"
 #include "game/model/frequencyFerret/FrequencyFerretVO.h"
@@ -141,14 +142,19 @@ void GameController::onModelUpdate(platform::Event& event) {
         auto update = as<NoteActionUpdateVO>(vo);
         if (!update || !update->noteActionVO) return;
         const NoteActionVO& action = *update->noteActionVO;
-        if (action.noteType == NoteType::SEED) {
-            elements->gardenManager()->showNextFlower();
-        } else if (action.noteType == NoteType::GROW) {
-            elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
-        } else if (action.noteType == NoteType::SUN || action.noteType == NoteType::RAIN ||
-                   action.noteType == NoteType::MOON || action.noteType == NoteType::STORM) {
-            elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
-            elements->environmentManger()->animateEnvironment(action);
+        switch (QuorvaleContent::effectOf(action.noteType)) {
+            case QuorvaleContent::Effect::RevealFlower:
+                elements->gardenManager()->showNextFlower();
+                break;
+            case QuorvaleContent::Effect::Grow:
+                elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
+                break;
+            case QuorvaleContent::Effect::Weather:
+                elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
+                elements->environmentManger()->animateEnvironment(action);
+                break;
+            case QuorvaleContent::Effect::None:
+                break;
         }
     } else if (type == GameModelEvent::INVADER_MODEL_UPDATE) {
         auto update = as<InvaderModelUpdateVO>(vo);

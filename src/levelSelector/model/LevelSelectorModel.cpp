@@ -8,6 +8,7 @@
 #include "framework/ui/gallery/LevelMarqueeScoreType.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameModelConsts.h"
 #include "levelSelector/model/LevelSelectorEvent.h"
 #include "levelSelector/model/LevelSelectorModelVO.h"
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
@@ -30,7 +31,7 @@ void LevelSelectorModel::openLevels() {
         bool added = false;
         if (n == 0) added = addLevel(history, 1) || added;
         if (db.getLevelUnlock()) {
-            if (n + 1 <= LEVEL_COUNT) {
+            if (n + 1 <= GameModelConsts::NUM_LEVELS) {
                 added = addLevel(history, n + 1) || added;
             } else {
                 std::cerr << "LevelSelectorModel: the unlock flag is set with " << n
@@ -57,7 +58,7 @@ bool LevelSelectorModel::addLevel(std::vector<LevelHistoryVOPtr>& history, int l
 
 void LevelSelectorModel::buildGalleryData() {
     _galleryData.clear();
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
+    for (int i = 0; i < GameModelConsts::NUM_LEVELS; ++i) {
         auto vo = std::make_shared<LevelMarqueeVO>();
         vo->subClass = Item::kind<QuorvaleLevelMarquee>();
         vo->bgTexture = Assets::MANAGER.getTexture("marqueeBg");
@@ -75,7 +76,7 @@ void LevelSelectorModel::buildGalleryData() {
     // Later entries win over earlier ones for the same level.
     for (const auto& entry : _databaseManager->getUserLevelHistory()) {
         if (!entry) continue;
-        if (entry->level < 1 || entry->level > LEVEL_COUNT) {
+        if (entry->level < 1 || entry->level > GameModelConsts::NUM_LEVELS) {
             std::cerr << "LevelSelectorModel: the stored entry for level " << entry->level
                       << " matches no tile; left out\n";
             continue;

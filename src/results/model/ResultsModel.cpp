@@ -6,6 +6,7 @@
 #include "consts/SocialMediaConsts.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/utils/AppUtils.h"
+#include "game/model/GameModelConsts.h"
 #include "results/model/ResultsModelEvent.h"
 #include "services/social/SocialMediaService.h"
 #include "store/controller/StoreController.h"
@@ -58,7 +59,8 @@ void ResultsModel::storeResults() {
 
     // Only the newest open level opens the next; replaying an older one never
     // does. The flag is left alone otherwise: the level selector clears it.
-    if (results.accuracyPercentage > UNLOCK_ACCURACY && numOpen == results.level && numOpen < NUM_LEVELS)
+    if (results.accuracyPercentage > GameModelConsts::LEVEL_UNLOCK_PERCENTAGE_THRESH &&
+        numOpen == results.level && numOpen < GameModelConsts::NUM_LEVELS)
         _databaseManager.updateLevelUnlock(true);
 }
 
