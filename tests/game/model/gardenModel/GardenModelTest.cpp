@@ -4,6 +4,7 @@
 #include <limits>
 #include <map>
 
+#include "assets/QuorvaleContent.h"
 #include "framework/utils/ColorUtils.h"
 #include "game/model/Model2TestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
@@ -36,7 +37,8 @@ struct GardenWatch {
 TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
     for (auto [width, first, second] : {std::tuple{512.0, 192, 256}, std::tuple{480.0, 180, 240}}) {
         StageScope scope(width, 320);
-        for (int level = 1; level <= 8; ++level) {
+        for (const auto& row : QuorvaleContent::LEVELS) {
+            const int level = row.number;
             auto garden = std::make_shared<GardenModel>(scope.stage);
             GardenWatch watch(*garden);
             auto flowers = garden->generateFlowerVOVect(level);

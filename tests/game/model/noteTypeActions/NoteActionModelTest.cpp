@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <map>
+
+#include "game/model/GameModelConsts.h"
 #include "game/model/Model2TestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/noteTypeActions/GrowVO.h"
@@ -138,9 +141,19 @@ TEST_F(NoteActionModelTest, EvaluateUsesStoredLevelsAndFillsLifecyclesOfEveryFlo
 
 TEST_F(NoteActionModelTest, EnvironmentsPerLevel) {
     model2test::setUpgrades({{"Rain", 4}});
-    const std::vector<std::vector<std::string>> expected = {
-        {}, {"sun", "rain"}, {"rain"}, {"sun", "rain"}, {"sun"}, {"sun"}, {"moon", "rain"}, {"rain"}, {}};
-    for (int level = 1; level <= 9; ++level) {
+    // The design's eight levels, and no weather for a level that is not one.
+    const std::map<int, std::vector<std::string>> expected = {{1, {}},
+                                                              {2, {"sun", "rain"}},
+                                                              {3, {"rain"}},
+                                                              {4, {"sun", "rain"}},
+                                                              {5, {"sun"}},
+                                                              {6, {"sun"}},
+                                                              {7, {"moon", "rain"}},
+                                                              {8, {"rain"}},
+                                                              {0, {}},
+                                                              {-1, {}},
+                                                              {GameModelConsts::NUM_LEVELS + 1, {}}};
+    for (const auto& [level, wanted] : expected) {
         auto list = model->createEnvironments(level);
         std::vector<std::string> types;
         for (auto& vo : list) {
@@ -150,7 +163,7 @@ TEST_F(NoteActionModelTest, EnvironmentsPerLevel) {
                 EXPECT_EQ(rain->numClouds, 12);
             }
         }
-        EXPECT_EQ(types, expected[static_cast<std::size_t>(level - 1)]) << "level " << level;
+        EXPECT_EQ(types, wanted) << "level " << level;
     }
     EXPECT_TRUE(sent.empty());
     for (auto& f : garden->activeFlowers()) EXPECT_TRUE(f->lifecycle.empty());
