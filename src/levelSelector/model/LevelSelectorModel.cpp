@@ -6,6 +6,7 @@
 #include "assets/Assets.h"
 #include "framework/ui/AlertType.h"
 #include "framework/ui/gallery/LevelMarqueeScoreType.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/model/GameModelConsts.h"
@@ -14,6 +15,7 @@
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
+#include "platform/app/Runtime.h"
 
 LevelSelectorModel::LevelSelectorModel() : _databaseManager(std::make_unique<DatabaseManager>()) {
     openLevels();
@@ -129,8 +131,10 @@ void LevelSelectorModel::close() {
     auto next = std::make_shared<OrvaneNextSceneVO>();
     next->type = LevelSelectorEvent::NEXT_SCENE;
     next->controller = std::make_shared<GameController>();
-    // The level runs on the runtime's frame events.
+    // The level runs on the runtime's frame events, on the stage of the runtime's size, and follows
+    // the music where the runtime says it keeps time.
     next->model = std::make_shared<GameModel>(_levelSelected, platform::Environment::current().frameEvents(),
-                                              platform::NativeStage::instance());
+                                              platform::NativeStage::instance(), ImageUtils::appWidth(),
+                                              platform::Runtime::musicKeepsTime);
     dispatchUpdate(next);
 }

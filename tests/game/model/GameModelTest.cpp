@@ -44,6 +44,28 @@ LevelResultsVOPtr resultsOf(const LevelHarness& h) {
     return model ? model->levelResultsVO() : nullptr;
 }
 
+// The beat clock follows the backing only while the policy the model was given says the music
+// keeps time; it asks afresh every time.
+TEST_F(GameModelTest, MusicTimeIsTheBackingsOnlyWhileTheGivenPolicySaysTheMusicKeepsTime) {
+    model2test::loadAssets({{"level4Backing", platform::AssetKind::Sound, "sounds/level4Backing.ogg"},
+                            {"level4Melody", platform::AssetKind::Sound, "sounds/level4Melody.ogg"}});
+    bool keepsTime = false;
+    int asked = 0;
+    LevelHarness h(4, model2test::scoreFile(4), [&] {
+        ++asked;
+        return keepsTime;
+    });
+    h.begin();
+    while (h.model && h.lastTick < 2) h.frame();
+    ASSERT_TRUE(h.model);
+    ASSERT_TRUE(h.model->backingChannel()->isPlaying());
+    asked = 0;
+    EXPECT_FALSE(h.model->musicTime());
+    keepsTime = true;
+    EXPECT_TRUE(h.model->musicTime());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
     model2test::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
                             {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});

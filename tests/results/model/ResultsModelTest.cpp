@@ -7,6 +7,7 @@
 
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
@@ -71,7 +72,7 @@ protected:
     // The level's flowers as the garden invents them when it opens.
     static std::vector<FlowerVOPtr> levelFlowers(int level) {
         auto stage = std::make_shared<platform::EventDispatcher>();
-        auto garden = std::make_shared<GardenModel>(stage);
+        auto garden = std::make_shared<GardenModel>(stage, ImageUtils::appWidth());
         auto flowers = garden->generateFlowerVOVect(level);
         garden->close();
         return flowers;

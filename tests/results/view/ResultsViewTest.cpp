@@ -15,6 +15,7 @@
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/TestSceneRoot.h"
 #include "framework/ui/Backgrounder.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/view/animatedElements/garden/Flower.h"
 #include "platform/GLTestSupport.h"
@@ -147,7 +148,8 @@ protected:
         vo->accuracyPercentage = accuracy;
         vo->longestStreak = streak;
         vo->flowScore = flow;
-        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>());
+        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>(),
+                                                    ImageUtils::appWidth());
         vo->flowerData = garden->generateFlowerVOVect(level);
         garden->close();
         for (const auto& flower : vo->flowerData) flower->accuracy = accuracy;

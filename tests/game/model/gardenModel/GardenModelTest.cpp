@@ -39,7 +39,7 @@ TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
         StageScope scope(width, 320);
         for (const auto& row : QuorvaleContent::LEVELS) {
             const int level = row.number;
-            auto garden = std::make_shared<GardenModel>(scope.stage);
+            auto garden = std::make_shared<GardenModel>(scope.stage, static_cast<int>(width));
             GardenWatch watch(*garden);
             auto flowers = garden->generateFlowerVOVect(level);
             ASSERT_EQ(flowers.size(), level == 1 ? 1u : 2u) << "level " << level;
@@ -62,7 +62,7 @@ TEST_F(GardenModelTest, DrawsEachFieldInOrderFromTheRandomSource) {
     // radius, petal line, rotation, sides, height, width, colour, fractal.
     ScriptedRandom random(
         {0.0, 1.0 - 1e-12, 0.5, 0.999, 0.25, 0.95, 0.5, 0.999, 0.5, 0.5, 0.3, 0.999, 0.0, 0.5, 0.6});
-    GardenModel garden(scope.stage);
+    GardenModel garden(scope.stage, 512);
     auto flower = garden.generateNewFlowerData();
     EXPECT_DOUBLE_EQ(flower->speedMultiplier, -0.75);
     EXPECT_NEAR(garden.ringRotationRate(flower), 0.25, 1e-9);
@@ -96,7 +96,7 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     std::map<int, int> petals;
     {
         ScriptedRandom random;
-        GardenModel garden(scope.stage);
+        GardenModel garden(scope.stage, 512);
         for (int i = 0; i < 100; ++i) {
             double r = (i + 0.5) / 100;
             random.push({0.5, 0.5, 0.5, 0.5, 0.5, r});
@@ -119,7 +119,7 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
             model2test::setUpgrades({});
         }
         ScriptedRandom random({}, c.r);
-        GardenModel garden(scope.stage);
+        GardenModel garden(scope.stage, 512);
         auto flower = garden.generateNewFlowerData();
         EXPECT_EQ(flower->receptacleVO->radius, c.radius) << "sun " << c.sun << " r " << c.r;
         EXPECT_EQ(flower->petalVO->height, c.height) << "sun " << c.sun << " r " << c.r;
@@ -135,7 +135,7 @@ TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
         model2test::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
         for (double r : {0.0, 0.25, 0.5, 0.75, 1 - 1e-12}) {
             ScriptedRandom random({}, r);
-            GardenModel garden(scope.stage);
+            GardenModel garden(scope.stage, 512);
             auto flower = garden.generateNewFlowerData();
             flower->accuracy = 100;
             EXPECT_EQ(flower->fieldsOutsideGarden(), std::vector<std::string>{})
@@ -151,7 +151,7 @@ TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
 TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
     StageScope scope;
     ScriptedRandom random({}, 0.5);
-    auto garden = std::make_shared<GardenModel>(scope.stage);
+    auto garden = std::make_shared<GardenModel>(scope.stage, 512);
     GardenWatch watch(*garden);
     scope.stage->advanceTime(0.5);
     ASSERT_EQ(watch.reports.size(), 1u);
@@ -186,7 +186,7 @@ TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
 
 TEST_F(GardenModelTest, EveryFlowerGetsTheSameRecordObject) {
     StageScope scope;
-    GardenModel garden(scope.stage);
+    GardenModel garden(scope.stage, 512);
     auto flowers = garden.generateFlowerVOVect(2);
     auto grow = std::make_shared<GrowVO>();
     garden.updateFlowerLifeCycles(grow);

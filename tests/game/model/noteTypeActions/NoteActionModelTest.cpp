@@ -28,7 +28,7 @@ protected:
     void SetUp() override {
         // Made after the sandbox, so they read this test's player record.
         StoreSandbox::SetUp();
-        garden = std::make_shared<GardenModel>(scope.stage);
+        garden = std::make_shared<GardenModel>(scope.stage, 512);
         model = std::make_shared<NoteActionModel>(garden);
         model->addEventListener("update",
                                 [this](platform::Event& e) { sent.push_back(e.dataAs<NoteActionVO>()); });
