@@ -1,7 +1,6 @@
 #include "game/controller/GameController.h"
 
 #include <cmath>
-#include <iostream>
 
 #include "assets/QuorvaleContent.h"
 #include "game/model/GameModel.h"
@@ -40,6 +39,7 @@
 #include "game/view/keyboard/KeyboardButtonPosition.h"
 #include "game/view/keyboard/KeyboardButtonPressedVO.h"
 #include "game/view/letterDropper/LetterDropper.h"
+#include "platform/app/RunReport.h"
 #include "platform/events/Event.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
@@ -178,17 +178,17 @@ void GameController::onModelUpdate(platform::Event& event) {
         if (_started) {
             // One line the scripted runs read: play must send the GPU nothing, or a frame stalls.
             const GpuCounts now = gpuCounts();
-            std::cout << "GPU work after Start!: level " << model->level() << " uploads "
-                      << now.uploads - _gpuAtStart.uploads << " compiles "
-                      << now.compiles - _gpuAtStart.compiles << " targets "
-                      << now.targets - _gpuAtStart.targets << std::endl;
+            platform::RunReport() << "GPU work after Start!: level " << model->level() << " uploads "
+                                  << now.uploads - _gpuAtStart.uploads << " compiles "
+                                  << now.compiles - _gpuAtStart.compiles << " targets "
+                                  << now.targets - _gpuAtStart.targets;
             // And where the music is: it plays on from every tutorial step, so it ends with the clock.
             auto at = [](const platform::SoundChannelPtr& channel) {
                 return channel ? static_cast<long>(std::lround(channel->position())) : -1L;
             };
-            std::cout << "Music at the end: level " << model->level() << " backing "
-                      << at(model->backingChannel()) << " ms melody " << at(model->melodyChannel()) << " ms"
-                      << std::endl;
+            platform::RunReport() << "Music at the end: level " << model->level() << " backing "
+                                  << at(model->backingChannel()) << " ms melody "
+                                  << at(model->melodyChannel()) << " ms";
         }
         view->disposeFlowers();
         close(view, model);

@@ -7,6 +7,7 @@
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/utils/AppUtils.h"
 #include "game/model/GameModelConsts.h"
+#include "platform/app/RunReport.h"
 #include "results/model/ResultsModelEvent.h"
 #include "services/social/SocialMediaService.h"
 #include "store/controller/StoreController.h"
@@ -24,10 +25,9 @@ ResultsModel::ResultsModel(LevelResultsVOPtr levelResultsVO) : _levelResultsVO(s
     _databaseManager.updateTogether([this] { storeResults(); });
     // The scripted runs account for every flower: the line says when they reached the record.
     const auto& flowers = _levelResultsVO->flowerData;
-    std::cout << "Results stored: level " << _levelResultsVO->level << " flowers "
-              << std::count_if(flowers.begin(), flowers.end(),
-                               [](const FlowerVOPtr& f) { return f != nullptr; })
-              << std::endl;
+    platform::RunReport() << "Results stored: level " << _levelResultsVO->level << " flowers "
+                          << std::count_if(flowers.begin(), flowers.end(),
+                                           [](const FlowerVOPtr& f) { return f != nullptr; });
 }
 
 ResultsModel::~ResultsModel() = default;
@@ -71,9 +71,9 @@ void ResultsModel::init() {
 void ResultsModel::start() {
     if (!_levelResultsVO) return;
     // One line the scripted runs read: what the level's results were.
-    std::cout << "Results: level " << _levelResultsVO->level << " accuracy "
-              << _levelResultsVO->accuracyPercentage << " streak " << _levelResultsVO->longestStreak
-              << " flow " << _levelResultsVO->flowScore << std::endl;
+    platform::RunReport() << "Results: level " << _levelResultsVO->level << " accuracy "
+                          << _levelResultsVO->accuracyPercentage << " streak "
+                          << _levelResultsVO->longestStreak << " flow " << _levelResultsVO->flowScore;
     _levelResultsVO->type = ResultsModelEvent::RESULTS_DATA;
     dispatchUpdate(_levelResultsVO);
 }
