@@ -4,14 +4,21 @@ namespace {
 
 using Content = QuorvaleContent;
 
+// By their characters; std::string_view would do, but not in the constant
+// evaluation of a sanitized build.
 constexpr bool same(const char* a, const char* b) {
-    return std::string_view(a) == std::string_view(b);
+    while (*a != '\0' && *a == *b) {
+        ++a;
+        ++b;
+    }
+    return *a == *b;
 }
 
-constexpr const Content::NoteTypeRow* findNoteType(std::string_view name) {
-    for (const Content::NoteTypeRow& row : Content::NOTE_TYPES)
-        if (name == row.name) return &row;
-    return nullptr;
+// The index of a note type's row, or -1.
+constexpr int noteTypeIndex(const char* name) {
+    for (std::size_t i = 0; i < Content::NOTE_TYPES.size(); ++i)
+        if (same(name, Content::NOTE_TYPES[i].name)) return static_cast<int>(i);
+    return -1;
 }
 
 // A slip in the table stops the build rather than a level.
@@ -25,8 +32,10 @@ constexpr bool levelsAreNumberedInOrder() {
 constexpr bool levelWeatherIsWeather() {
     for (const Content::LevelRow& row : Content::LEVELS) {
         for (const char* weather : row.weather) {
-            const Content::NoteTypeRow* type = findNoteType(weather);
-            if (type == nullptr || type->effect != Content::Effect::Weather) return false;
+            const int type = noteTypeIndex(weather);
+            if (type < 0 ||
+                Content::NOTE_TYPES[static_cast<std::size_t>(type)].effect != Content::Effect::Weather)
+                return false;
         }
     }
     return true;
@@ -73,7 +82,9 @@ std::string QuorvaleContent::levelAsset(int number, std::string_view what) {
 }
 
 const QuorvaleContent::NoteTypeRow* QuorvaleContent::noteType(std::string_view name) {
-    return findNoteType(name);
+    for (const NoteTypeRow& row : NOTE_TYPES)
+        if (name == row.name) return &row;
+    return nullptr;
 }
 
 QuorvaleContent::Effect QuorvaleContent::effectOf(std::string_view name) {
