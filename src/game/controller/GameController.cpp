@@ -72,7 +72,7 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
     _view->init();
     if (!_model) return;
     _model->init();
-    if (_model && _view && _model->metronome()) {
+    if (_model->metronome()) {
         // The clock runs before the view in every frame, so its last advance is this frame's.
         std::weak_ptr<Metronome> clock = _model->metronome();
         _view->letterDropper()->setClock([clock](double passedTime) {
@@ -83,7 +83,7 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
     // Everything the level can show goes to the GPU now, behind the curtain, rather than in the
     // frames of play that first draw it.
     _view->uploadTextures();
-    if (_model) _model->queueForStart();
+    _model->queueForStart();
 }
 
 GameController::GpuCounts GameController::gpuCounts() {
@@ -92,8 +92,9 @@ GameController::GpuCounts GameController::gpuCounts() {
 }
 
 void GameController::onModelUpdate(platform::Event& event) {
+    // Heard only from a model init() took, so the view and the model are both there.
     auto vo = event.dataAs<OrvaneVO>();
-    if (!vo || !_view || !_model) return;
+    if (!vo) return;
     // Everything below may close the scene; keep both ends alive to the end.
     auto view = _view;
     auto model = _model;
@@ -197,6 +198,7 @@ void GameController::onModelUpdate(platform::Event& event) {
 }
 
 void GameController::onViewUpdate(platform::Event& event) {
+    // The view is heard even when init() was given no game model: then nothing answers.
     auto vo = event.dataAs<OrvaneVO>();
     if (!vo || !_model) return;
     auto model = _model;
@@ -214,7 +216,7 @@ void GameController::onViewUpdate(platform::Event& event) {
         else
             model->validateKeyboardAlpha(button->buttonLetters);
     } else if (type == GameViewEvent::TUTORIAL_START) {
-        if (_view) _view->tutorialStart(_tutorialMode);
+        _view->tutorialStart(_tutorialMode);
         model->tutorialStart();
     }
 }
