@@ -66,10 +66,10 @@ protected:
 
     void start(int level, std::shared_ptr<const nlohmann::json> score = nullptr) {
         const std::string n = std::to_string(level);
-        model2test::loadAssets(
+        modeltest::loadAssets(
             {{"level" + n + "Backing", platform::AssetKind::Sound, "sounds/level" + n + "Backing.ogg"},
              {"level" + n + "Melody", platform::AssetKind::Sound, "sounds/level" + n + "Melody.ogg"}});
-        model2test::scoreFile(level);
+        modeltest::scoreFile(level);
         container_ = platform::make<OrvaneView>();
         stage_->addChild(container_);
         model_ = std::make_shared<GameModel>(level, stage_, native_, ImageUtils::appWidth(),

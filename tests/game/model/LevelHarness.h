@@ -15,7 +15,7 @@
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/ImageUtils.h"
 #include "game/model/GameModel.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/noteDropModel/NoteDropModel.h"
 #include "game/model/vo/MetronomeUpdateVO.h"
 #include "game/model/vo/NoteDropModelUpdateVO.h"
@@ -25,7 +25,7 @@
 #include "platform/assets/AssetCatalogue.h"
 #include "support/GameAtlases.h"
 
-namespace model2test {
+namespace modeltest {
 
 using testsupport::loadAssets;
 
@@ -274,4 +274,4 @@ private:
     int frozenFrames = 0;
 };
 
-}  // namespace model2test
+}  // namespace modeltest

@@ -6,7 +6,7 @@
 
 #include "assets/QuorvaleContent.h"
 #include "framework/utils/ColorUtils.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
@@ -14,8 +14,8 @@
 #include "store/model/StoreModelConsts.h"
 #include "support/FlowerRecords.h"
 
-using model2test::ScriptedRandom;
-using model2test::StageScope;
+using modeltest::ScriptedRandom;
+using modeltest::StageScope;
 
 namespace {
 
@@ -57,7 +57,7 @@ TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
 
 TEST_F(GardenModelTest, DrawsEachFieldInOrderFromTheRandomSource) {
     StageScope scope;
-    model2test::setUpgrades({{"Sun", 5}, {"Rain", 2}, {"Seed", 4}});
+    modeltest::setUpgrades({{"Sun", 5}, {"Rain", 2}, {"Seed", 4}});
     // speed, ring rate, thickness, variation, offset, petals, receptacle colour,
     // radius, petal line, rotation, sides, height, width, colour, fractal.
     ScriptedRandom random(
@@ -114,9 +114,9 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     for (Case c :
          {Case{1, 0.0, 5, 44}, Case{1, 0.999, 8, 99}, Case{5, 0.0, 7, 60}, Case{5, 0.999, 12, 135}}) {
         if (c.sun > 1) {
-            model2test::setUpgrades({{"Sun", c.sun}});
+            modeltest::setUpgrades({{"Sun", c.sun}});
         } else {
-            model2test::setUpgrades({});
+            modeltest::setUpgrades({});
         }
         ScriptedRandom random({}, c.r);
         GardenModel garden(scope.stage, 512);
@@ -132,7 +132,7 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
 TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
     StageScope scope;
     for (int level = 1; level <= StoreModelConsts::UPGRADE_LIMIT; ++level) {
-        model2test::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
+        modeltest::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
         for (double r : {0.0, 0.25, 0.5, 0.75, 1 - 1e-12}) {
             ScriptedRandom random({}, r);
             GardenModel garden(scope.stage, 512);

@@ -3,7 +3,7 @@
 #include <map>
 
 #include "game/model/GameModelConsts.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/noteTypeActions/GrowVO.h"
 #include "game/model/noteTypeActions/MoonVO.h"
@@ -14,7 +14,7 @@
 #include "game/model/noteTypeActions/SunVO.h"
 #include "platform/storage/StoredClassRegistry.h"
 
-using model2test::StageScope;
+using modeltest::StageScope;
 
 namespace {
 
@@ -99,7 +99,7 @@ TEST_F(NoteActionModelTest, RainMoonAndStormRecordsPerLevel) {
     EXPECT_EQ(std::dynamic_pointer_cast<SunVO>(model->evaluateTemp("sun", 6))->psMaxNumParticles, 0);
 
     // In play the storm is always level 1, whatever was bought.
-    model2test::setUpgrades({{"Sun", 5}, {"Rain", 5}, {"Moon", 5}});
+    modeltest::setUpgrades({{"Sun", 5}, {"Rain", 5}, {"Moon", 5}});
     auto storm = std::dynamic_pointer_cast<StormVO>(model->evaluate("storm"));
     ASSERT_TRUE(storm);
     EXPECT_EQ(storm->powerUpLevel, 1);
@@ -109,7 +109,7 @@ TEST_F(NoteActionModelTest, RainMoonAndStormRecordsPerLevel) {
 
 TEST_F(NoteActionModelTest, EvaluateUsesStoredLevelsAndFillsLifecyclesOfEveryFlower) {
     auto flowers = garden->generateFlowerVOVect(2);
-    model2test::setUpgrades({{"Sun", 3}});
+    modeltest::setUpgrades({{"Sun", 3}});
 
     auto sun = std::dynamic_pointer_cast<SunVO>(model->evaluate("sun"));
     ASSERT_TRUE(sun);
@@ -140,7 +140,7 @@ TEST_F(NoteActionModelTest, EvaluateUsesStoredLevelsAndFillsLifecyclesOfEveryFlo
 }
 
 TEST_F(NoteActionModelTest, EnvironmentsPerLevel) {
-    model2test::setUpgrades({{"Rain", 4}});
+    modeltest::setUpgrades({{"Rain", 4}});
     // The design's eight levels, and no weather for a level that is not one.
     const std::map<int, std::vector<std::string>> expected = {{1, {}},
                                                               {2, {"sun", "rain"}},

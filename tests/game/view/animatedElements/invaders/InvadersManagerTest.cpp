@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/utils/ImageUtils.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/invaderModel/InvaderModel.h"
 #include "game/model/invaderModel/InvaderModelVO.h"
 #include "game/model/levelData/NoteType.h"
@@ -220,8 +220,8 @@ TEST_F(InvadersManagerTest, DisposingTheLayerMidFlightLeavesNoCallbackBehind) {
 TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerStage) {
     platform::Juggler::main().purge();
     platform::TweenKit::killAll();
-    model2test::StageScope scope{640, 480};
-    model2test::ScriptedRandom random({0.0, 0.5, 0.5}, 0.5);
+    modeltest::StageScope scope{640, 480};
+    modeltest::ScriptedRandom random({0.0, 0.5, 0.5}, 0.5);
     auto manager = platform::make<InvadersManager>();
     scope.stage->addChild(manager);
     auto model = std::make_shared<InvaderModel>(120, scope.stage);
