@@ -47,13 +47,11 @@ protected:
         env.contentScaleFactor = 2;
         env.stage = stage;
         DatabaseManager().updateNumVisits(4);
-        platform::Juggler::main().purge();
         stage->addChild(root);
         root->init(controller, model);
     }
     void TearDown() override {
         root->dispose();
-        platform::Juggler::main().purge();
         StoreSandbox::TearDown();
     }
 

@@ -91,8 +91,6 @@ class LevelSelectorTest : public StoreSandbox {
 protected:
     void SetUp() override {
         StoreSandbox::SetUp();
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         Atlases::loadAtlases();
         loadMenuSounds();
         auto& env = platform::Environment::current();
@@ -112,8 +110,6 @@ protected:
         if (root_) root_->dispose();
         Assets::MANAGER.setPlayObserver(nullptr);
         Assets::MANAGER.setMixer(nullptr);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         QuorvaleConsts::setWebModeForTests(std::nullopt);
         StoreSandbox::TearDown();
     }

@@ -90,14 +90,10 @@ protected:
         platform::setRandomSource([engine] { return std::uniform_real_distribution<double>(0, 1)(*engine); });
         // Petal detail follows the stored benchmark: the richest, as on a fast device.
         DatabaseManager().updateBenchmark(5000);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         useDevice("desktop");
     }
     void TearDown() override {
         closeStore();
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         if (stage_) stage_->removeChildren(0, -1, true);
         platform::setRandomSource(nullptr);
         platform::Theme::setCurrent(savedTheme_);

@@ -43,13 +43,11 @@ protected:
     void SetUp() override {
         StoreSandbox::SetUp();
         platform::SharingExtension::setInstance(sharing_);
-        SocialMediaService::resetForTests();
         QuorvaleConsts::setWebModeForTests(true);
         platform::setRandomSource([] { return 0.5; });
     }
     void TearDown() override {
         platform::setRandomSource({});
-        SocialMediaService::resetForTests();
         platform::SharingExtension::setInstance(nullptr);
         QuorvaleConsts::setWebModeForTests(std::nullopt);
         StoreSandbox::TearDown();

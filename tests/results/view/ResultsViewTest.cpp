@@ -68,8 +68,6 @@ protected:
     void SetUp() override {
         StoreSandbox::SetUp();
         ASSERT_NE(gltest::context(), nullptr);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         if (!std::filesystem::exists(Assets::MANAGER.root() / "atlases/Quorvale_2x_1.png"))
             GTEST_SKIP() << "no generated assets in " << Assets::MANAGER.root();
         auto& env = platform::Environment::current();
@@ -84,12 +82,8 @@ protected:
         useScreen(DESKTOP);
     }
     void TearDown() override {
-        platform::TweenKit::killAll();
         if (stage_) stage_->removeChildren(0, -1, true);
-        platform::Juggler::main().purge();
         platform::setRandomSource({});
-        AdMobService::resetForTests();
-        SocialMediaService::resetForTests();
         platform::AdvertExtension::setInstance(nullptr);
         platform::SharingExtension::setInstance(nullptr);
         if (savedTheme_) platform::Theme::setCurrent(savedTheme_);

@@ -58,8 +58,6 @@ protected:
         stage_ = platform::make<platform::Stage>(512, 384);
     }
     void TearDown() override {
-        TweenKit::killAll();
-        Juggler::main().purge();
         platform::setRandomSource({});
         platform::Environment::current().contentScaleFactor = savedFactor_;
     }

@@ -52,7 +52,6 @@ protected:
     }
     void TearDown() override {
         platform::setRandomSource({});
-        platform::TweenKit::killAll();
         DatabaseManager().updateBenchmark(0);
     }
 };

@@ -45,7 +45,6 @@ protected:
         DatabaseManager().updateBenchmark(0);
         platform::Perspective::setCurrent(platform::Perspective::forStage(512, 384));
     }
-    void TearDown() override { platform::TweenKit::killAll(); }
 };
 
 }  // namespace

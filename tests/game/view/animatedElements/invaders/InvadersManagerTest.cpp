@@ -21,13 +21,9 @@ namespace {
 class InvadersManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
         platform::setRandomSource([] { return 0.5; });
     }
     void TearDown() override {
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
         platform::setRandomSource({});
         manager->dispose();
     }
@@ -218,8 +214,6 @@ TEST_F(InvadersManagerTest, DisposingTheLayerMidFlightLeavesNoCallbackBehind) {
 // stage of another size than the design one: frames go to the stage and the
 // frame scheduler together.
 TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerStage) {
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
     modeltest::StageScope scope{640, 480};
     modeltest::ScriptedRandom random({0.0, 0.5, 0.5}, 0.5);
     auto manager = platform::make<InvadersManager>();
@@ -280,8 +274,6 @@ TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerS
 
     model->close();
     manager->dispose();
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
 }
 
 }  // namespace
