@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "framework/ui/StarBar.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Stage.h"
+#include "platform/support/GLTestSupport.h"
 
 namespace {
 

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/support/GLTestSupport.h"
 
 using namespace platform;
 

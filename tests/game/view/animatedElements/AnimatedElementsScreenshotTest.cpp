@@ -8,12 +8,12 @@
 #include "game/view/animatedElements/Affirmations.h"
 #include "game/view/animatedElements/invaders/Bird.h"
 #include "game/view/animatedElements/invaders/InvadersManager.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 namespace {
