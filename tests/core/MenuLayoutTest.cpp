@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "framework/ui/Backgrounder.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/vo/LevelResultsVO.h"
 #include "levelSelector/controller/LevelSelectorController.h"
@@ -179,7 +180,8 @@ protected:
         vo->accuracyPercentage = 100;
         vo->longestStreak = 180;
         vo->flowScore = 10;
-        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>());
+        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>(),
+                                                    ImageUtils::appWidth());
         vo->flowerData = garden->generateFlowerVOVect(8);
         garden->close();
         return vo;

@@ -24,6 +24,7 @@
 
 #include "database/DatabaseManager.h"
 #include "database/UserGameDataVO.h"
+#include "game/model/GameModelConsts.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/StoreCodec.h"
 #include "support/FlowerRecords.h"
@@ -149,7 +150,8 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
     };
     if (may.cornerButton) buttons.push_back({device.width - 40, device.height - 25});  // Start, Next, Play
     for (const auto& p : store.upgrade) buttons.push_back(p);
-    for (int level = 1; level <= 8; ++level) buttons.push_back(testsupport::levelTilePoint(name, level));
+    for (int level = 1; level <= GameModelConsts::NUM_LEVELS; ++level)
+        buttons.push_back(testsupport::levelTilePoint(name, level));
     const std::vector<std::string> keys = {"a", "s", "d", "f",     "j",     "k",
                                            "l", "Q", "Z", "SPACE", "ENTER", "ESCAPE"};
 

@@ -92,7 +92,7 @@ TEST(HeadlessRun, TheSplashShowsAfterFourSecondsOfFrames) {
 // The frame of play (from 1) after which the first letter of a note type is on
 // time, in a perfect play in process; 0 when there is none.
 int firstOnTimeFrame(int level, const std::string& noteType) {
-    model2test::LevelHarness h(level, model2test::scoreFile(level));
+    modeltest::LevelHarness h(level, modeltest::scoreFile(level));
     h.begin();
     h.playToEnd();
     for (const auto& letter : h.letters)

@@ -24,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "game/model/GameModelConsts.h"
 #include "support/ScriptedPlayer.h"
 
 namespace {
@@ -237,10 +238,10 @@ TEST_P(JourneyTest, Step) {
               << after->at("inventory").size() << "\n";
 
     // The level selector: the next level added and open, the flag cleared.
-    const std::size_t open = static_cast<std::size_t>(std::min(level + 1, 8));
+    const std::size_t open = static_cast<std::size_t>(std::min(level + 1, GameModelConsts::NUM_LEVELS));
     EXPECT_EQ(after->at("levelHistory").size(), open) << after->at("levelHistory").dump();
     EXPECT_EQ(after->at("levelUnlock"), false);
-    if (level < 8) {
+    if (level < GameModelConsts::NUM_LEVELS) {
         const json* next = historyOf(*after, level + 1);
         ASSERT_TRUE(next) << "level " << level + 1 << " was not opened";
         EXPECT_EQ(next->at("isLocked"), false);
@@ -252,6 +253,7 @@ TEST_P(JourneyTest, Step) {
     if (!HasFailure()) fs::copy_file(dir / "brisolen" / "userGameDataVO.json", dir / "record.json");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, 9), ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, GameModelConsts::NUM_LEVELS + 1),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

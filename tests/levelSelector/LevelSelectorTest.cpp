@@ -14,6 +14,7 @@
 #include "framework/ui/gallery/LevelMarqueeScoreType.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameModelConsts.h"
 #include "game/view/ViewTestSupport.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorEvent.h"
@@ -22,12 +23,12 @@
 #include "levelSelector/view/LevelSelectorView.h"
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
 #include "levelSelector/view/QuorvaleLevelMarqueeGallery.h"
-#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/TouchProcessor.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/support/AppTestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 #include "results/model/ResultsModel.h"
@@ -90,8 +91,6 @@ class LevelSelectorTest : public StoreSandbox {
 protected:
     void SetUp() override {
         StoreSandbox::SetUp();
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         Atlases::loadAtlases();
         loadMenuSounds();
         auto& env = platform::Environment::current();
@@ -111,8 +110,6 @@ protected:
         if (root_) root_->dispose();
         Assets::MANAGER.setPlayObserver(nullptr);
         Assets::MANAGER.setMixer(nullptr);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         QuorvaleConsts::setWebModeForTests(std::nullopt);
         StoreSandbox::TearDown();
     }
@@ -274,8 +271,9 @@ TEST_F(LevelSelectorTest, ItsSoundsComeAsTheTilesEnterAndAreTouchedAndEndWithThe
 
     // A soft "suctionCup" as each tile's entrance starts, 0.15 s apart.
     frames(100);
-    ASSERT_EQ(played_.size(), 9u);
-    for (std::size_t i = 1; i < 9; ++i) {
+    const auto tiles = static_cast<std::size_t>(GameModelConsts::NUM_LEVELS);
+    ASSERT_EQ(played_.size(), tiles + 1);
+    for (std::size_t i = 1; i <= tiles; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(played_[i].name, "suctionCup");
         EXPECT_NEAR(played_[i].at, (i - 1) * 0.15, 1.5 / 60);
@@ -464,10 +462,10 @@ TEST_F(LevelSelectorTest, TwoRoundsFromTheSplashThroughLevelOneAndResultsLeaveTh
 // waiting to enter, or entering, takes it as well as a resting one.
 TEST_F(LevelSelectorTest, EveryOpenTileTakesATapOnEveryFrameOfTheEntrance) {
     std::vector<LevelHistoryVOPtr> history;
-    for (int level = 1; level <= 8; ++level) history.push_back(entry(level, 80));
+    for (int level = 1; level <= GameModelConsts::NUM_LEVELS; ++level) history.push_back(entry(level, 80));
     DatabaseManager().updateUserLevelHistory(history);
     auto& env = platform::Environment::current();
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= GameModelConsts::NUM_LEVELS; ++level) {
         std::vector<int> ignored;
         const auto point = testsupport::levelTilePoint("desktop", level);
         for (int frame = testsupport::kLevelTileFirstTapFrames;

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/model/GameModelConsts.h"
 #include "platform/app/DeviceProfile.h"
 
 // Where to tap a level's tile on the level selector, for tests that drive the
@@ -34,10 +35,11 @@ inline StagePoint stageSizeOf(const std::string& device) {
     return {static_cast<double>(w / factor), static_cast<double>(h / factor)};
 }
 
-// The resting centre of the tile of `level` (1 to 8), in the stage points an
+// The resting centre of the tile of `level` (from 1), in the stage points an
 // input script's "touch" takes.
 inline StagePoint levelTilePoint(const std::string& device, int level) {
-    if (level < 1 || level > 8) throw std::invalid_argument("levels run from 1 to 8");
+    if (level < 1 || level > GameModelConsts::NUM_LEVELS)
+        throw std::invalid_argument("no level " + std::to_string(level));
     const StagePoint stage = stageSizeOf(device);
     const double s = std::min(stage.x / 512, stage.y / 384);
     // Tiles of 108 by 110 points, 10 apart, two rows of four, scaled by s. The

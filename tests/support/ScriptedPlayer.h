@@ -40,7 +40,7 @@
 
 namespace scripted {
 
-using model2test::Answer;
+using modeltest::Answer;
 
 // What the results line says.
 struct Results {
@@ -342,24 +342,24 @@ inline double musicAtTheEndMs(const Score& score) {
 // answered 20 frames after they land.
 inline Schedule schedule(int level, const Plan& plan, bool roundButtons = false) {
     const std::string n = std::to_string(level);
-    model2test::loadAssets(
+    modeltest::loadAssets(
         {{"level" + n + "Backing", platform::AssetKind::Sound, "sounds/level" + n + "Backing.ogg"},
          {"level" + n + "Melody", platform::AssetKind::Sound, "sounds/level" + n + "Melody.ogg"}});
-    const auto file = model2test::scoreFile(level);
+    const auto file = modeltest::scoreFile(level);
     Schedule out;
     if (!file) {
         ADD_FAILURE() << "no score for level " << level;
         return out;
     }
     const Score score = readScore(*file);
-    model2test::LevelHarness h(level, file);
+    modeltest::LevelHarness h(level, file);
     h.defaultAnswer = Answer::Missing;
     h.begin();
     h.playToEnd();
     EXPECT_FALSE(h.model) << "level " << level << " did not end in process";
     EXPECT_EQ(h.letters.size(), score.letters.size()) << "letters made in process against the score's";
 
-    const int half = static_cast<int>(std::lround(h.eighth / 2 / model2test::LevelHarness::kFrame));
+    const int half = static_cast<int>(std::lround(h.eighth / 2 / modeltest::LevelHarness::kFrame));
     std::size_t index = 0;
     for (const Letter& l : score.letters) {
         if (l.tutorial) continue;

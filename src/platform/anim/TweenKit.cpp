@@ -11,7 +11,10 @@ namespace platform {
 namespace {
 bool g_kitGone = false;
 
-struct KitState {
+}  // namespace
+
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
+struct TweenKitState {
     // Every kit tween that has not been killed, by target; declared before the
     // juggler so that the tweens it releases can still find it.
     std::unordered_map<const void*, std::vector<Tween*>> registry;
@@ -19,20 +22,22 @@ struct KitState {
     int disposeObserver = 0;
     int ticker = 0;
 
-    KitState() {
+    TweenKitState() {
         disposeObserver = DisplayObject::addDisposeObserver(
             [](DisplayObject* object) { TweenKit::killTweensOf(TweenTarget::plain(animationKey(object))); });
         ticker = Juggler::main().addTicker([](double dt) { TweenKit::advanceTime(dt); });
     }
-    ~KitState() {
+    ~TweenKitState() {
         g_kitGone = true;
         DisplayObject::removeDisposeObserver(disposeObserver);
         Juggler::main().removeTicker(ticker);
     }
 };
 
-KitState& state() {
-    return AppContext::current().part<KitState>();
+namespace {
+
+TweenKitState& state() {
+    return AppContext::current().part<TweenKitState>();
 }
 }  // namespace
 

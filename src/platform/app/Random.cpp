@@ -6,8 +6,7 @@
 
 namespace platform {
 
-namespace {
-
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct RandomState {
     std::function<double()> source;  // a test's script, when set
     std::mt19937_64 engine{std::random_device{}()};
@@ -15,6 +14,8 @@ struct RandomState {
     // one (a particle system) never shifts the numbers randomNumber() gives after it.
     std::mt19937_64 seeds{std::random_device{}()};
 };
+
+namespace {
 
 std::function<double()>& overrideSource() {
     return AppContext::current().state<RandomState>().source;

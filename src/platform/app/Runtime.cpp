@@ -114,6 +114,14 @@ Runtime* Runtime::current() {
     return gCurrent;
 }
 
+bool Runtime::musicKeepsTime() {
+    if (gCurrent == nullptr) return false;
+    const FrameDriver& driver = gCurrent->frameDriver();
+    if (driver.paced()) return true;
+    const SoundMixer* mixer = SoundMixer::mainIfMade();
+    return driver.fixedStep() && mixer != nullptr && mixer->onFrameClock();
+}
+
 bool Runtime::init() {
     if (initialized_) return error_.empty();
     initialized_ = true;

@@ -43,6 +43,12 @@ public:
 
     // The runtime being run, or null.
     static Runtime* current();
+    // Whether the main mixer's play positions are a clock worth following: where
+    // it plays by itself in real time beside a real-time frame driver, or where it
+    // moves by exactly the frames' time (the frame clock under the fixed step).
+    // Frames fed by hand, with a device playing on in real time beside them, and
+    // no runtime at all, keep to frame time.
+    static bool musicKeepsTime();
 
     // Applies the device profile and fills Environment, opens the window and the
     // GL context, makes the stage. False (with the reason in error()) when the

@@ -20,12 +20,13 @@
 
 namespace platform {
 
-namespace {
-
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct OpenStores {
     std::unordered_map<std::string, std::shared_ptr<LocalStore>> stores;
     std::shared_ptr<StoreFileWriter> writer = std::make_shared<AtomicFileWriter>();
 };
+
+namespace {
 
 std::unordered_map<std::string, std::shared_ptr<LocalStore>>& openStores() {
     return AppContext::current().state<OpenStores>().stores;

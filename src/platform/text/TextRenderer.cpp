@@ -54,6 +54,9 @@ std::string findFontFile(const char* file) {
     return {};
 }
 
+}  // namespace
+
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 // Open fonts by face, pixel size and outline; SDL_ttf is started on first use and closed at exit.
 class FontCache {
 public:
@@ -116,6 +119,8 @@ private:
     std::map<std::tuple<std::size_t, int, int>, TTF_Font*> fonts_;
     std::set<std::string> unknownNames_;
 };
+
+namespace {
 
 int pixelSizeFor(const TextFormat& format, int factor) {
     return std::max(1, static_cast<int>(std::lround(format.fontSize * std::max(1, factor))));

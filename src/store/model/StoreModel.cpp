@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdint>
-#include <iostream>
 #include <limits>
 
 #include "assets/Assets.h"
 #include "framework/utils/DisplayObjectUtils.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorModel.h"
+#include "platform/app/RunReport.h"
 #include "store/StoreTextures.h"
 #include "store/model/StoreModelConsts.h"
 #include "store/model/StoreModelEvent.h"
@@ -171,8 +171,8 @@ void StoreModel::processPurchase(const std::shared_ptr<BuyButtonPressedVO>& requ
             db.updateUserUpgrades(std::move(upgrades));
         });
         // One line per trade for the scripted runs, which check the record's sums against them.
-        std::cout << "Store: bought " << kind << " level " << level + 1 << " for " << price << ", currency "
-                  << db.getUserCurrency() << std::endl;
+        platform::RunReport() << "Store: bought " << kind << " level " << level + 1 << " for " << price
+                              << ", currency " << db.getUserCurrency();
     }
     refreshUpgradeItems();
 }
@@ -206,7 +206,7 @@ void StoreModel::processSale(const InventoryItemVOPtr& tile) {
         db.updateUserIntenvory(std::move(stored));
         db.updateUserCurrency(addCoins(db.getUserCurrency(), value));
     });
-    std::cout << "Store: sold a flower for " << value << ", currency " << db.getUserCurrency() << std::endl;
+    platform::RunReport() << "Store: sold a flower for " << value << ", currency " << db.getUserCurrency();
 
     auto vo = std::make_shared<InventoryItemsRefreshVO>();
     vo->type = StoreModelEvent::INVENTORY_ITEMS_REFRESHED;

@@ -7,12 +7,12 @@
 #include "framework/tests/Benchmarker.h"
 #include "framework/tests/BenchmarkerVO.h"
 #include "framework/ui/Backgrounder.h"
-#include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/support/AppTestSupport.h"
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "assets/QuorvaleContent.h"
+#include "game/model/GameModelConsts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/StoreSandbox.h"
 
@@ -71,8 +73,8 @@ void expectStored(const nlohmann::json& record, int level, const scripted::Resul
     EXPECT_EQ(entry->at("flow"), std::max(kBestFlowBefore, static_cast<int>(results.flow)))
         << "the best flow";
     EXPECT_EQ(record.at("inventory").size(), static_cast<std::size_t>(scripted::flowersOfLevel(level)));
-    // The newest open level played above 75% opens the next, unless all eight are open.
-    EXPECT_EQ(record.at("levelUnlock"), results.accuracy > 75 && level < 8);
+    // The newest open level played above 75% opens the next, unless every level is open.
+    EXPECT_EQ(record.at("levelUnlock"), results.accuracy > 75 && level < GameModelConsts::NUM_LEVELS);
 }
 
 struct LevelPlayCase {
@@ -124,10 +126,12 @@ TEST_P(LevelPlayTest, PlayedOnScreenByAScriptedPlayer) {
 
 std::vector<LevelPlayCase> levelPlayCases() {
     std::vector<LevelPlayCase> cases;
-    for (int level = 1; level <= 8; ++level) cases.push_back({level, false, false});
+    for (const auto& row : QuorvaleContent::LEVELS) cases.push_back({row.number, false, false});
+    // On the desktop's keys: the first level with misses, the last perfectly and with misses.
+    const int last = GameModelConsts::NUM_LEVELS;
     cases.push_back({1, false, true});
-    cases.push_back({8, true, true});
-    cases.push_back({8, false, true});
+    cases.push_back({last, true, true});
+    cases.push_back({last, false, true});
     return cases;
 }
 

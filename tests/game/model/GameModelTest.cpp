@@ -19,8 +19,8 @@
 #include "results/controller/ResultsController.h"
 #include "results/model/ResultsModel.h"
 
-using model2test::Answer;
-using model2test::LevelHarness;
+using modeltest::Answer;
+using modeltest::LevelHarness;
 
 namespace {
 
@@ -44,10 +44,32 @@ LevelResultsVOPtr resultsOf(const LevelHarness& h) {
     return model ? model->levelResultsVO() : nullptr;
 }
 
+// The beat clock follows the backing only while the policy the model was given says the music
+// keeps time; it asks afresh every time.
+TEST_F(GameModelTest, MusicTimeIsTheBackingsOnlyWhileTheGivenPolicySaysTheMusicKeepsTime) {
+    modeltest::loadAssets({{"level4Backing", platform::AssetKind::Sound, "sounds/level4Backing.ogg"},
+                           {"level4Melody", platform::AssetKind::Sound, "sounds/level4Melody.ogg"}});
+    bool keepsTime = false;
+    int asked = 0;
+    LevelHarness h(4, modeltest::scoreFile(4), [&] {
+        ++asked;
+        return keepsTime;
+    });
+    h.begin();
+    while (h.model && h.lastTick < 2) h.frame();
+    ASSERT_TRUE(h.model);
+    ASSERT_TRUE(h.model->backingChannel()->isPlaying());
+    asked = 0;
+    EXPECT_FALSE(h.model->musicTime());
+    keepsTime = true;
+    EXPECT_TRUE(h.model->musicTime());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
-    model2test::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
-                            {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
-    LevelHarness h(1, model2test::scoreFile(1));
+    modeltest::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
+                           {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
+    LevelHarness h(1, modeltest::scoreFile(1));
     // The thirteen letters after the tutorial chain.
     h.plan = {Answer::Perfect, Answer::Late,    Answer::Perfect, Answer::Perfect, Answer::Perfect,
               Answer::Perfect, Answer::Perfect, Answer::Wrong,   Answer::Missing, Answer::Perfect,
@@ -152,8 +174,8 @@ TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
 }
 
 TEST_F(GameModelTest, WeatherLevelAppendsEveryCaughtRecordToEveryFlower) {
-    model2test::setUpgrades({{"Sun", 3}, {"Rain", 2}});
-    LevelHarness h(2, model2test::scoreFile(2));
+    modeltest::setUpgrades({{"Sun", 3}, {"Rain", 2}});
+    LevelHarness h(2, modeltest::scoreFile(2));
     h.begin();
     auto view = h.all<InitViewComponentsVO>("initViewComponents")[0];
     ASSERT_EQ(view->environmentVOs.size(), 2u);

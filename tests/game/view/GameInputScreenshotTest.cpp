@@ -8,9 +8,9 @@
 #include "game/view/keyboard/Keyboard.h"
 #include "game/view/letterDropper/Letter.h"
 #include "game/view/letterDropper/LetterDropper.h"
-#include "platform/GLTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/GameAtlases.h"
 #include "support/Snapshot.h"
 

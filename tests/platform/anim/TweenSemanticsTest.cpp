@@ -331,14 +331,7 @@ std::vector<Case> cases() {
     };
 }
 
-class TweenSemantics : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        TweenKit::killAll();
-        Juggler::main().purge();
-    }
-    void TearDown() override { SetUp(); }
-};
+class TweenSemantics : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TweenSemantics, Plays) {
     const Case& tc = GetParam();
@@ -408,7 +401,6 @@ struct Bendable {
 };
 
 TEST(TweenKitCustomProperty, DrivesAPlainObjectAndStopsWhenItIsGone) {
-    TweenKit::killAll();
     auto petal = std::make_shared<Bendable>();
     Bendable* raw = petal.get();
     int completions = 0;
@@ -427,7 +419,6 @@ TEST(TweenKitCustomProperty, DrivesAPlainObjectAndStopsWhenItIsGone) {
 }
 
 TEST(TweenKitDisposal, DisposingAContainerDropsTheTweensOfItsChildren) {
-    TweenKit::killAll();
     auto parent = make<Sprite>();
     auto child = make<Quad>(5, 5);
     parent->addChild(child);
@@ -441,7 +432,6 @@ TEST(TweenKitDisposal, DisposingAContainerDropsTheTweensOfItsChildren) {
 }
 
 TEST(TweenKitClip, TweensTheClipRectangleX) {
-    TweenKit::killAll();
     auto sprite = make<Sprite>();
     sprite->setClipRect(Rectangle{0, 0, 20, 10});
     TweenKit::to(sprite, 1, {.props = {TweenProp::clipX(-20)}, .ease = Ease::linear});

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"
@@ -15,6 +14,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Screenshot.h"
+#include "platform/support/AppTestSupport.h"
 #include "support/TestOutput.h"
 
 using namespace platform;

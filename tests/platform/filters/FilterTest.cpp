@@ -3,7 +3,6 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -11,6 +10,7 @@
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/support/GLTestSupport.h"
 
 using namespace platform;
 using gltest::kSize;

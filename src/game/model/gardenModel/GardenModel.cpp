@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "framework/utils/ColorUtils.h"
-#include "framework/utils/ImageUtils.h"
 #include "framework/utils/MathUtils.h"
 #include "game/model/gardenModel/GardenModelConsts.h"
 #include "game/model/gardenModel/GardenModelEvent.h"
@@ -20,8 +19,8 @@ double U(double low, double high, bool round = false) {
 }
 }  // namespace
 
-GardenModel::GardenModel(std::weak_ptr<platform::EventDispatcher> stage)
-    : _orbitOuterWidth(ImageUtils::appWidth()) {
+GardenModel::GardenModel(std::weak_ptr<platform::EventDispatcher> stage, int stageWidth)
+    : _orbitOuterWidth(stageWidth) {
     if (auto s = stage.lock()) {
         // The subscription belongs to our own event manager, which drops it
         // when we close or go.

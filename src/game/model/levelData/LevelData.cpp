@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "assets/Assets.h"
+#include "assets/QuorvaleContent.h"
 #include "game/model/levelData/TutorialData.h"
 #include "game/model/scoreParser/ScoreNoteActionParser.h"
 #include "game/model/scoreParser/ScoreNoteActionType.h"
@@ -136,7 +137,7 @@ const char* const LevelData::SENTENCE =
     "its bright face towards morning";
 
 std::string LevelData::scoreName(int level) {
-    return "level" + std::to_string(level) + "Score";
+    return QuorvaleContent::levelAsset(level, "Score");
 }
 
 std::string LevelData::validate(const nlohmann::json& score) {
@@ -192,5 +193,5 @@ LevelData::LevelData(int level, const nlohmann::json& score)
       _level(level),
       _bpm(static_cast<int>(std::trunc(score.at("tempo").get<double>()))),
       _musicalScore(playableSteps(score.at("beatActions"))),
-      _backingTrack("level" + std::to_string(level) + "Backing"),
-      _melody("level" + std::to_string(level) + "Melody") {}
+      _backingTrack(QuorvaleContent::levelAsset(level, "Backing")),
+      _melody(QuorvaleContent::levelAsset(level, "Melody")) {}

@@ -6,13 +6,15 @@
 #include <limits>
 #include <unordered_map>
 
+#include "framework/core/ContextPieces.h"
 #include "platform/app/AppContext.h"
 
-namespace {
-
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
 struct SplitCount {
     std::size_t items = 0;
 };
+
+namespace {
 
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;

@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assets/Assets.h"
+#include "assets/QuorvaleContent.h"
 #include "framework/utils/AppUtils.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/ImageUtils.h"
@@ -40,7 +41,7 @@ Letter::Letter(const NoteDropVO& noteDropVO)
       _noteType(noteDropVO.scoreNoteVO ? noteDropVO.scoreNoteVO->noteType : std::string()),
       _arrowDirectionRight(noteDropVO.arrowDirectionRight) {
     _tokenPicture = platform::make<platform::Sprite>();
-    if (auto image = picture(_noteType + "Token")) _tokenPicture->addChild(image);
+    if (auto image = picture(QuorvaleContent::tokenPicture(_noteType))) _tokenPicture->addChild(image);
     ImageUtils::centerRegistrationPoint(_tokenPicture);
     _tokenPicture->setX(_tokenPicture->width() / 2);
     addChild(_tokenPicture);

@@ -103,8 +103,6 @@ TEST(LevelMarqueeTest, StarsLightOneForEachPointOfTheResultUpToThree) {
 class LevelMarqueeGalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         stage_ = platform::make<platform::Stage>(512, 384);
         platform::Environment::current().stage = stage_;
         touches_.setStage(stage_);
@@ -120,11 +118,7 @@ protected:
         gallery_->populate(list);
         tiles_ = gallery_->items();
     }
-    void TearDown() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
-        platform::Environment::current() = saved_;
-    }
+    void TearDown() override { platform::Environment::current() = saved_; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             stage_->advanceTime(1.0 / 60);

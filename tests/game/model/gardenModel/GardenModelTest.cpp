@@ -4,8 +4,9 @@
 #include <limits>
 #include <map>
 
+#include "assets/QuorvaleContent.h"
 #include "framework/utils/ColorUtils.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
@@ -13,8 +14,8 @@
 #include "store/model/StoreModelConsts.h"
 #include "support/FlowerRecords.h"
 
-using model2test::ScriptedRandom;
-using model2test::StageScope;
+using modeltest::ScriptedRandom;
+using modeltest::StageScope;
 
 namespace {
 
@@ -36,8 +37,9 @@ struct GardenWatch {
 TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
     for (auto [width, first, second] : {std::tuple{512.0, 192, 256}, std::tuple{480.0, 180, 240}}) {
         StageScope scope(width, 320);
-        for (int level = 1; level <= 8; ++level) {
-            auto garden = std::make_shared<GardenModel>(scope.stage);
+        for (const auto& row : QuorvaleContent::LEVELS) {
+            const int level = row.number;
+            auto garden = std::make_shared<GardenModel>(scope.stage, static_cast<int>(width));
             GardenWatch watch(*garden);
             auto flowers = garden->generateFlowerVOVect(level);
             ASSERT_EQ(flowers.size(), level == 1 ? 1u : 2u) << "level " << level;
@@ -55,12 +57,12 @@ TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
 
 TEST_F(GardenModelTest, DrawsEachFieldInOrderFromTheRandomSource) {
     StageScope scope;
-    model2test::setUpgrades({{"Sun", 5}, {"Rain", 2}, {"Seed", 4}});
+    modeltest::setUpgrades({{"Sun", 5}, {"Rain", 2}, {"Seed", 4}});
     // speed, ring rate, thickness, variation, offset, petals, receptacle colour,
     // radius, petal line, rotation, sides, height, width, colour, fractal.
     ScriptedRandom random(
         {0.0, 1.0 - 1e-12, 0.5, 0.999, 0.25, 0.95, 0.5, 0.999, 0.5, 0.5, 0.3, 0.999, 0.0, 0.5, 0.6});
-    GardenModel garden(scope.stage);
+    GardenModel garden(scope.stage, 512);
     auto flower = garden.generateNewFlowerData();
     EXPECT_DOUBLE_EQ(flower->speedMultiplier, -0.75);
     EXPECT_NEAR(garden.ringRotationRate(flower), 0.25, 1e-9);
@@ -94,7 +96,7 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     std::map<int, int> petals;
     {
         ScriptedRandom random;
-        GardenModel garden(scope.stage);
+        GardenModel garden(scope.stage, 512);
         for (int i = 0; i < 100; ++i) {
             double r = (i + 0.5) / 100;
             random.push({0.5, 0.5, 0.5, 0.5, 0.5, r});
@@ -112,12 +114,12 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     for (Case c :
          {Case{1, 0.0, 5, 44}, Case{1, 0.999, 8, 99}, Case{5, 0.0, 7, 60}, Case{5, 0.999, 12, 135}}) {
         if (c.sun > 1) {
-            model2test::setUpgrades({{"Sun", c.sun}});
+            modeltest::setUpgrades({{"Sun", c.sun}});
         } else {
-            model2test::setUpgrades({});
+            modeltest::setUpgrades({});
         }
         ScriptedRandom random({}, c.r);
-        GardenModel garden(scope.stage);
+        GardenModel garden(scope.stage, 512);
         auto flower = garden.generateNewFlowerData();
         EXPECT_EQ(flower->receptacleVO->radius, c.radius) << "sun " << c.sun << " r " << c.r;
         EXPECT_EQ(flower->petalVO->height, c.height) << "sun " << c.sun << " r " << c.r;
@@ -130,10 +132,10 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
 TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
     StageScope scope;
     for (int level = 1; level <= StoreModelConsts::UPGRADE_LIMIT; ++level) {
-        model2test::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
+        modeltest::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
         for (double r : {0.0, 0.25, 0.5, 0.75, 1 - 1e-12}) {
             ScriptedRandom random({}, r);
-            GardenModel garden(scope.stage);
+            GardenModel garden(scope.stage, 512);
             auto flower = garden.generateNewFlowerData();
             flower->accuracy = 100;
             EXPECT_EQ(flower->fieldsOutsideGarden(), std::vector<std::string>{})
@@ -149,7 +151,7 @@ TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
 TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
     StageScope scope;
     ScriptedRandom random({}, 0.5);
-    auto garden = std::make_shared<GardenModel>(scope.stage);
+    auto garden = std::make_shared<GardenModel>(scope.stage, 512);
     GardenWatch watch(*garden);
     scope.stage->advanceTime(0.5);
     ASSERT_EQ(watch.reports.size(), 1u);
@@ -184,7 +186,7 @@ TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
 
 TEST_F(GardenModelTest, EveryFlowerGetsTheSameRecordObject) {
     StageScope scope;
-    GardenModel garden(scope.stage);
+    GardenModel garden(scope.stage, 512);
     auto flowers = garden.generateFlowerVOVect(2);
     auto grow = std::make_shared<GrowVO>();
     garden.updateFlowerLifeCycles(grow);

@@ -14,6 +14,7 @@
 #include <memory>
 #include <vector>
 
+#include "framework/utils/ImageUtils.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelHarness.h"
 #include "game/model/metronome/Metronome.h"
@@ -38,10 +39,11 @@ TEST(MusicClockTest, BeatClockKeepsToTheBackingInRealTimeAndMendsAStall) {
         GTEST_SKIP() << "the mixer was opened on another driver earlier in this process";
 
     // Level 4: no tutorial step, 150 bpm, so tick 0 and the backing come 4 s after the start.
-    model2test::loadAssets({{"level4Backing", platform::AssetKind::Sound, "sounds/level4Backing.ogg"},
-                            {"level4Melody", platform::AssetKind::Sound, "sounds/level4Melody.ogg"}});
-    auto model = std::make_shared<GameModel>(4, runtime.stage(), runtime.events());
-    model->setScore(model2test::scoreFile(4));
+    modeltest::loadAssets({{"level4Backing", platform::AssetKind::Sound, "sounds/level4Backing.ogg"},
+                           {"level4Melody", platform::AssetKind::Sound, "sounds/level4Melody.ogg"}});
+    auto model = std::make_shared<GameModel>(4, runtime.stage(), runtime.events(), ImageUtils::appWidth(),
+                                             platform::Runtime::musicKeepsTime);
+    model->setScore(modeltest::scoreFile(4));
     model->init();
     ASSERT_TRUE(model->levelData());
     auto clock = model->metronome();

@@ -8,7 +8,6 @@
 #include "core/Strip3dBend.h"
 #include "database/DatabaseManager.h"
 #include "game/view/animatedElements/garden/Flower.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Random.h"
@@ -18,6 +17,7 @@
 #include "platform/draw/Raster.h"
 #include "platform/draw/VectorGraphics.h"
 #include "platform/render/Painter.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/FlowerRecords.h"
 #include "support/Snapshot.h"
 
@@ -52,7 +52,6 @@ protected:
     }
     void TearDown() override {
         platform::setRandomSource({});
-        platform::TweenKit::killAll();
         DatabaseManager().updateBenchmark(0);
     }
 };
