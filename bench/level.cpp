@@ -19,6 +19,7 @@
 #include "game/model/noteDropModel/NoteDropModel.h"
 #include "game/model/vo/LevelResultsVO.h"
 #include "platform/app/Environment.h"
+#include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
 #include "results/model/ResultsModel.h"
 
@@ -37,7 +38,7 @@ Run playLevel(int level, const std::shared_ptr<const nlohmann::json>& score, boo
     auto stage = std::make_shared<platform::Stage>(512, 384);
     platform::Environment::current().stage = stage;
     auto native = std::make_shared<platform::NativeEventDispatcher>();
-    auto model = std::make_shared<GameModel>(level, stage, native);
+    auto model = std::make_shared<GameModel>(level, stage, native, 512, platform::Runtime::musicKeepsTime);
     model->setScore(score);
     std::shared_ptr<LevelResultsVO> results;
     model->addEventListener("update", [&](platform::Event& e) {

@@ -14,6 +14,7 @@
 #include "assetgen/SoundFontSynth.h"
 #include "assetgen/SoundSteps.h"
 #include "assetgen/StandaloneSound.h"
+#include "assets/QuorvaleContent.h"
 
 int main(int argc, char** argv) {
     const char* env = std::getenv("BRISOLEN_ASSETS");
@@ -22,7 +23,7 @@ int main(int argc, char** argv) {
                                                                                     : "assets"};
     std::printf("%-6s %7s %9s %10s %6s %12s %11s %9s  %s\n", "level", "LUFS", "air dB", "top/bar", "stray",
                 "onset min dB", "onsets under", "drop LU", "faults");
-    for (int level = 1; level <= assetgen::kLevelCount; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         const assetgen::ShippedLevel l = assetgen::checkShippedLevel(context, level);
         const assetgen::LevelMusic::Figures& f = l.figures;
         std::printf("%-6d %7.1f %9.1f %10.1f %6d %12.1f %10.0f%% %9.1f  %zu\n", level, l.loudness, f.airDb,

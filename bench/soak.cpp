@@ -41,6 +41,7 @@
 #include "results/model/ResultsModel.h"
 #include "splash/model/SplashModel.h"
 #include "store/model/StoreModel.h"
+#include "support/LevelTiles.h"
 #include "support/SeededRecord.h"
 
 namespace {
@@ -132,8 +133,8 @@ int main(int argc, char** argv) {
             // The menus' buttons, at a steady pace once each scene has settled.
             if (scene == "splash" && sceneFrames % 120 == 0) tap(w - 40, h - 25);
             if (scene == "selector" && sceneFrames % 120 == 0) {
-                const double s = std::min(w / 512, h / 384);
-                tap(w / 2 - 445 * s / 2 + 50 * s, h / 2 - 225 * s / 2 + 50 * s);  // level 1's tile
+                const auto tile = testsupport::levelTilePoint(device, 1);
+                tap(tile.x, tile.y);
             }
             if (scene == "level") {
                 if (sceneFrames < 400 && sceneFrames % 60 == 0) tap(w / 2, h / 2);  // "Start!"

@@ -1,5 +1,5 @@
 // The input-script parser: any text gives actions in frame order within the
-// frame bound, each handed out once.
+// frame bound, each handed out once, and short messages for its bad lines.
 #include <cstdint>
 #include <cstdlib>
 #include <string_view>
@@ -21,6 +21,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         previous = action.frame;
     }
+    // A bad line is told with a short quote of it, however long the line.
+    for (const std::string& error : errors)
+        if (error.size() > 200) std::abort();
     for (const platform::InputAction& action : script.actions()) handed += script.take(action.frame).size();
     if (handed != script.actions().size() || !script.finished()) std::abort();
     return 0;

@@ -28,8 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         auto action = step.find("action");
         if (action == step.end() || !action->is_string()) continue;
         const std::string& text = action->get_ref<const std::string&>();
-        for (const std::string& key : ScoreNoteActionParser::getActions(text))
-            ScoreNoteActionParser::getIntValueFromAction(text, key);
+        // As the game model reads it: once, item by item.
+        if (ScoreNoteActionParser::getActionItems(text).size() !=
+            ScoreNoteActionParser::getActions(text).size())
+            std::abort();
     }
     auto parser = std::make_shared<ScoreParser>(steps);
     ScoreParser* raw = parser.get();

@@ -16,9 +16,6 @@ export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 export BRISOLEN_ASSETS="$build/assets" BRISOLEN_FIXTURES="$root/tests/fixtures" BRISOLEN_BINARY="$build/brisolen"
 export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
-if grep -q 'BRISOLEN_SANITIZE:BOOL=ON' "$build/CMakeCache.txt" 2>/dev/null; then
-  export ASAN_OPTIONS=detect_leaks=0
-fi
 
 echo "one-process test rounds: seed $seed"
 status=0

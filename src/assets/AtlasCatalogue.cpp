@@ -2,12 +2,13 @@
 
 #include <string>
 
-platform::AssetCatalogue makeAtlasCatalogue(int factor, int count) {
+#include "assets/QuorvaleContent.h"
+
+platform::AssetCatalogue makeAtlasCatalogue(int factor) {
     using platform::AssetKind;
-    std::string prefix = "Quorvale_" + std::to_string(factor) + "x_";
-    platform::AssetCatalogue c{"QuorvaleAssets" + std::to_string(factor) + "x", {}};
-    for (int n = 1; n <= count; ++n) {
-        std::string name = prefix + std::to_string(n);
+    platform::AssetCatalogue c{QuorvaleContent::atlasCatalogueName(factor), {}};
+    for (int n = 1; n <= QuorvaleContent::atlasCount(factor); ++n) {
+        std::string name = QuorvaleContent::atlasName(factor, n);
         c.entries.push_back({name, AssetKind::AtlasPicture, "atlases/" + name + ".png"});
         c.entries.push_back({name + "Xml", AssetKind::AtlasDescription, "atlases/" + name + ".xml"});
     }

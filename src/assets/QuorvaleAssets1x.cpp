@@ -2,4 +2,4 @@
 
 #include "assets/AtlasCatalogue.h"
 
-const platform::AssetCatalogue QuorvaleAssets1x = makeAtlasCatalogue(1, 1);
+const platform::AssetCatalogue QuorvaleAssets1x = makeAtlasCatalogue(1);

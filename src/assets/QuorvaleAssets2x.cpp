@@ -2,4 +2,4 @@
 
 #include "assets/AtlasCatalogue.h"
 
-const platform::AssetCatalogue QuorvaleAssets2x = makeAtlasCatalogue(2, 1);
+const platform::AssetCatalogue QuorvaleAssets2x = makeAtlasCatalogue(2);

@@ -2,4 +2,4 @@
 
 #include "assets/AtlasCatalogue.h"
 
-const platform::AssetCatalogue QuorvaleAssets4x = makeAtlasCatalogue(4, 3);
+const platform::AssetCatalogue QuorvaleAssets4x = makeAtlasCatalogue(4);

@@ -11,67 +11,78 @@
 using platform::Sprite3D;
 
 Strip3dBend::Strip3dBend(const platform::VectorNode& source, unsigned segments, unsigned axis, double offset)
-    : axis_(axis == 1 ? 1 : 0), offset_(offset) {
+    : _axis(axis == 1 ? 1 : 0), _offset(offset) {
     const unsigned n = std::max(1u, segments);
-    if (axis_ == 0)
-        segmentsW_ = n;
+    if (_axis == 0)
+        _segmentsW = n;
     else
-        segmentsH_ = n;
+        _segmentsH = n;
 
-    // Both sides are rounded up to a multiple of N, whichever the axis, so the
-    // strips are whole pixels and a 0-sized picture still gives a 1-strip-high raster.
-    const int rawW = std::max(0, static_cast<int>(source.width()));
-    const int rawH = std::max(0, static_cast<int>(source.height()));
-    sourceW_ = static_cast<unsigned>(std::max<int>(n, MathUtils::getNearestMultiple(rawW, n, true)));
-    sourceH_ = static_cast<unsigned>(std::max<int>(n, MathUtils::getNearestMultiple(rawH, n, true)));
-    wide_ = sourceW_ / segmentsW_;
-    high_ = sourceH_ / segmentsH_;
+    // The raster holds the whole picture: from the origin, or from further up and left where the
+    // picture reaches there, to its right and bottom edges, in whole pixels. A stroke reaches half
+    // its width past the points it joins, and a petal's leftmost and topmost points (often whole
+    // sides) lie on the axes: cut at the origin, those sides drew at half their weight, hairlines
+    // along the strips' edges that met round a flower's centre in thin squares. Both sides are then
+    // rounded up to a multiple of N, whichever the axis, so the strips are whole pixels and a
+    // 0-sized picture still gives a 1-strip-high raster.
+    const platform::Rectangle drawn = source.getBounds();
+    const bool empty = !(drawn.width > 0 && drawn.height > 0);
+    const int left = empty ? 0 : std::min(0, static_cast<int>(std::floor(drawn.x)));
+    const int top = empty ? 0 : std::min(0, static_cast<int>(std::floor(drawn.y)));
+    const int rawW = empty ? 0 : std::max(0, static_cast<int>(std::ceil(drawn.right())) - left);
+    const int rawH = empty ? 0 : std::max(0, static_cast<int>(std::ceil(drawn.bottom())) - top);
+    _sourceW = static_cast<unsigned>(std::max<int>(n, MathUtils::getNearestMultiple(rawW, n, true)));
+    _sourceH = static_cast<unsigned>(std::max<int>(n, MathUtils::getNearestMultiple(rawH, n, true)));
+    _wide = _sourceW / _segmentsW;
+    _high = _sourceH / _segmentsH;
 
-    plane_ = platform::make<Sprite3D>();
-    strips_.resize(segmentsW_ * segmentsH_);
-    textures_.reserve(strips_.size());
+    _plane = platform::make<Sprite3D>();
+    _strips.resize(_segmentsW * _segmentsH);
+    _textures.reserve(_strips.size());
     {
-        const auto full = platform::rasterize(source, static_cast<int>(sourceW_), static_cast<int>(sourceH_));
-        for (unsigned c = 0; c < segmentsW_; ++c) {
-            for (unsigned r = 0; r < segmentsH_; ++r) {
-                platform::Raster piece(static_cast<int>(wide_), static_cast<int>(high_));
+        const auto full = platform::rasterize(
+            source, static_cast<int>(_sourceW), static_cast<int>(_sourceH),
+            platform::Matrix::translation(-static_cast<double>(left), -static_cast<double>(top)));
+        for (unsigned c = 0; c < _segmentsW; ++c) {
+            for (unsigned r = 0; r < _segmentsH; ++r) {
+                platform::Raster piece(static_cast<int>(_wide), static_cast<int>(_high));
                 piece.copyPixels(*full,
-                                 {static_cast<double>(c * wide_), static_cast<double>(r * high_),
-                                  static_cast<double>(wide_), static_cast<double>(high_)},
+                                 {static_cast<double>(c * _wide), static_cast<double>(r * _high),
+                                  static_cast<double>(_wide), static_cast<double>(_high)},
                                  {0, 0});
                 auto texture = platform::textureFromRaster(piece, kStripTextureScale, true);
-                textures_.push_back(texture);
+                _textures.push_back(texture);
                 auto image = platform::make<platform::Image>(texture);
                 auto holder = platform::make<platform::Sprite>();
                 holder->addChild(image);
                 holder->flatten();
                 auto strip = platform::make<Sprite3D>();
                 strip->addChild(holder);
-                plane_->addChild(strip);
-                strips_[c * segmentsH_ + r] = strip;
+                _plane->addChild(strip);
+                _strips[c * _segmentsH + r] = strip;
             }
         }
     }  // the full raster goes here: only the strips are kept
 
     // Measured while every strip still lies at the origin: one strip's shown size.
-    sourceW_ = static_cast<unsigned>(plane_->width());
-    sourceH_ = static_cast<unsigned>(plane_->height());
-    plane_->setX(-static_cast<double>(sourceW_) * 0.5);
-    plane_->setY(-static_cast<double>(sourceH_) * 0.5);
-    plane_->setZ(0);
-    addChild(plane_);
+    _sourceW = static_cast<unsigned>(_plane->width());
+    _sourceH = static_cast<unsigned>(_plane->height());
+    _plane->setX(-static_cast<double>(_sourceW) * 0.5);
+    _plane->setY(-static_cast<double>(_sourceH) * 0.5);
+    _plane->setZ(0);
+    addChild(_plane);
 }
 
 void Strip3dBend::setBend(double amount) {
-    currentBend_ = amount;
-    if (!plane_) return;
-    if (axis_ == 0)
+    _currentBend = amount;
+    if (!_plane) return;
+    if (_axis == 0)
         placeAlongX(amount);
     else
         placeAlongY(amount);
-    const double w = static_cast<double>(sourceW_), h = static_cast<double>(sourceH_);
-    plane_->setX(-w * 0.5 + (w - plane_->width()) * offset_);
-    plane_->setY(-h * 0.5 + (h - plane_->height()) * offset_);
+    const double w = static_cast<double>(_sourceW), h = static_cast<double>(_sourceH);
+    _plane->setX(-w * 0.5 + (w - _plane->width()) * _offset);
+    _plane->setY(-h * 0.5 + (h - _plane->height()) * _offset);
 }
 
 namespace {
@@ -90,18 +101,18 @@ double curlSign(unsigned index, double offset, unsigned count, double amount) {
 }  // namespace
 
 void Strip3dBend::placeAlongX(double amount) {
-    const double side = wide_;
+    const double side = _wide;
     double x = 0, z = 0;
-    for (unsigned c = 0; c < segmentsW_; ++c) {
-        const double sign = curlSign(c, offset_, segmentsW_, amount);
+    for (unsigned c = 0; c < _segmentsW; ++c) {
+        const double sign = curlSign(c, _offset, _segmentsW, amount);
         if (c > 0) {
-            const auto& p = strips_[(c - 1) * segmentsH_];
+            const auto& p = _strips[(c - 1) * _segmentsH];
             x = p->x() + std::cos(p->rotationY()) * side;
             z = p->z() + depthStep(side, p->rotationY()) * sign;
         }
-        const double angle = M_PI * amount * (static_cast<double>(c) / segmentsW_ - offset_);
-        for (unsigned r = 0; r < segmentsH_; ++r) {
-            const auto& strip = strips_[c * segmentsH_ + r];
+        const double angle = M_PI * amount * (static_cast<double>(c) / _segmentsW - _offset);
+        for (unsigned r = 0; r < _segmentsH; ++r) {
+            const auto& strip = _strips[c * _segmentsH + r];
             strip->setRotationY(angle);
             strip->setX(x);
             strip->setZ(z);
@@ -110,18 +121,18 @@ void Strip3dBend::placeAlongX(double amount) {
 }
 
 void Strip3dBend::placeAlongY(double amount) {
-    const double side = high_;
-    for (unsigned c = 0; c < segmentsW_; ++c) {
+    const double side = _high;
+    for (unsigned c = 0; c < _segmentsW; ++c) {
         double y = 0, z = 0;
-        for (unsigned r = 0; r < segmentsH_; ++r) {
-            const double sign = curlSign(r, offset_, segmentsH_, amount);
+        for (unsigned r = 0; r < _segmentsH; ++r) {
+            const double sign = curlSign(r, _offset, _segmentsH, amount);
             if (r > 0) {
-                const auto& p = strips_[c * segmentsH_ + r - 1];
+                const auto& p = _strips[c * _segmentsH + r - 1];
                 y = p->y() + std::cos(p->rotationX()) * side;
                 z = p->z() + depthStep(side, p->rotationX()) * sign;
             }
-            const auto& strip = strips_[c * segmentsH_ + r];
-            strip->setRotationX(-M_PI * amount * (static_cast<double>(r) / segmentsH_ - offset_));
+            const auto& strip = _strips[c * _segmentsH + r];
+            strip->setRotationX(-M_PI * amount * (static_cast<double>(r) / _segmentsH - _offset));
             strip->setY(y);
             strip->setZ(z);
         }
@@ -129,14 +140,14 @@ void Strip3dBend::placeAlongY(double amount) {
 }
 
 void Strip3dBend::disposeTextures() {
-    if (plane_) {
-        removeChild(plane_.get());
-        plane_->dispose();
-        plane_.reset();
+    if (_plane) {
+        removeChild(_plane.get());
+        _plane->dispose();
+        _plane.reset();
     }
-    strips_.clear();
+    _strips.clear();
     // The images went with the plane; their textures are released here, with
     // any larger texture that backs a region.
-    for (auto& texture : textures_) texture->disposeWithParents();
-    textures_.clear();
+    for (auto& texture : _textures) texture->disposeWithParents();
+    _textures.clear();
 }

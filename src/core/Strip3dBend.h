@@ -24,33 +24,33 @@ public:
     explicit Strip3dBend(const platform::VectorNode& source, unsigned segments = 8, unsigned axis = 0,
                          double offset = 0);
 
-    double bend() const { return currentBend_; }
+    double bend() const { return _currentBend; }
     void setBend(double amount);
 
     // Releases the plane and every strip texture; the effect is not used afterwards.
     void disposeTextures();
 
-    unsigned segmentsW() const { return segmentsW_; }
-    unsigned segmentsH() const { return segmentsH_; }
-    unsigned wide() const { return wide_; }
-    unsigned high() const { return high_; }
-    unsigned sourceW() const { return sourceW_; }
-    unsigned sourceH() const { return sourceH_; }
-    const std::shared_ptr<platform::Sprite3D>& plane() const { return plane_; }
+    unsigned segmentsW() const { return _segmentsW; }
+    unsigned segmentsH() const { return _segmentsH; }
+    unsigned wide() const { return _wide; }
+    unsigned high() const { return _high; }
+    unsigned sourceW() const { return _sourceW; }
+    unsigned sourceH() const { return _sourceH; }
+    const std::shared_ptr<platform::Sprite3D>& plane() const { return _plane; }
     // Index column * segmentsH + row.
-    const std::vector<std::shared_ptr<platform::Sprite3D>>& strips() const { return strips_; }
+    const std::vector<std::shared_ptr<platform::Sprite3D>>& strips() const { return _strips; }
 
 private:
     void placeAlongX(double amount);
     void placeAlongY(double amount);
 
-    unsigned segmentsW_ = 1, segmentsH_ = 1;
-    unsigned axis_ = 0;
-    double offset_ = 0;
-    unsigned wide_ = 0, high_ = 0;
-    unsigned sourceW_ = 0, sourceH_ = 0;
-    std::shared_ptr<platform::Sprite3D> plane_;
-    std::vector<std::shared_ptr<platform::Sprite3D>> strips_;
-    std::vector<platform::TexturePtr> textures_;
-    double currentBend_ = 0;
+    unsigned _segmentsW = 1, _segmentsH = 1;
+    unsigned _axis = 0;
+    double _offset = 0;
+    unsigned _wide = 0, _high = 0;
+    unsigned _sourceW = 0, _sourceH = 0;
+    std::shared_ptr<platform::Sprite3D> _plane;
+    std::vector<std::shared_ptr<platform::Sprite3D>> _strips;
+    std::vector<platform::TexturePtr> _textures;
+    double _currentBend = 0;
 };

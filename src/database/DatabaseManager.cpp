@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "database/DatabaseManagerConsts.h"
+#include "framework/core/ContextPieces.h"
 #include "platform/app/AppContext.h"
 
 namespace {
@@ -60,12 +61,14 @@ int DatabaseManager::getStoredLevelIndex(int level) const {
     return index < 0 ? 0 : index;
 }
 
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
+struct ToldVisitsAtMaximum {
+    bool told = false;
+};
+
 int DatabaseManager::countedVisit(int visits) {
     if (visits < std::numeric_limits<int>::max()) return visits + 1;
     // Said once a run, not on every launch of the scenes that count visits.
-    struct ToldVisitsAtMaximum {
-        bool told = false;
-    };
     bool& told = platform::AppContext::current().state<ToldVisitsAtMaximum>().told;
     if (!told) std::cerr << "Visit count is at its maximum (" << visits << "); it stays there\n";
     told = true;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/events/EventDispatcher.h"
 #include "platform/storage/LocalStore.h"
@@ -11,7 +13,12 @@
 // creating and writing a default object when there is none.
 class LocalStoreProxy : public platform::EventDispatcher {
 public:
-    LocalStoreProxy(const std::string& name, const platform::StoredClass& dataVOClass);
+    // Brings a data object read back from disk within what the game makes and
+    // names the fields it found outside (see platform::LocalStore::Check).
+    using DataCheck = std::function<std::vector<std::string>(platform::Storable& dataVO)>;
+
+    // `check`, when given, runs on the data object the first open of the run reads.
+    LocalStoreProxy(const std::string& name, const platform::StoredClass& dataVOClass, DataCheck check = {});
 
 protected:
     std::shared_ptr<platform::Storable> dataVO() const;
@@ -28,5 +35,6 @@ private:
 
     std::string _name;
     platform::StoredClass _dataVOClass;
+    DataCheck _check;
     std::shared_ptr<platform::LocalStore> _store;
 };

@@ -1,7 +1,12 @@
 #include "database/UserGameData.h"
 
 UserGameData::UserGameData(const std::string& name, const platform::StoredClass& dataClass)
-    : LocalStoreProxy(name, dataClass), _record(std::dynamic_pointer_cast<UserGameDataVO>(dataVO())) {
+    : LocalStoreProxy(name, dataClass,
+                      [](platform::Storable& data) {
+                          auto* record = dynamic_cast<UserGameDataVO*>(&data);
+                          return record ? record->bringWithinRange() : std::vector<std::string>{};
+                      }),
+      _record(std::dynamic_pointer_cast<UserGameDataVO>(dataVO())) {
     // Only a store opened for another data class could leave this empty; the
     // accessor then works on a record of its own rather than fail.
     if (!_record) _record = std::make_shared<UserGameDataVO>();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "levelSelector/model/LevelHistoryVO.h"
@@ -18,6 +19,12 @@ public:
 
     // Registers the fifteen classes a stored record may hold, under their stored names.
     static void registerStoredClasses();
+
+    // Brings a record read back from disk within what the game makes: counts
+    // and currency from 0 up, upgrade levels 1 to the limit, and only flowers
+    // the garden could have made (any other is dropped). Returns the fields it
+    // found outside ("UpgradeHistoryVO.level", ...), each once.
+    std::vector<std::string> bringWithinRange();
 
     int numVisits = 0;
     int benchmark = 0;

@@ -8,6 +8,7 @@
 #include "assets/QuorvaleAssets1x.h"
 #include "assets/QuorvaleAssets2x.h"
 #include "assets/QuorvaleAssets4x.h"
+#include "assets/QuorvaleContent.h"
 #include "assets/QuorvaleSounds.h"
 #include "platform/assets/AssetManager.h"
 #include "platform/audio/SoundChannel.h"
@@ -50,7 +51,8 @@ bool realAssetsPresent() {
 
 TEST(QuorvaleCataloguesTest, SoundCatalogueHoldsEveryTrackEffectAndScore) {
     const auto& c = QuorvaleSounds;
-    EXPECT_EQ(c.entries.size(), 7u + 16u + 8u);
+    // The seven effects and menu tunes, then two tracks and a score for every level.
+    EXPECT_EQ(c.entries.size(), 7u + 3u * QuorvaleContent::LEVELS.size());
     std::set<std::string> names;
     for (const auto& e : c.entries) EXPECT_TRUE(names.insert(e.name).second) << "twice: " << e.name;
     for (const char* effect :
@@ -60,7 +62,7 @@ TEST(QuorvaleCataloguesTest, SoundCatalogueHoldsEveryTrackEffectAndScore) {
         EXPECT_EQ(e->kind, AssetKind::Sound);
         EXPECT_EQ(e->path, std::string("sounds/") + effect + ".ogg");
     }
-    for (int n = 1; n <= 8; ++n) {
+    for (int n = 1; n <= QuorvaleContent::levelCount(); ++n) {
         std::string level = "level" + std::to_string(n);
         for (const char* track : {"Backing", "Melody"}) {
             auto* e = find(c, level + track);

@@ -14,9 +14,6 @@ class GameLoopTest : public StoreSandbox {};
 // its results, Next into the store, Play back to the level selector, which
 // now has level 2 open because level 1 was played above 75%.
 TEST_F(GameLoopTest, ALevelPlayedWellOpensTheNextThroughResultsAndStore) {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "a whole level through the binary is played under the sanitizers by the level tests";
-#endif
     const auto device = scripted::DESKTOP;
     const auto schedule = scripted::schedule(1, scripted::perfect);
     const auto dir = scripted::freshDir("loop");
@@ -30,9 +27,9 @@ TEST_F(GameLoopTest, ALevelPlayedWellOpensTheNextThroughResultsAndStore) {
     scripted::tapBottomRightButton(actions, results + 150, device);  // Next
     scripted::tapBottomRightButton(actions, results + 300, device);  // Play
     auto run = scripted::runBinary(device, actions, dir, results + 450, (dir / "selector.png").string());
-    EXPECT_EQ(run.exitCode, 0) << run.err;
-    ASSERT_TRUE(run.results) << run.out << run.err;
-    EXPECT_EQ(run.results->accuracy, 100);
+    // Level 1 perfectly on the desktop's keys, with its tutorial.
+    scripted::expectResults(run, scripted::perfectResults(1), schedule);
+    ASSERT_TRUE(run.results);
 
     std::ifstream in(dir / "brisolen" / "userGameDataVO.json");
     const auto record = nlohmann::json::parse(in, nullptr, false);
@@ -42,7 +39,7 @@ TEST_F(GameLoopTest, ALevelPlayedWellOpensTheNextThroughResultsAndStore) {
     ASSERT_EQ(history.size(), 2u) << data.dump();
     EXPECT_EQ(history[0].at("level"), 1);
     EXPECT_EQ(history[0].at("accuracy"), 100);
-    EXPECT_EQ(history[0].at("flow"), static_cast<int>(schedule.expected.flow));
+    EXPECT_EQ(history[0].at("flow"), 10);
     EXPECT_EQ(history[1].at("level"), 2);
     // The level selector opened level 2 and cleared the flag the results set.
     EXPECT_EQ(data.at("levelUnlock"), false);

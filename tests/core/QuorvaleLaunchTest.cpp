@@ -16,7 +16,6 @@
 #include "framework/tests/Benchmarker.h"
 #include "framework/ui/Alerter.h"
 #include "framework/ui/Transitioner.h"
-#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
@@ -24,6 +23,7 @@
 #include "platform/app/Random.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
+#include "platform/support/AppTestSupport.h"
 #include "services/ads/AdMobService.h"
 #include "services/rate/RatingService.h"
 #include "services/social/SocialMediaService.h"
@@ -75,10 +75,6 @@ protected:
         platform::AdvertExtension::setInstance(ads);
         platform::RatingExtension::setInstance(rating);
         platform::SharingExtension::setInstance(sharing);
-        AdMobService::resetForTests();
-        RatingService::resetForTests();
-        SocialMediaService::resetForTests();
-        platform::Juggler::main().purge();
         Assets::MANAGER.purge();
         const char* fixtures = std::getenv("BRISOLEN_FIXTURES");
         Assets::MANAGER.setRoot(std::filesystem::path(fixtures ? fixtures : "tests/fixtures") / "assets");
@@ -88,14 +84,10 @@ protected:
         if (app) app->dispose();
         app.reset();
         runtime.reset();
-        platform::Juggler::main().purge();
         Assets::MANAGER.purge();
         Assets::MANAGER.setRoot({});
         Assets::MANAGER.setFilesPerStep(platform::AssetManager::kDefaultFilesPerStep);
         platform::setRandomSource({});
-        AdMobService::resetForTests();
-        RatingService::resetForTests();
-        SocialMediaService::resetForTests();
         platform::AdvertExtension::setInstance(nullptr);
         platform::RatingExtension::setInstance(nullptr);
         platform::SharingExtension::setInstance(nullptr);

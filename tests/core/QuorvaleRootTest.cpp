@@ -9,11 +9,11 @@
 #include "framework/events/OrvaneEvent.h"
 #include "framework/ui/Alerter.h"
 #include "framework/ui/Transitioner.h"
-#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
+#include "platform/support/AppTestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 #include "support/StoreSandbox.h"
@@ -47,13 +47,11 @@ protected:
         env.contentScaleFactor = 2;
         env.stage = stage;
         DatabaseManager().updateNumVisits(4);
-        platform::Juggler::main().purge();
         stage->addChild(root);
         root->init(controller, model);
     }
     void TearDown() override {
         root->dispose();
-        platform::Juggler::main().purge();
         StoreSandbox::TearDown();
     }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "consts/ColorConsts.h"
 #include "core/QuorvaleTheme.h"
 #include "platform/ui/Label.h"
@@ -27,7 +29,9 @@ TEST(QuorvaleThemeTest, KnowsEveryStyleTheScreensAskFor) {
     for (const char* name : labels) {
         SCOPED_TRACE(name);
         EXPECT_TRUE(theme.hasLook(ControlKind::Label, name));
-        EXPECT_EQ(theme.look(ControlKind::Label, name).text.fontName, "DejaVu Sans");
+        // One of the two faces the game ships.
+        const std::string font = theme.look(ControlKind::Label, name).text.fontName;
+        EXPECT_TRUE(font == platform::kRegularFont || font == platform::kBoldFont) << font;
     }
     // The paging buttons point their own ways.
     EXPECT_EQ(theme.look(ControlKind::Button, "customForwardButton").panel->arrow,

@@ -4,12 +4,12 @@
 #include <memory>
 
 #include "core/Strip3dBend.h"
-#include "platform/GLTestSupport.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/VectorGraphics.h"
 #include "platform/render/Painter.h"
+#include "platform/support/GLTestSupport.h"
 
 using platform::Sprite3D;
 using platform::VectorShape;

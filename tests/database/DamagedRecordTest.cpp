@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <iterator>
 #include <limits>
+#include <map>
 #include <nlohmann/json.hpp>
 
 #include "database/DatabaseManager.h"
@@ -29,7 +33,7 @@ protected:
         upgrade->upgradeType = "Sun";
         upgrade->level = 3;
         db.updateUserUpgrades({upgrade});
-        db.updateUserIntenvory({testsupport::FlowerRecord::blank().inventoryEntry()});
+        db.updateUserIntenvory({testsupport::FlowerRecord().inventoryEntry()});
         restart();
         return readFile(recordPath());
     }
@@ -185,6 +189,134 @@ TEST_F(DamagedRecordTest, EveryDamagedRecordIsKeptWithOneLineAndTheNextLaunchWor
         if (c.name == "invalid UTF-8") {
             ASSERT_EQ(next.getUserUpgrades().size(), 1u);
             EXPECT_EQ(next.getUserUpgrades()[0]->upgradeType, "S\xEF\xBF\xBD\xEF\xBF\xBDn");
+        }
+    }
+}
+
+// What lies under a folder, without following a link or opening anything but
+// regular files: each path with its kind and its bytes (a link: what it names).
+std::map<std::string, std::string> contentsOf(const std::filesystem::path& folder) {
+    namespace fs = std::filesystem;
+    std::map<std::string, std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const auto kind = entry.symlink_status().type();
+        std::string& what = found[fs::relative(entry.path(), folder).string()];
+        if (kind == fs::file_type::regular) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            what = "file " + std::string(std::istreambuf_iterator<char>(in), {});
+        } else if (kind == fs::file_type::symlink) {
+            what = "link to " + fs::read_symlink(entry.path()).string();
+        } else {
+            what = kind == fs::file_type::directory ? "directory"
+                   : kind == fs::file_type::fifo    ? "fifo"
+                                                    : "other";
+        }
+    }
+    return found;
+}
+
+// A record that is a link to something outside the data folder, launched on
+// (the launch counts a visit: a write). A link to a record is written through
+// and stays a link. Whatever else it names is left as it was, of the same kind
+// and byte for byte: the link itself is set aside in the data folder with one
+// line and a fresh record takes its place. Nothing new appears outside.
+TEST_F(DamagedRecordTest, ALinkIsFollowedOnlyToARecordAndWhatElseItNamesIsLeftAsItIs) {
+    namespace fs = std::filesystem;
+    const std::string good = writeGoodRecord();
+    const fs::path outside = dataDir().parent_path() / "outside";
+    struct Case {
+        const char* name;
+        std::function<fs::path()> make;  // what the record's link names
+        bool followed;
+        const char* logPart;
+    };
+    const std::vector<Case> cases = {
+        {"a FIFO",
+         [&] {
+             EXPECT_EQ(mkfifo((outside / "fifo").c_str(), 0644), 0);
+             return outside / "fifo";
+         },
+         false, "is a link to a FIFO"},
+        // A node of its own, not the system's: made where mknod is allowed (as root).
+        {"a device",
+         [&] {
+             if (mknod((outside / "null").c_str(), S_IFCHR | 0644, makedev(1, 3)) != 0) return fs::path();
+             return outside / "null";
+         },
+         false, "is a link to a device"},
+        {"a text file",
+         [&] {
+             writeFile(outside / "notes.txt", "plant the seeds\n");
+             return outside / "notes.txt";
+         },
+         false, "not JSON"},
+        {"a directory",
+         [&] {
+             writeFile(outside / "folder" / "inside", "kept");
+             return outside / "folder";
+         },
+         false, "is a link to a directory"},
+        {"a good record",
+         [&] {
+             writeFile(outside / "record.json", good);
+             return outside / "record.json";
+         },
+         true, "is a link; the record is kept in"},
+        {"a link to a good record",
+         [&] {
+             writeFile(outside / "record.json", good);
+             fs::create_symlink(outside / "record.json", outside / "second");
+             return outside / "second";
+         },
+         false, "is a link to another link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::error_code ec;
+        for (const auto& entry : fs::directory_iterator(dataDir())) fs::remove_all(entry.path(), ec);
+        fs::remove_all(outside, ec);
+        fs::create_directories(outside);
+        const fs::path target = c.make();
+        if (target.empty()) continue;  // no device node may be made here
+        fs::create_symlink(target, recordPath());
+        const auto before = contentsOf(outside);
+        restart();
+
+        testing::internal::CaptureStderr();
+        launch();
+        DatabaseManager().updateUserCurrency(7);
+        std::string log = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        EXPECT_NE(log.find(c.logPart), std::string::npos) << log;
+
+        auto after = contentsOf(outside);
+        restart();
+        testing::internal::CaptureStderr();
+        DatabaseManager next;
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(next.getUserCurrency(), 7);
+        if (c.followed) {
+            // Written through: the link stays, and only the record's bytes changed.
+            EXPECT_EQ(fs::read_symlink(recordPath()), target);
+            EXPECT_EQ(next.getNumVisits(), 6);
+            ASSERT_EQ(after.size(), before.size());
+            EXPECT_NE(after.at("record.json"), before.at("record.json"));
+            after.erase("record.json");
+            auto unchanged = before;
+            unchanged.erase("record.json");
+            EXPECT_EQ(after, unchanged);
+            EXPECT_TRUE(filesStartingWith("userGameDataVO.json.unreadable-").empty());
+        } else {
+            EXPECT_EQ(after, before);
+            // The link is kept beside as it was, and the record starts afresh as a plain file.
+            auto aside = filesStartingWith("userGameDataVO.json.unreadable-");
+            EXPECT_EQ(aside.size(), 1u);
+            if (aside.size() == 1 && fs::is_symlink(fs::symlink_status(aside[0])))
+                EXPECT_EQ(fs::read_symlink(aside[0]), target);
+            else
+                ADD_FAILURE() << "the link was not set aside";
+            EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(recordPath())));
+            EXPECT_EQ(next.getNumVisits(), 1);
         }
     }
 }

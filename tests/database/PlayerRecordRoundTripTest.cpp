@@ -14,9 +14,10 @@
 
 namespace {
 
-// Values of every kind a flower record holds, fractions among them.
+// Values of every kind a flower record holds, fractions among them, all of
+// them such as the garden makes.
 std::shared_ptr<FlowerVO> makeFlower(int petals) {
-    return testsupport::FlowerRecord::blank()
+    return testsupport::FlowerRecord()
         .petals(petals)
         .receptacle(9, 0x5B3A10)
         .petalSize(30, 66)

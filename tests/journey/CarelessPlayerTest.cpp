@@ -24,6 +24,7 @@
 
 #include "database/DatabaseManager.h"
 #include "database/UserGameDataVO.h"
+#include "game/model/GameModelConsts.h"
 #include "platform/storage/LocalStore.h"
 #include "platform/storage/StoreCodec.h"
 #include "support/FlowerRecords.h"
@@ -99,6 +100,9 @@ struct Ledger {
     int purchases = 0;
     std::map<std::string, int> bought;  // levels bought of each kind
     int levelsStored = 0;
+    // Each level's results as the results screen showed them: accuracy, flow.
+    std::map<int, std::vector<std::pair<int, double>>> results;
+    int resultsShown = 0;
 };
 
 Ledger ledgerOf(const std::string& out) {
@@ -106,6 +110,7 @@ Ledger ledgerOf(const std::string& out) {
     static const std::regex stored(R"(Results stored: level \d+ flowers (\d+))");
     static const std::regex sold(R"(Store: sold a flower for (-?\d+), currency)");
     static const std::regex bought(R"(Store: bought (\w+) level \d+ for (\d+), currency)");
+    static const std::regex shown(R"(Results: level (\d+) accuracy (-?\d+) streak \d+ flow (-?[\d.]+))");
     std::istringstream lines(out);
     std::string line;
     std::smatch m;
@@ -120,6 +125,9 @@ Ledger ledgerOf(const std::string& out) {
             l.coinsOut += std::stoi(m[2]);
             ++l.purchases;
             ++l.bought[m[1]];
+        } else if (std::regex_search(line, m, shown)) {
+            l.results[std::stoi(m[1])].emplace_back(std::stoi(m[2]), std::stod(m[3]));
+            ++l.resultsShown;
         }
     }
     return l;
@@ -142,7 +150,8 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
     };
     if (may.cornerButton) buttons.push_back({device.width - 40, device.height - 25});  // Start, Next, Play
     for (const auto& p : store.upgrade) buttons.push_back(p);
-    for (int level = 1; level <= 8; ++level) buttons.push_back(testsupport::levelTilePoint(name, level));
+    for (int level = 1; level <= GameModelConsts::NUM_LEVELS; ++level)
+        buttons.push_back(testsupport::levelTilePoint(name, level));
     const std::vector<std::string> keys = {"a", "s", "d", "f",     "j",     "k",
                                            "l", "Q", "Z", "SPACE", "ENTER", "ESCAPE"};
 
@@ -173,9 +182,11 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
 
 // Coins and flowers in the record from the start, so that the first visit to
 // the store has something to sell and enough to buy any first upgrade.
+// And level 1's best already stored, so that a launch that plays it worse
+// must keep the stored best.
 constexpr int STARTING_CURRENCY = 2000;
 
-void stockTheStore(const fs::path& dir) {
+void stockTheStore(const fs::path& dir, int bestAccuracy, int bestFlow) {
     const char* old = std::getenv("XDG_DATA_HOME");
     const std::string saved = old ? old : "";
     setenv("XDG_DATA_HOME", dir.c_str(), 1);
@@ -188,6 +199,13 @@ void stockTheStore(const fs::path& dir) {
                 testsupport::inventoryOf({testsupport::FlowerRecord().accuracy(80).levels(1),
                                           testsupport::FlowerRecord().accuracy(90).levels(3),
                                           testsupport::FlowerRecord().petals(3).levels(5)}));
+            auto history = db.getUserLevelHistory();
+            for (const auto& entry : history)
+                if (entry && entry->level == 1) {
+                    entry->accuracy = bestAccuracy;
+                    entry->flow = bestFlow;
+                }
+            db.updateUserLevelHistory(history);
         });
     }
     platform::LocalStore::forgetOpenStores();
@@ -241,9 +259,15 @@ std::vector<scripted::Action> shopperScript(std::mt19937& rng, const scripted::D
 TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
     const auto device = scripted::PHONE_480;
     const int launches = launchesPerSeed();
-    const auto levelOne = scripted::schedule(1, scripted::perfect);
+    // Level 1 played perfectly, or worse than the best the record starts with.
+    const auto perfectPlay = scripted::schedule(1, scripted::perfect);
+    const auto worsePlay = scripted::schedule(1, scripted::missesAndWrongKeys);
+    const int bestAccuracy = (perfectPlay.expected.accuracy + worsePlay.expected.accuracy) / 2;
+    const int bestFlow = static_cast<int>((perfectPlay.expected.flow + worsePlay.expected.flow) / 2);
+    ASSERT_LT(worsePlay.expected.accuracy, bestAccuracy);
+    ASSERT_LT(worsePlay.expected.flow, bestFlow);
     struct {
-        int launches = 0, levelsStored = 0, flowersSold = 0, purchases = 0;
+        int launches = 0, levelsStored = 0, flowersSold = 0, purchases = 0, worseThanBest = 0;
     } totals;
     for (const unsigned seed : seeds()) {
         SCOPED_TRACE("seed " + std::to_string(seed));
@@ -251,7 +275,7 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
         const auto dir = scripted::freshDir("careless");
         ASSERT_FALSE(dir.empty());
         scripted::seedRecord(dir, 2);
-        stockTheStore(dir);
+        stockTheStore(dir, bestAccuracy, bestFlow);
         const fs::path file = dir / "brisolen" / "userGameDataVO.json";
         std::string why;
         auto before = load(file, why);
@@ -264,6 +288,8 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
             std::vector<scripted::Action> actions;
             int frames = 0;
             if (launch % 2 == 0) {
+                // From the first, every other level-1 launch plays worse than the stored best.
+                const scripted::Schedule& levelOne = launch % 4 == 0 ? worsePlay : perfectPlay;
                 scripted::Route route;
                 const int first = scripted::firstPlayFrame(route);
                 actions = scripted::enterLevel(device, 1, route);
@@ -278,8 +304,7 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 // much later.
                 int tutorialOver = first;
                 for (const auto& press : levelOne.presses)
-                    if (press.noteType.empty())
-                        tutorialOver = std::max(tutorialOver, first + press.frame + 30);
+                    if (press.tutorial) tutorialOver = std::max(tutorialOver, first + press.frame + 30);
                 const int calm = first + levelOne.endFrame - 150;
                 auto early = carelessScript(rng, device, tutorialOver, route.gameStart, {false, true});
                 auto middle = carelessScript(rng, device, calm, tutorialOver);
@@ -323,6 +348,19 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                 EXPECT_GE(after->levels[level].first, best.first) << "level " << level << " accuracy";
                 EXPECT_GE(after->levels[level].second, best.second) << "level " << level << " flow";
             }
+            // A level played to its results keeps the better of its stored best and the play
+            // (when every stored result was also shown, so that the play is known).
+            int worseThanBest = 0;
+            if (l.resultsShown == l.levelsStored)
+                for (const auto& [level, played] : l.results) {
+                    auto best = before->levels.count(level) ? before->levels.at(level) : std::pair{0, 0};
+                    for (const auto& [accuracy, flow] : played) {
+                        if (accuracy < best.first || flow < best.second) ++worseThanBest;
+                        best = {std::max(best.first, accuracy),
+                                std::max(best.second, static_cast<int>(flow))};
+                    }
+                    EXPECT_EQ(after->levels[level], best) << "level " << level << " best accuracy and flow";
+                }
             for (const auto& [kind, level] : before->upgrades)
                 EXPECT_GE(after->upgrades[kind], level) << kind;
             // A kind never bought counts as level 1.
@@ -340,6 +378,7 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
                       << (quits ? " then quit" : "") << ", " << actions.size() << " actions, levels stored "
                       << l.levelsStored << ", flowers +" << l.flowersGained << " -" << l.flowersSold
                       << ", coins +" << l.coinsIn << " -" << l.coinsOut << ", upgrades bought " << l.purchases
+                      << ", played " << l.resultsShown << " (" << worseThanBest << " below the best)"
                       << ", visits " << after->visits << ", open levels " << after->levels.size()
                       << ", currency " << after->currency << "\n";
             if (HasFailure()) {
@@ -351,17 +390,19 @@ TEST(CarelessPlayer, NothingCrashesOrIsLostWhateverIsPressedWhenever) {
             totals.levelsStored += l.levelsStored;
             totals.flowersSold += l.flowersSold;
             totals.purchases += l.purchases;
+            totals.worseThanBest += worseThanBest;
         }
         std::error_code ec;
         fs::remove_all(dir, ec);
     }
     std::cout << "careless totals: " << totals.launches << " launches, " << totals.levelsStored
-              << " levels stored, " << totals.flowersSold << " flowers sold, " << totals.purchases
-              << " upgrades bought\n";
+              << " levels stored (" << totals.worseThanBest << " below the stored best), "
+              << totals.flowersSold << " flowers sold, " << totals.purchases << " upgrades bought\n";
     // The store's trades are part of what is proven: the stocked record and the
     // shopper's taps must make some.
     EXPECT_GT(totals.flowersSold, 0) << "no careless launch sold a flower";
     EXPECT_GT(totals.purchases, 0) << "no careless launch bought an upgrade";
+    EXPECT_GT(totals.worseThanBest, 0) << "no launch played worse than the stored best: that check never bit";
 }
 
 }  // namespace

@@ -24,8 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "game/model/GameModelConsts.h"
 #include "support/ScriptedPlayer.h"
-#include "support/StoreButtons.h"
 
 namespace {
 
@@ -38,7 +38,7 @@ const std::map<std::string, std::vector<int>> PRICES = {{"Seed", {100, 300, 800,
                                                         {"Sun", {200, 800, 2000, 5000, 15000}},
                                                         {"Rain", {500, 1500, 5000, 12500, 30000}},
                                                         {"Moon", {1500, 5000, 15000, 50000, 200000}}};
-constexpr int LIMIT = 5;
+constexpr int LIMIT = scripted::kUpgradeLimit;
 
 std::string env(const char* name) {
     const char* v = std::getenv(name);
@@ -105,6 +105,18 @@ std::vector<Trade> tradesIn(const std::string& out) {
     return trades;
 }
 
+// The benchmark every step plays with: the first launch's own figure depends on
+// how busy the machine was, and it changes what the levels draw.
+constexpr int kJourneyBenchmark = 1500;
+
+// The level and the flowers the results say they stored.
+std::optional<std::pair<int, int>> resultsStored(const std::string& out) {
+    static const std::regex line(R"(Results stored: level (\d+) flowers (\d+))");
+    std::smatch m;
+    if (!std::regex_search(out, m, line)) return std::nullopt;
+    return std::make_pair(std::stoi(m[1]), std::stoi(m[2]));
+}
+
 class JourneyTest : public ::testing::TestWithParam<int> {};
 
 TEST_P(JourneyTest, Step) {
@@ -120,7 +132,7 @@ TEST_P(JourneyTest, Step) {
     ASSERT_FALSE(journey.empty()) << "BRISOLEN_JOURNEY_DIR is not set";
     const fs::path from = level == 1 ? fs::path(env("BRISOLEN_FIRST_LAUNCH_RECORD"))
                                      : journey / ("level" + std::to_string(level - 1)) / "record.json";
-    const auto before = readRecord(from);
+    auto before = readRecord(from);
     ASSERT_TRUE(before) << "no record from the step before at " << from;
     const std::string tag = "journey " + deviceName + " level " + std::to_string(level);
     if (level == 1) {
@@ -130,7 +142,8 @@ TEST_P(JourneyTest, Step) {
         EXPECT_EQ(before->at("totalCurrency"), 0);
         std::cout << "journey " << deviceName << " after the first launch: visits " << before->at("numVisits")
                   << " benchmark " << before->at("benchmark") << " history "
-                  << before->at("levelHistory").size() << " currency 0\n";
+                  << before->at("levelHistory").size() << " currency 0; the journey plays with benchmark "
+                  << kJourneyBenchmark << "\n";
     }
     // Level 1 joins the history when the level selector first shows; every later
     // level was added by the selector at the end of the step before.
@@ -142,41 +155,36 @@ TEST_P(JourneyTest, Step) {
     std::error_code ec;
     fs::remove_all(dir, ec);
     fs::create_directories(dir / "brisolen");
-    fs::copy_file(from, dir / "brisolen" / "userGameDataVO.json");
+    if (level == 1) {
+        std::ifstream in(from);
+        auto record = json::parse(in);
+        record["dataVO"]["benchmark"] = kJourneyBenchmark;
+        before = record.at("dataVO");
+        std::ofstream(dir / "brisolen" / "userGameDataVO.json") << record.dump();
+    } else {
+        fs::copy_file(from, dir / "brisolen" / "userGameDataVO.json");
+    }
 
     const auto schedule = scripted::schedule(level, scripted::perfect, device.roundButtons);
-    ASSERT_GT(schedule.expected.accuracy, 75);
-    ASSERT_GE(schedule.flowers, 1);
-    scripted::Route route;
-    const int first = scripted::firstPlayFrame(route);
-    auto actions = scripted::enterLevel(device, level, route);
-    auto answers = scripted::answer(device, schedule, first);
-    actions.insert(actions.end(), answers.begin(), answers.end());
-    const int results = first + schedule.endFrame;
-    scripted::tapBottomRightButton(actions, results + 150, device);  // Next
-    // The store once its fade-in is over: Sell until nothing is left (a spare
-    // tap on the hidden button sells nothing), then each card as often as it
-    // has levels to give; a locked card takes no tap. Prices only rise and the
-    // currency only falls once the flowers are sold, so one pass buys all.
-    const auto points = testsupport::storePoints(deviceName);
-    const int flowersToSell = static_cast<int>(before->at("inventory").size()) + schedule.flowers;
-    int at = results + 260;
-    for (int i = 0; i < flowersToSell + 1; ++i, at += 20)
-        scripted::tap(actions, at, points.sell.x, points.sell.y);
-    for (const auto& card : points.upgrade)
-        for (int i = 0; i < LIMIT - 1; ++i, at += 15) scripted::tap(actions, at, card.x, card.y);
-    scripted::tapBottomRightButton(actions, at + 20, device);  // Play
+    const auto expected = scripted::perfectResults(level);
+    const int gained = scripted::flowersOfLevel(level);
+    const int flowersToSell = static_cast<int>(before->at("inventory").size()) + gained;
+    std::vector<scripted::Action> actions;
+    const int last = scripted::levelThroughTheStore(actions, device, level, schedule, flowersToSell);
     const fs::path shot = dir / "selector.png";
-    auto run = scripted::runBinary(device, actions, dir, at + 200, shot.string());
+    auto run = scripted::runBinary(device, actions, dir, last, shot.string());
     ASSERT_EQ(run.exitCode, 0) << run.err;
     ASSERT_TRUE(run.results) << run.out << run.err;
     const auto after = readRecord(dir / "brisolen" / "userGameDataVO.json");
     ASSERT_TRUE(after) << "the record does not load after the step";
 
-    // The level: picked (visited) and played as planned.
-    EXPECT_EQ(run.results->level, level);
-    EXPECT_EQ(run.results->accuracy, schedule.expected.accuracy);
-    EXPECT_NEAR(run.results->flow, schedule.expected.flow, 1e-6);
+    // The level: picked (visited) and played perfectly, which the rules score
+    // as every letter right in one streak and full flow.
+    scripted::expectResults(run, expected, schedule);
+    const auto stored = resultsStored(run.out);
+    ASSERT_TRUE(stored) << run.out;
+    EXPECT_EQ(stored->first, level);
+    EXPECT_EQ(stored->second, gained) << "flowers the results stored";
     // One launch and one press of Start.
     EXPECT_EQ(after->at("numVisits"), before->at("numVisits").get<int>() + 2);
     EXPECT_EQ(after->at("benchmark"), before->at("benchmark"));
@@ -187,11 +195,11 @@ TEST_P(JourneyTest, Step) {
     const int wasFlow = was ? was->at("flow").get<int>() : 0;
     EXPECT_EQ(entry->at("visited"), true);
     EXPECT_EQ(entry->at("isLocked"), false);
-    EXPECT_EQ(entry->at("accuracy"), std::max(wasAccuracy, run.results->accuracy));
-    EXPECT_EQ(entry->at("flow"), std::max(wasFlow, static_cast<int>(run.results->flow)));
+    EXPECT_EQ(entry->at("accuracy"), std::max(wasAccuracy, expected.accuracy));
+    EXPECT_EQ(entry->at("flow"), std::max(wasFlow, static_cast<int>(expected.flow)));
     std::cout << tag << " after the level and its results: accuracy " << entry->at("accuracy") << " flow "
               << entry->at("flow") << " (results " << run.results->accuracy << "% flow " << run.results->flow
-              << ") visited " << entry->at("visited") << " flowers gained " << schedule.flowers << "\n";
+              << ") visited " << entry->at("visited") << " flowers gained " << stored->second << "\n";
 
     // The store: every flower sold, each sale and purchase adding up, and
     // nothing left that the currency could pay for.
@@ -230,10 +238,10 @@ TEST_P(JourneyTest, Step) {
               << after->at("inventory").size() << "\n";
 
     // The level selector: the next level added and open, the flag cleared.
-    const std::size_t open = static_cast<std::size_t>(std::min(level + 1, 8));
+    const std::size_t open = static_cast<std::size_t>(std::min(level + 1, GameModelConsts::NUM_LEVELS));
     EXPECT_EQ(after->at("levelHistory").size(), open) << after->at("levelHistory").dump();
     EXPECT_EQ(after->at("levelUnlock"), false);
-    if (level < 8) {
+    if (level < GameModelConsts::NUM_LEVELS) {
         const json* next = historyOf(*after, level + 1);
         ASSERT_TRUE(next) << "level " << level + 1 << " was not opened";
         EXPECT_EQ(next->at("isLocked"), false);
@@ -245,6 +253,7 @@ TEST_P(JourneyTest, Step) {
     if (!HasFailure()) fs::copy_file(dir / "brisolen" / "userGameDataVO.json", dir / "record.json");
 }
 
-INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, 9), ::testing::PrintToStringParamName());
+INSTANTIATE_TEST_SUITE_P(Levels, JourneyTest, ::testing::Range(1, GameModelConsts::NUM_LEVELS + 1),
+                         ::testing::PrintToStringParamName());
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include "framework/ui/gallery/LevelMarqueeScoreType.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameModelConsts.h"
 #include "game/view/ViewTestSupport.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorEvent.h"
@@ -22,18 +23,19 @@
 #include "levelSelector/view/LevelSelectorView.h"
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
 #include "levelSelector/view/QuorvaleLevelMarqueeGallery.h"
-#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/TouchProcessor.h"
 #include "platform/audio/SoundMixer.h"
+#include "platform/support/AppTestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 #include "results/model/ResultsModel.h"
 #include "splash/controller/SplashController.h"
 #include "splash/model/SplashModel.h"
 #include "splash/view/SplashView.h"
+#include "support/LevelTiles.h"
 #include "support/StoreSandbox.h"
 
 namespace {
@@ -89,8 +91,6 @@ class LevelSelectorTest : public StoreSandbox {
 protected:
     void SetUp() override {
         StoreSandbox::SetUp();
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         Atlases::loadAtlases();
         loadMenuSounds();
         auto& env = platform::Environment::current();
@@ -110,8 +110,6 @@ protected:
         if (root_) root_->dispose();
         Assets::MANAGER.setPlayObserver(nullptr);
         Assets::MANAGER.setMixer(nullptr);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         QuorvaleConsts::setWebModeForTests(std::nullopt);
         StoreSandbox::TearDown();
     }
@@ -273,8 +271,9 @@ TEST_F(LevelSelectorTest, ItsSoundsComeAsTheTilesEnterAndAreTouchedAndEndWithThe
 
     // A soft "suctionCup" as each tile's entrance starts, 0.15 s apart.
     frames(100);
-    ASSERT_EQ(played_.size(), 9u);
-    for (std::size_t i = 1; i < 9; ++i) {
+    const auto tiles = static_cast<std::size_t>(GameModelConsts::NUM_LEVELS);
+    ASSERT_EQ(played_.size(), tiles + 1);
+    for (std::size_t i = 1; i <= tiles; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(played_[i].name, "suctionCup");
         EXPECT_NEAR(played_[i].at, (i - 1) * 0.15, 1.5 / 60);
@@ -457,3 +456,35 @@ TEST_F(LevelSelectorTest, TwoRoundsFromTheSplashThroughLevelOneAndResultsLeaveTh
 }
 
 }  // namespace
+
+// A tap on a tile's resting centre opens its level on every frame of the
+// entrance, from the first frame of the scene to the rest: a tile still
+// waiting to enter, or entering, takes it as well as a resting one.
+TEST_F(LevelSelectorTest, EveryOpenTileTakesATapOnEveryFrameOfTheEntrance) {
+    std::vector<LevelHistoryVOPtr> history;
+    for (int level = 1; level <= GameModelConsts::NUM_LEVELS; ++level) history.push_back(entry(level, 80));
+    DatabaseManager().updateUserLevelHistory(history);
+    auto& env = platform::Environment::current();
+    for (int level = 1; level <= GameModelConsts::NUM_LEVELS; ++level) {
+        std::vector<int> ignored;
+        const auto point = testsupport::levelTilePoint("desktop", level);
+        for (int frame = testsupport::kLevelTileFirstTapFrames;
+             frame <= testsupport::kLevelTilesRestFrames + 2; ++frame) {
+            startSelector();
+            frames(frame);
+            tap(point.x, point.y);
+            frames(14);  // the lift's 0.2 s, before the fade-out ends
+            auto model = std::dynamic_pointer_cast<LevelSelectorModel>(root_->currentModel());
+            if (!model || model->chosenLevel() != level) ignored.push_back(frame);
+            root_->dispose();
+            root_.reset();
+            stage_->removeChildren(0, -1, true);
+            platform::TweenKit::killAll();
+            platform::Juggler::main().purge();
+            env.stage = stage_;
+        }
+        std::string frameList;
+        for (int f : ignored) frameList += " " + std::to_string(f);
+        EXPECT_TRUE(ignored.empty()) << "level " << level << " ignored the taps of frames" << frameList;
+    }
+}

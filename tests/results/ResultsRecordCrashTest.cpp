@@ -8,6 +8,7 @@
 
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "platform/app/Random.h"
 #include "results/model/ResultsModel.h"
@@ -39,7 +40,8 @@ protected:
     }
 
     static std::vector<FlowerVOPtr> flowers(int level) {
-        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>());
+        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>(),
+                                                    ImageUtils::appWidth());
         auto made = garden->generateFlowerVOVect(level);
         garden->close();
         return made;

@@ -30,7 +30,6 @@ protected:
         script({});
     }
     void TearDown() override {
-        platform::TweenKit::killAll();
         platform::setRandomSource(nullptr);
         platform::Environment::current() = saved_;
     }

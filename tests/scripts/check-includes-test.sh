@@ -12,7 +12,8 @@ trap 'rm -rf "$scratch"' EXIT
 failed=0
 
 # A tree that keeps the layers: the platform names itself only, the model names
-# events and storage, the view draws.
+# events and storage, the view draws; each folder's README says what it may
+# include, in the first sentence of its "May include:" paragraph.
 good_tree() {
   rm -rf "$scratch/tree"
   mkdir -p "$scratch/tree"
@@ -27,6 +28,9 @@ good_tree() {
     >src/game/model/metronome/Metronome.cpp
   printf '#include "platform/display/Quad.h"\n#include "game/model/metronome/Metronome.h"\n' >src/game/view/View.cpp
   printf '#include "platform/display/Stage.h"\n' >tests/platform/app/RuntimeTest.cpp
+  printf '# platform/\n\nMay include: `platform/` only.\n' >src/platform/README.md
+  printf '# game/\n\nThe game.\n\nMay include: `platform/display/`,\n`platform/events/`. Not `splash/`.\n' \
+    >src/game/README.md
   cd - >/dev/null || exit 1
 }
 
@@ -72,5 +76,21 @@ done
 good_tree
 mkdir -p "$scratch/tree/src/newFolder"
 expect "a src folder in no layer fails" 1 "src/newFolder/ is in no layer"
+
+# What a README lets its folder include: only what the first sentence of its
+# "May include:" paragraph names.
+good_tree
+echo '#include "splash/SplashView.h"' >>"$scratch/tree/src/game/view/View.cpp"
+expect "a folder names what its README does not list" 1 \
+  "src/game/view/View.cpp:3 includes \"splash/SplashView.h\": src/game/README.md does not let game/ include it"
+good_tree
+echo '#include "platform/storage/LocalStore.h"' >>"$scratch/tree/src/game/view/View.cpp"
+expect "a README's list is the whole of what it allows" 1 "View.cpp:3 includes \"platform/storage/LocalStore.h\""
+good_tree
+rm "$scratch/tree/src/game/README.md"
+expect "a folder without its README fails" 1 "src/game/README.md is missing"
+good_tree
+printf '# game/\n\nIt may include the platform.\n' >"$scratch/tree/src/game/README.md"
+expect "a README without its may-include line fails" 1 "src/game/README.md has no \"May include:\" line"
 
 exit "$failed"

@@ -33,14 +33,8 @@ const std::string GATE_LINE = "Interstitial has not been dismissed. Interstitial
 
 class AdMobServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::AdvertExtension::setInstance(fake);
-        AdMobService::resetForTests();
-    }
-    void TearDown() override {
-        AdMobService::resetForTests();
-        platform::AdvertExtension::setInstance(nullptr);
-    }
+    void SetUp() override { platform::AdvertExtension::setInstance(fake); }
+    void TearDown() override { platform::AdvertExtension::setInstance(nullptr); }
     // The root's set-up: interstitial units first, then init with the banner units.
     AdMobService& setUp(bool preload = false) {
         auto& ads = AdMobService::getInstance();
@@ -173,21 +167,14 @@ TEST_F(AdMobServiceTest, BannersWhenInitialised) {
 
 TEST_F(AdMobServiceTest, TheMachinesOwnStandInReportsNotSupported) {
     platform::AdvertExtension::setInstance(nullptr);
-    AdMobService::resetForTests();
     EXPECT_EQ(logged([] { AdMobService::getInstance().init("b", "b"); }),
               Lines{"AdMob not supported on this device"});
 }
 
 class RatingServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::RatingExtension::setInstance(fake);
-        RatingService::resetForTests();
-    }
-    void TearDown() override {
-        RatingService::resetForTests();
-        platform::RatingExtension::setInstance(nullptr);
-    }
+    void SetUp() override { platform::RatingExtension::setInstance(fake); }
+    void TearDown() override { platform::RatingExtension::setInstance(nullptr); }
     std::shared_ptr<FakeRatingExtension> fake = std::make_shared<FakeRatingExtension>();
 };
 
@@ -252,14 +239,8 @@ TEST(RatingConstsTest, PoolsHoldDistinctTexts) {
 
 class SocialMediaServiceTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        platform::SharingExtension::setInstance(fake);
-        SocialMediaService::resetForTests();
-    }
-    void TearDown() override {
-        SocialMediaService::resetForTests();
-        platform::SharingExtension::setInstance(nullptr);
-    }
+    void SetUp() override { platform::SharingExtension::setInstance(fake); }
+    void TearDown() override { platform::SharingExtension::setInstance(nullptr); }
     std::shared_ptr<FakeSharingExtension> fake = std::make_shared<FakeSharingExtension>();
 };
 

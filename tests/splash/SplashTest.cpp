@@ -64,8 +64,6 @@ protected:
         useStage(512, 384);
         platform::AdvertExtension::setInstance(ads_);
         platform::SharingExtension::setInstance(sharing_);
-        AdMobService::resetForTests();
-        SocialMediaService::resetForTests();
         useDevice(DESKTOP);
         auto music = music_;
         SplashView::setSoundPlayer(
@@ -75,11 +73,8 @@ protected:
             });
     }
     void TearDown() override {
-        platform::TweenKit::killAll();
         SplashView::setSoundPlayer(nullptr);
         platform::setRandomSource(nullptr);
-        AdMobService::resetForTests();
-        SocialMediaService::resetForTests();
         platform::AdvertExtension::setInstance(nullptr);
         platform::SharingExtension::setInstance(nullptr);
         QuorvaleConsts::setWebModeForTests(savedWebMode_);

@@ -3,12 +3,15 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "framework/ui/gallery/StoreItemGallery.h"
 #include "store/StoreTestSupport.h"
+#include "store/model/StoreModelConsts.h"
+#include "store/model/UpgradeItemCostLookup.h"
 #include "support/TracedChild.h"
 
 namespace {
@@ -37,10 +40,11 @@ protected:
 };
 
 // The child's side: the store opened straight from the record, selling the
-// shown flower and buying the cheapest card it can afford, in turn, until it is
-// killed. Before each trade it tells the parent the record the trade will
-// leave ("next ..."), after it that the trade returned ("done"); its writer
-// says when each write of the record starts and ends.
+// shown flower and buying the first card it can afford, in turn, until it is
+// killed. Before each trade it tells the parent the kind of trade and the
+// record it will leave ("next sell ..." or "next buy ..."), after it that the
+// trade returned ("done"); its writer says when each write of the record
+// starts and ends.
 TEST_F(StoreKillTest, ChildTradesUntilKilled) {
     const char* pipe = killChildPipe();
     if (!pipe) GTEST_SKIP() << "run by StoreKillTest.AKilledStoreLeavesTheRecordBeforeOrAfterATrade";
@@ -75,7 +79,7 @@ TEST_F(StoreKillTest, ChildTradesUntilKilled) {
                     heights.erase(heights.begin() + static_cast<long>(i));
                     break;
                 }
-            say("next " + describe(currency + seller.inventoryItemVO()->price, heights, upgrades));
+            say("next sell " + describe(currency + seller.inventoryItemVO()->price, heights, upgrades));
             press(*seller.sellButton());
             say("done");
             turnsWithoutTrade = 0;
@@ -90,7 +94,7 @@ TEST_F(StoreKillTest, ChildTradesUntilKilled) {
                         found = true;
                     }
                 if (!found) upgrades.emplace_back(vo.name, 2);
-                say("next " + describe(currency - vo.price, heights, upgrades));
+                say("next buy " + describe(currency - vo.price, heights, upgrades));
                 tapCentreOf(*card->buyButton());
                 say("done");
                 turnsWithoutTrade = 0;
@@ -117,20 +121,42 @@ std::size_t count(const std::string& said, const std::string& what) {
     return n;
 }
 
-// 30 rounds of a store killed while it trades, at a chosen one of its system
-// calls. Each round steps the child through its first trade, which measures
-// a trade and its write in system calls; half the rounds then kill it inside
-// the second trade's write, at a different point of the write each, and the
-// other half at a point spread over the next four trades. The record always
-// reads back whole and is the one before the trade under way or after it:
-// never a flower gone without its money, nor money gone without its level.
+// Whether the stored record leaves the child a flower to sell and a card to buy.
+bool canTradeBothWays(const std::vector<int>& flowers, int currency,
+                      const std::vector<std::pair<std::string, int>>& upgrades) {
+    if (flowers.size() < 2) return false;
+    for (const char* kind : {"Seed", "Sun", "Rain", "Moon"}) {
+        int level = 1;
+        for (const auto& [k, l] : upgrades)
+            if (k == kind) level = l;
+        if (level < StoreModelConsts::UPGRADE_LIMIT &&
+            UpgradeItemCostLookup::getCost(kind, level) <= currency)
+            return true;
+    }
+    return false;
+}
+
+// 36 rounds of a store killed while it trades, at a chosen one of its system
+// calls. The record holds flowers and coins, so the child buys as often as it
+// sells. Each round steps the child through its first trade, which measures a
+// trade and its write in system calls; a third of the rounds then kill it
+// inside the second trade's write, at a different point of the write each, a
+// third at a point spread over the next four trades, and a third right after
+// the first write of a later sale or purchase has ended, where a trade written
+// in two writes would be half on disk. The record always reads back whole and
+// is the one before the trade under way or after it: never a flower gone
+// without its money, nor money gone without its level.
 TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
     using testsupport::ReportingFileWriter;
-    constexpr int ROUNDS = 30;
+    constexpr int ROUNDS = 36;
     int roundsWithTrades = 0, roundsKilledMidway = 0, roundsKilledInAWrite = 0;
+    std::map<std::string, int> killedAfterAWrite;  // by kind of trade
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        if (readBack().petalHeights.size() < 2) seed(12, 0, {}, 0);
+        // A round that waits for a later trade starts on a full record.
+        if (const Stored s = readBack();
+            round % 3 == 2 || !canTradeBothWays(s.petalHeights, s.currency, s.upgrades))
+            seed(12, 60000, {}, 0);
         platform::LocalStore::forgetOpenStores();
         std::string last = describeStored();
 
@@ -163,8 +189,23 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         const long tradeLength = child.stops();
         ASSERT_GT(writeLength, 1);
 
-        const int pick = round / 2, picks = ROUNDS / 2;
-        if (round % 2 == 0) {
+        const int pick = round / 3, picks = ROUNDS / 3;
+        if (round % 3 == 2) {
+            // Right after the first write of the pick's sale or purchase (the
+            // first trade was a sale, the second a purchase, and so on).
+            const std::string kind = pick % 2 == 0 ? "next sell " : "next buy ";
+            const std::size_t nth = count(child.said(), kind) + 1 + static_cast<std::size_t>(pick / 2);
+            ASSERT_TRUE(child.stepUntil([&](const std::string& s) { return count(s, kind) >= nth; },
+                                        20 * tradeLength))
+                << "no such trade: " << child.said();
+            const std::size_t writes = count(child.said(), ReportingFileWriter::kEnds);
+            ASSERT_TRUE(child.stepUntil(
+                [&](const std::string& s) { return count(s, ReportingFileWriter::kEnds) > writes; },
+                4 * tradeLength))
+                << child.said();
+            const std::string& said = child.said();
+            if (said.rfind("done") < said.rfind(kind)) ++killedAfterAWrite[kind];
+        } else if (round % 3 == 0) {
             // Inside the next write, from its first system call to its last.
             ASSERT_TRUE(child.stepUntil(
                 [](const std::string& s) { return count(s, ReportingFileWriter::kStarts) == 2; },
@@ -186,7 +227,7 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         int trades = 0;
         for (const std::string& line : tradeLines(child.said())) {
             if (line.rfind("next ", 0) == 0) {
-                pending = line.substr(5);
+                pending = line.substr(line.find(' ', 5) + 1);
             } else if (line == "done") {
                 last = pending;
                 pending.clear();
@@ -205,13 +246,17 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the record loads without complaint";
     }
     EXPECT_TRUE(filesStartingWith("userGameDataVO.json.unreadable").empty());
-    // The kills landed inside writes, inside trades and after more than one trade.
-    EXPECT_GE(roundsKilledInAWrite, ROUNDS / 2);
+    // The kills landed inside writes, inside trades, after more than one trade,
+    // and after a write of each kind of trade before the trade returned.
+    EXPECT_GE(roundsKilledInAWrite, ROUNDS / 3);
     EXPECT_GE(roundsKilledMidway, ROUNDS / 2);
     EXPECT_GT(roundsWithTrades, 0);
+    EXPECT_EQ(killedAfterAWrite["next sell "], ROUNDS / 6);
+    EXPECT_EQ(killedAfterAWrite["next buy "], ROUNDS / 6);
     std::cerr << roundsWithTrades << " of " << ROUNDS << " rounds made more than one trade, "
               << roundsKilledMidway << " were killed with a trade under way, " << roundsKilledInAWrite
-              << " inside a write\n";
+              << " inside a write, " << killedAfterAWrite["next sell "] << " after a sale's write and "
+              << killedAfterAWrite["next buy "] << " after a purchase's write\n";
 }
 
 }  // namespace

@@ -17,7 +17,6 @@
 #include "database/UserGameDataVO.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/TestSceneRoot.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/DeviceProfile.h"
@@ -27,6 +26,7 @@
 #include "platform/display/Perspective.h"
 #include "platform/display/Stage.h"
 #include "platform/storage/StoreCodec.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/ui/TextButton.h"
 #include "platform/ui/Theme.h"
 #include "store/controller/StoreController.h"
@@ -90,14 +90,10 @@ protected:
         platform::setRandomSource([engine] { return std::uniform_real_distribution<double>(0, 1)(*engine); });
         // Petal detail follows the stored benchmark: the richest, as on a fast device.
         DatabaseManager().updateBenchmark(5000);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         useDevice("desktop");
     }
     void TearDown() override {
         closeStore();
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         if (stage_) stage_->removeChildren(0, -1, true);
         platform::setRandomSource(nullptr);
         platform::Theme::setCurrent(savedTheme_);

@@ -19,7 +19,8 @@ namespace testsupport {
 
 // A flower that draws: five triangular petals of 60 by 30 points on a
 // receptacle of 6, with the noise and gradient the garden model gives
-// petals, all upgrade levels 0. Each setter changes one thing; build() makes a
+// petals, all upgrade levels 1 (a new player's), so one the garden could have
+// made and a stored record keeps. Each setter changes one thing; build() makes a
 // new record each time, so no two built flowers share anything.
 //
 //   auto flower = FlowerRecord().petals(3).levels(2).accuracy(80).build();
@@ -42,14 +43,16 @@ public:
         petal_.contrast = 45;
         petal_.blendMode = "hardlight";
         flower_.numPetals = 5;
+        levels(1);
     }
     // Only what every flower record holds: a receptacle and a petal, both with
-    // every field at its default. For tests of the record, not of drawing.
+    // every field at its default. For tests of the record in memory, not of
+    // drawing: the garden never makes it, so a stored one is dropped on reading.
     static FlowerRecord blank() {
         FlowerRecord record;
         record.receptacle_ = ReceptacleVO();
         record.petal_ = PetalVO();
-        record.flower_.numPetals = 0;
+        record.flower_ = FlowerVO();
         return record;
     }
 

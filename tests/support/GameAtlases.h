@@ -7,6 +7,7 @@
 #include "assets/QuorvaleAssets1x.h"
 #include "assets/QuorvaleAssets2x.h"
 #include "assets/QuorvaleAssets4x.h"
+#include "assets/QuorvaleContent.h"
 #include "platform/assets/AssetCatalogue.h"
 
 namespace testsupport {
@@ -54,7 +55,8 @@ inline void useGameAtlases(int factor) {
     bool held = m.scaleFactor() == factor;
     for (const auto& e : catalogue.entries) held = held && holds(e);
     if (held) return;
-    for (int other : {1, 2, 4}) {
+    for (const auto& row : QuorvaleContent::ATLASES) {
+        const int other = row.factor;
         if (other == factor) continue;
         for (const auto& e : gameAtlases(other).entries) {
             if (e.kind == platform::AssetKind::AtlasPicture && holds(e)) {

@@ -4,6 +4,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "game/model/GameModelConsts.h"
 #include "platform/app/DeviceProfile.h"
 
 // Where to tap a level's tile on the level selector, for tests that drive the
@@ -34,20 +35,24 @@ inline StagePoint stageSizeOf(const std::string& device) {
     return {static_cast<double>(w / factor), static_cast<double>(h / factor)};
 }
 
-// The resting centre of the tile of `level` (1 to 8), in the stage points an
+// The resting centre of the tile of `level` (from 1), in the stage points an
 // input script's "touch" takes.
 inline StagePoint levelTilePoint(const std::string& device, int level) {
-    if (level < 1 || level > 8) throw std::invalid_argument("levels run from 1 to 8");
+    if (level < 1 || level > GameModelConsts::NUM_LEVELS)
+        throw std::invalid_argument("no level " + std::to_string(level));
     const StagePoint stage = stageSizeOf(device);
     const double s = std::min(stage.x / 512, stage.y / 384);
-    // 100-point tiles, 10 apart, two rows of four, scaled by s. The gallery is
-    // centred by its bounds in the entrance's start pose (tiles raised by 20 and
-    // enlarged 1.15 about their centres): 445 by 225 points before scaling.
-    const double left = stage.x / 2 - 445 * s / 2;
-    const double top = stage.y / 2 - 225 * s / 2;
+    // Tiles of 108 by 110 points, 10 apart, two rows of four, scaled by s. The
+    // gallery is centred by its size in the entrance's start pose (tiles raised
+    // by 20, which moves both rows alike, and enlarged 1.15 about their centres).
+    constexpr double w = 108, h = 110, gap = 10, grown = 1.15;
+    const double spanW = 3 * (w + gap) + w * grown;
+    const double spanH = (h + gap) + h * grown;
+    const double left = stage.x / 2 - spanW * s / 2;
+    const double top = stage.y / 2 - spanH * s / 2;
     const int row = (level - 1) / 4;
     const int column = (level - 1) % 4;
-    return {left + s * (column * 110 + 50), top + s * (row * 110 + 50)};
+    return {left + s * (column * (w + gap) + w / 2), top + s * (row * (h + gap) + h / 2)};
 }
 
 }  // namespace testsupport

@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObject.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Screenshot.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/TestOutput.h"
 
 namespace testsupport {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "assets/QuorvaleContent.h"
 #include "game/model/frequencyFerret/FrequencyFerret.h"
 #include "platform/audio/Sound.h"
 #include "platform/audio/SoundMixer.h"
@@ -60,7 +61,7 @@ std::vector<std::pair<double, double>> ringingCymbals(int level) {
 // game plays a level (both tracks from 300 ms, the watcher on every 1/60 s frame), the band must
 // report several times a bar where hats and cymbals play, and never where nothing rings up there.
 TEST(LevelBand, ReportsFollowTheHatsAndCymbalsOfEveryLevel) {
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         platform::SoundMixer mixer;
         mixer.play(track(level, "Melody"), 300);

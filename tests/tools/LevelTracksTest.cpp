@@ -17,6 +17,7 @@
 #include "assetgen/LevelMusic.h"
 #include "assetgen/OggReader.h"
 #include "assetgen/SoundFontSynth.h"
+#include "assets/QuorvaleContent.h"
 #include "tools/ToolTestPaths.h"
 
 namespace {
@@ -83,7 +84,7 @@ double heardOnsetAfter(const DecodedSound& s, double from) {
 }
 
 TEST(LevelTracks, BothTracksOfEveryLevelAreEquallyLongAndOutlastTheScore) {
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         nlohmann::json s = score(level);
         const double steps = static_cast<double>(s["beatActions"].size());
@@ -169,7 +170,7 @@ std::vector<float> tone(double seconds, double hz, double amplitude, double from
 // The figures behind the check that fails the build, for every shipped level.
 TEST(LevelTracks, EveryPairKeepsHeadroomStaysSilentBeforeTheStartAndSharesOneLoudness) {
     std::vector<double> loudness;
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         DecodedSound melody = sound("level" + std::to_string(level) + "Melody");
         DecodedSound backing = sound("level" + std::to_string(level) + "Backing");

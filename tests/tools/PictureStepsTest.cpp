@@ -100,7 +100,11 @@ TEST(PictureStepsTest, RegionTableHoldsEachNameOnceWithAHomeAtFactorFour) {
         EXPECT_TRUE(names.count(type + "Token")) << type;
 }
 
-TEST(PictureStepsTest, TheHandPointsAtTheKeysOfTheKeyboardPicture) {
+// The game view puts the hand's centre at fixed offsets from the keyboard
+// picture's corner (20, 205 and -5 across, mirrored for D and S, 37 down, plus
+// half the hand's size): the fingertip then rests just under the marked key,
+// D, K or S, and no part of the hand lies over the key, so its letter reads.
+TEST(PictureStepsTest, TheHandPointsAtTheKeysOfTheKeyboardPictureFromJustBelowThem) {
     const auto all = assetgen::atlasRegions();
     Drawn hand = draw(spec(all, "gestureHand"));
     Drawn keyboard = draw(spec(all, "keyboard"));
@@ -116,32 +120,36 @@ TEST(PictureStepsTest, TheHandPointsAtTheKeysOfTheKeyboardPicture) {
         if (first >= 0) tipX = (first + last) / 2.0, tipY = y;
     }
     ASSERT_GE(tipX, 0);
-    const double tw = hand.width;
-    // The game view puts the hand's centre at these offsets from the keyboard's
-    // corner (mirrored for D and S), so the tip lands here.
+    const int tw = hand.width;
+    // The keys of the home row: 22 points square about y 40, A's middle at x 40, 25 apart.
+    constexpr int kKeyTop = 29, kKeyBottom = 51;
+    const auto isYellow = [](const std::uint8_t* p) { return p[0] > 220 && p[1] > 200 && p[2] < 190; };
     struct Case {
         char key;
-        double x;
+        int keyMiddle;
+        int left;  // where the hand's box starts across the picture
+        bool mirrored;
     };
-    const int y = static_cast<int>(std::lround(37 + tipY));
-    // The share of yellow pixels (red and green high, blue low) of the key under a point.
-    auto yellowShare = [&](double px) {
-        int x0 = static_cast<int>(std::lround(px)), yellow = 0, all = 0;
-        for (int dy = -6; dy <= 6; ++dy)
-            for (int dx = -6; dx <= 6; ++dx) {
-                const std::uint8_t* p = keyboard.at(x0 + dx, y + dy);
-                yellow += p[0] > 220 && p[1] > 200 && p[2] < 190;
-                ++all;
-            }
-        return static_cast<double>(yellow) / all;
-    };
-    for (Case c : {Case{'D', 20 + tw - tipX}, Case{'K', 205 + tipX}, Case{'S', -5 + tw - tipX}}) {
+    for (Case c : {Case{'D', 90, 20, true}, Case{'K', 215, 205, false}, Case{'S', 65, -5, true}}) {
         SCOPED_TRACE(std::string(1, c.key));
-        ASSERT_TRUE(c.x >= 6 && c.x < keyboard.width - 6 && y >= 6 && y < keyboard.height - 6);
-        EXPECT_GT(yellowShare(c.x), 0.4);
+        const auto toPicture = [&](int hx) { return c.left + (c.mirrored ? tw - 1 - hx : hx); };
+        // The tip stands under the middle part of the marked key, at most 4 points below its edge.
+        const double x = c.left + (c.mirrored ? tw - tipX : tipX), y = 37 + tipY;
+        EXPECT_LT(std::abs(x - c.keyMiddle), 5) << x;
+        EXPECT_GE(y, kKeyBottom - 1);
+        EXPECT_LE(y, kKeyBottom + 4);
+        EXPECT_TRUE(isYellow(keyboard.at(static_cast<int>(std::lround(x)), kKeyBottom - 4)));
+        // Nothing of the hand lies over the key.
+        int over = 0;
+        for (int hy = 0; hy < hand.height; ++hy)
+            for (int hx = 0; hx < hand.width; ++hx) {
+                const int px = toPicture(hx), py = 37 + hy;
+                if (hand.alpha(hx, hy) > 64 && py >= kKeyTop && py < kKeyBottom - 1 &&
+                    std::abs(px - c.keyMiddle) <= 11)
+                    ++over;
+            }
+        EXPECT_EQ(over, 0) << "hand pixels over the key";
     }
-    // The unmarked key beside D (F) is not yellow.
-    EXPECT_EQ(yellowShare(20 + tw - tipX + 25), 0);
 }
 
 TEST(PictureStepsTest, TheLidEndsOnTheLashCurve) {

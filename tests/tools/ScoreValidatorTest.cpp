@@ -4,11 +4,13 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "assetgen/ScoreValidator.h"
+#include "assets/QuorvaleContent.h"
 
 namespace {
 
@@ -218,21 +220,19 @@ TEST(ShippedScores, LevelOneIsTheTutorialScore) {
 }
 
 TEST(ShippedScores, FixedFactsOfTheOtherLevelsHoldAndEveryScoreValidates) {
-    const char* firstActions[] = {"",
-                                  "",
-                                  "NOTE_TYPE_COLLECTION:2,TORUS:6",
-                                  "NOTE_TYPE_COLLECTION:5",
-                                  "NOTE_TYPE_COLLECTION:2,TORUS:2",
-                                  "NOTE_TYPE_COLLECTION:1",
-                                  "NOTE_TYPE_COLLECTION:1",
-                                  "NOTE_TYPE_COLLECTION:4,TORUS:7",
-                                  "NOTE_TYPE_COLLECTION:5,TORUS:6"};
+    const std::map<int, std::string> firstActions = {
+        {2, "NOTE_TYPE_COLLECTION:2,TORUS:6"}, {3, "NOTE_TYPE_COLLECTION:5"},
+        {4, "NOTE_TYPE_COLLECTION:2,TORUS:2"}, {5, "NOTE_TYPE_COLLECTION:1"},
+        {6, "NOTE_TYPE_COLLECTION:1"},         {7, "NOTE_TYPE_COLLECTION:4,TORUS:7"},
+        {8, "NOTE_TYPE_COLLECTION:5,TORUS:6"}};
     double previousSeconds = 0;
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         json score = shippedScore(level);
         EXPECT_EQ(joined(ScoreValidator::validate(score, level)), "") << "level " << level;
         if (level >= 2) {
-            EXPECT_EQ(score["beatActions"][0].value("action", ""), firstActions[level]) << "level " << level;
+            if (auto first = firstActions.find(level); first != firstActions.end()) {
+                EXPECT_EQ(score["beatActions"][0].value("action", ""), first->second) << "level " << level;
+            }
             EXPECT_TRUE(score["beatActions"][0]["activeSamples"].empty())
                 << "level " << level << " step 0 sounds";
         }
@@ -296,7 +296,7 @@ Demand demandOf(const json& score) {
 TEST(ShippedScores, LevelsGrowInDemandEndSoonAfterTheirLastLetterAndUseEveryLetter) {
     std::set<int> everyLetter;
     Demand previous;
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         Demand d = demandOf(shippedScore(level));
         everyLetter.insert(d.letterSet.begin(), d.letterSet.end());

@@ -14,6 +14,7 @@
 #include "assetgen/SoundFontSynth.h"
 #include "assetgen/SoundSteps.h"
 #include "assetgen/StandaloneSound.h"
+#include "assets/QuorvaleContent.h"
 #include "support/TestOutput.h"
 #include "tools/ToolTestPaths.h"
 
@@ -30,8 +31,7 @@ std::vector<unsigned char> bytesOf(const fs::path& path) {
 }
 
 TEST(Sounds, EveryCatalogueSoundIsPresentAudibleAndUnclipped) {
-    for (const char* name :
-         {"clackDrop", "suctionCup", "trill", "incorrect", "splash1", "splash2", "levelSelector1"}) {
+    for (const char* name : QuorvaleContent::SOUNDS) {
         assetgen::DecodedSound s =
             assetgen::OggReader::read(assets() / "sounds" / (std::string(name) + ".ogg"));
         EXPECT_EQ(s.rate, 44100) << name;
@@ -165,7 +165,7 @@ TEST(GenerationSteps, ABrokenScoreStopsTheScoreStepWithItsFileAndStep) {
     ASSERT_TRUE(scratch.made());
     const fs::path dir = scratch.path();
     fs::create_directories(dir / "levels");
-    for (int level = 1; level <= 8; ++level) {
+    for (int level = 1; level <= QuorvaleContent::levelCount(); ++level) {
         std::string file = "level" + std::to_string(level) + "Score.json";
         fs::copy_file(assets() / "scores" / file, dir / "levels" / file);
     }

@@ -4,16 +4,17 @@
 #include <pugixml.hpp>
 #include <stdexcept>
 
+#include "assets/QuorvaleContent.h"
 #include "platform/render/Screenshot.h"
 
 namespace assetgen {
 
 int atlasCount(int factor) {
-    return factor >= 4 ? 3 : 1;
+    return QuorvaleContent::atlasCount(factor);
 }
 
 std::string atlasName(int factor, int n) {
-    return "Quorvale_" + std::to_string(factor) + "x_" + std::to_string(n);
+    return QuorvaleContent::atlasName(factor, n);
 }
 
 std::vector<RegionSpec> regionsOfAtlas(const std::vector<RegionSpec>& all, int factor, int n) {

@@ -7,6 +7,7 @@
 
 #include "assetgen/AtlasBuilder.h"
 #include "assetgen/pictures/PaintContext.h"
+#include "assets/QuorvaleContent.h"
 #include "consts/ColorConsts.h"
 #include "platform/particles/ParticleConfig.h"
 
@@ -63,13 +64,20 @@ void writeAtlases(const GenerationContext& context) {
     makeDir(dir);
     const std::vector<RegionSpec> all = atlasRegions();
     std::vector<std::pair<std::string, std::function<void()>>> jobs;
-    for (int factor : {1, 2, 4})
-        for (int n = 1; n <= atlasCount(factor); ++n)
+    for (const auto& [factor, count] : QuorvaleContent::ATLASES) {
+        // Every region in one atlas of each factor: the game asks for each at every factor.
+        std::size_t placed = 0;
+        for (int n = 1; n <= count; ++n) placed += regionsOfAtlas(all, factor, n).size();
+        if (placed != all.size())
+            throw std::runtime_error(std::to_string(all.size() - placed) +
+                                     " regions are in no atlas of factor " + std::to_string(factor));
+        for (int n = 1; n <= count; ++n)
             jobs.emplace_back(atlasName(factor, n), [&all, &dir, factor, n] {
                 std::vector<RegionSpec> specs = regionsOfAtlas(all, factor, n);
                 if (specs.empty()) throw std::runtime_error("no region belongs to it");
                 writeAtlas(buildAtlas(atlasName(factor, n), specs, factor), dir);
             });
+    }
     runInParallel(std::move(jobs));
 }
 

@@ -6,48 +6,33 @@
 #include <set>
 
 #include "assetgen/Instruments.h"
+#include "assets/QuorvaleContent.h"
+#include "game/model/scoreParser/NoteTypeCollectionLookup.h"
 
 namespace assetgen {
 
 namespace {
 
-enum Weather { kSun = 1, kRain = 2, kMoon = 4 };
+using Weather = std::set<std::string>;
 
-// The weather each built-in note-type collection can draw.
-int weatherOfMode(int mode) {
-    switch (mode) {
-        case 1:
-            return kSun;
-        case 2:
-            return kSun | kRain;
-        case 3:
-            return kMoon;
-        case 4:
-            return kRain | kMoon;
-        case 5:
-            return kRain;
-        default:
-            return 0;
-    }
+// The weather a built-in note-type collection can draw: its weather note types.
+Weather weatherOfMode(int mode) {
+    Weather weather;
+    auto collections = NoteTypeCollectionLookup().getNoteTypeCollection(mode);
+    if (!collections) return weather;
+    for (const NoteTypeCollectionVO& collection : *collections)
+        for (const auto& entry : collection.noteTypes)
+            if (QuorvaleContent::effectOf(entry.noteType) == QuorvaleContent::Effect::Weather)
+                weather.insert(entry.noteType);
+    return weather;
 }
 
 // The weather each level's screen prepares when it opens.
-int weatherOfLevel(int level) {
-    switch (level) {
-        case 2:
-        case 4:
-            return kSun | kRain;
-        case 3:
-        case 8:
-            return kRain;
-        case 5:
-        case 6:
-            return kSun;
-        case 7:
-            return kMoon | kRain;
-        default:
-            return 0;
-    }
+Weather weatherOfLevel(int level) {
+    Weather weather;
+    if (const QuorvaleContent::LevelRow* row = QuorvaleContent::level(level))
+        weather.insert(row->weather.begin(), row->weather.end());
+    return weather;
 }
 
 struct Range {
@@ -57,7 +42,7 @@ struct Range {
 
 const std::map<std::string, Range>& actionRanges() {
     static const std::map<std::string, Range> ranges{
-        {"NOTE_TYPE_COLLECTION", {0, 5}},
+        {"NOTE_TYPE_COLLECTION", {0, NoteTypeCollectionLookup::NUM_MODES - 1}},
         {"TUTORIAL", {1, 3}},
         {"EYE", {-1000000, 1000000}},
         {"TORUS", {1, 10}},
@@ -270,9 +255,11 @@ private:
 
 std::vector<int> ScoreValidator::allowedCollectionModes(int level) {
     std::vector<int> modes;
-    for (int mode = 0; mode <= 5; ++mode) {
-        int weather = weatherOfMode(mode);
-        if ((weather & weatherOfLevel(level)) == weather) modes.push_back(mode);
+    const Weather prepared = weatherOfLevel(level);
+    for (int mode = 0; mode < NoteTypeCollectionLookup::NUM_MODES; ++mode) {
+        const Weather drawn = weatherOfMode(mode);
+        if (std::includes(prepared.begin(), prepared.end(), drawn.begin(), drawn.end()))
+            modes.push_back(mode);
     }
     return modes;
 }

@@ -11,11 +11,12 @@ namespace assetgen {
 class ScoreValidator {
 public:
     // Every problem found, each a plain sentence naming the step; empty when the score is sound.
-    // `level` (1 to 8) decides which note-type collections may be chosen: only those whose
-    // weather the level's screen prepares.
+    // `level` (a level of the content table) decides which note-type collections may be
+    // chosen: only those whose weather the level's screen prepares.
     static std::vector<std::string> validate(const nlohmann::json& score, int level);
 
-    // The collection modes whose weather the level prepares (mode 0 has none and is always allowed).
+    // The collection modes whose weather the level prepares (mode 0 draws none and is always
+    // allowed): the game's own collections against the level's row of the content table.
     static std::vector<int> allowedCollectionModes(int level);
 
     static constexpr int kMinimumSteps = 11;  // a score of ten steps or fewer never starts its music

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -13,6 +14,7 @@
 #include "assetgen/OggWriter.h"
 #include "assetgen/ScoreValidator.h"
 #include "assetgen/StandaloneSound.h"
+#include "assets/QuorvaleContent.h"
 #include "platform/assets/DocumentLimits.h"
 #include "platform/assets/FileReader.h"
 
@@ -22,12 +24,25 @@ namespace assetgen {
 
 namespace {
 
-// The sound catalogue's effects and menu music; the per-level tracks come on top of these.
-const std::vector<std::string> kCatalogueSounds{"clackDrop", "suctionCup", "trill",         "incorrect",
-                                                "splash1",   "splash2",    "levelSelector1"};
+const int kLevelCount = QuorvaleContent::levelCount();
 
 std::string levelName(int level, const char* what) {
-    return "level" + std::to_string(level) + what;
+    return QuorvaleContent::levelAsset(level, what);
+}
+
+bool isContentSound(const std::string& name) {
+    return std::find(QuorvaleContent::SOUNDS.begin(), QuorvaleContent::SOUNDS.end(), name) !=
+           QuorvaleContent::SOUNDS.end();
+}
+
+// The JSON files of a data folder, by name without the extension.
+std::vector<std::string> jsonStems(const fs::path& dir) {
+    std::vector<std::string> stems;
+    if (!fs::is_directory(dir)) return stems;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir))
+        if (entry.path().extension() == ".json") stems.push_back(entry.path().stem().string());
+    std::sort(stems.begin(), stems.end());
+    return stems;
 }
 
 // A rendered sound that is silent or clipped is a fault in its data, not something to ship.
@@ -53,6 +68,53 @@ nlohmann::json readJsonFile(const fs::path& path) {
     auto parsed = platform::DocumentLimits::parseJson(text, error);
     if (!parsed) throw std::runtime_error(path.string() + " is not valid JSON: " + error);
     return std::move(*parsed);
+}
+
+std::vector<std::string> contentFaults(const fs::path& dataDir) {
+    std::vector<std::string> faults;
+    static const std::regex levelNumber("level([0-9]+)");
+    static const std::regex scoreName("level([0-9]+)Score");
+    auto isLevel = [](const std::string& number) {
+        return number.size() < 4 && QuorvaleContent::level(std::stoi(number)) != nullptr;
+    };
+    for (const auto& level : QuorvaleContent::LEVELS) {
+        for (const fs::path& file : {dataDir / "levels" / (levelName(level.number, "Score") + ".json"),
+                                     dataDir / "arrangements" / (levelName(level.number, "") + ".json")}) {
+            if (!fs::is_regular_file(file))
+                faults.push_back("level " + std::to_string(level.number) + " has no " +
+                                 file.parent_path().filename().string() + "/" + file.filename().string());
+        }
+    }
+    std::smatch match;
+    for (const std::string& stem : jsonStems(dataDir / "levels")) {
+        if (!std::regex_match(stem, match, scoreName) || !isLevel(match[1]))
+            faults.push_back("levels/" + stem + ".json is the score of no level of the content table");
+    }
+    std::set<std::string> made;
+    for (const char* folder : {"arrangements", "effects"}) {
+        for (const std::string& stem : jsonStems(dataDir / folder)) {
+            const bool levelBacking = std::regex_match(stem, match, levelNumber);
+            if (levelBacking ? !isLevel(match[1]) : !isContentSound(stem))
+                faults.push_back(std::string(folder) + "/" + stem +
+                                 ".json makes a sound the content table does not list");
+            if (!levelBacking && !made.insert(stem).second)
+                faults.push_back("the sound \"" + stem +
+                                 "\" is made twice, in arrangements/ and in effects/");
+        }
+    }
+    for (const char* sound : QuorvaleContent::SOUNDS) {
+        if (!made.count(sound))
+            faults.push_back("no data makes the sound \"" + std::string(sound) +
+                             "\" (arrangements/ or effects/)");
+    }
+    return faults;
+}
+
+void checkContent(const GenerationContext& context) {
+    std::ostringstream problems;
+    for (const std::string& fault : contentFaults(context.dataDir)) problems << "\n  " << fault;
+    if (!problems.str().empty())
+        throw std::runtime_error("the data folder and the content table disagree:" + problems.str());
 }
 
 void validateAndCopyScores(const GenerationContext& context) {
@@ -187,9 +249,9 @@ void renderEffectsAndMenuMusic(const GenerationContext& context) {
         }
     }
     if (!problems.str().empty()) throw std::runtime_error("the menu loops have faults:" + problems.str());
-    for (const std::string& name : kCatalogueSounds) {
-        if (!fs::exists(context.outDir / "sounds" / (name + ".ogg"))) {
-            throw std::runtime_error("no data made the catalogue sound \"" + name + "\"");
+    for (const char* name : QuorvaleContent::SOUNDS) {
+        if (!fs::exists(context.outDir / "sounds" / (std::string(name) + ".ogg"))) {
+            throw std::runtime_error("no data made the catalogue sound \"" + std::string(name) + "\"");
         }
     }
 }
@@ -235,6 +297,7 @@ void copyFont(const GenerationContext& context) {
 
 std::vector<GenerationStep> scoreAndSoundSteps() {
     return {
+        {"content", checkContent},
         {"scores", validateAndCopyScores},
         {"level music", renderLevelTracks},
         {"effects and menu music", renderEffectsAndMenuMusic},

@@ -2,13 +2,16 @@
 
 #include <optional>
 
+#include "framework/core/ContextPieces.h"
 #include "framework/utils/AppUtils.h"
 #include "platform/app/AppContext.h"
 
-namespace {
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
 struct WebMode {
     std::optional<bool> value;
 };
+
+namespace {
 std::optional<bool>& webMode() {
     return platform::AppContext::current().state<WebMode>().value;
 }

@@ -5,43 +5,43 @@
 #include "platform/display/Stage.h"
 
 GpuDisplay::GpuDisplay(RootClass rootClass, platform::Runtime& runtime, const platform::Rectangle& viewport)
-    : rootClass_(std::move(rootClass)), runtime_(runtime), viewport_(viewport) {
-    runtime_.setViewport(viewport_);
-    frameHook_ = platform::FrameHooks::add([this](double) { createRoot(); });
+    : _rootClass(std::move(rootClass)), _runtime(runtime), _viewport(viewport) {
+    _runtime.setViewport(_viewport);
+    _frameHook = platform::FrameHooks::add([this](double) { createRoot(); });
 }
 
 GpuDisplay::~GpuDisplay() {
-    if (frameHook_ != 0) platform::FrameHooks::remove(frameHook_);
+    if (_frameHook != 0) platform::FrameHooks::remove(_frameHook);
 }
 
 void GpuDisplay::setStageSize(double width, double height) {
-    runtime_.setStageSize(width, height);
+    _runtime.setStageSize(width, height);
     // The viewport stays where the application put it.
-    runtime_.setViewport(viewport_);
+    _runtime.setViewport(_viewport);
 }
 
 platform::Stage& GpuDisplay::stage() const {
-    return *runtime_.stage();
+    return *_runtime.stage();
 }
 
 void GpuDisplay::start() {
-    runtime_.start();
+    _runtime.start();
 }
 
 void GpuDisplay::stop() {
-    runtime_.stop();
+    _runtime.stop();
 }
 
 bool GpuDisplay::isStarted() const {
-    return runtime_.isStarted();
+    return _runtime.isStarted();
 }
 
 void GpuDisplay::createRoot() {
-    platform::FrameHooks::remove(frameHook_);
-    frameHook_ = 0;
-    if (root_ || !rootClass_) return;
-    root_ = rootClass_();
-    if (!root_) return;
-    runtime_.stage()->addChild(root_);
+    platform::FrameHooks::remove(_frameHook);
+    _frameHook = 0;
+    if (_root || !_rootClass) return;
+    _root = _rootClass();
+    if (!_root) return;
+    _runtime.stage()->addChild(_root);
     dispatchEventWith(ROOT_CREATED);
 }

@@ -34,9 +34,9 @@ public:
     // The logical stage, in points.
     void setStageSize(double width, double height);
     platform::Stage& stage() const;
-    const platform::Rectangle& viewport() const { return viewport_; }
+    const platform::Rectangle& viewport() const { return _viewport; }
     // Null until "rootCreated".
-    const std::shared_ptr<platform::DisplayObject>& root() const { return root_; }
+    const std::shared_ptr<platform::DisplayObject>& root() const { return _root; }
 
     // Frames, the frame scheduler and drawing run only while started.
     void start();
@@ -46,22 +46,22 @@ public:
     // Samples asked of the display's drawing surface. The runtime made its
     // surface before the game ran, so this is a request the runtime may not
     // meet.
-    void setAntiAliasing(int samples) { antiAliasing_ = samples; }
-    int antiAliasing() const { return antiAliasing_; }
-    void setSimulateMultitouch(bool on) { simulateMultitouch_ = on; }
-    bool simulateMultitouch() const { return simulateMultitouch_; }
-    void setEnableErrorChecking(bool on) { enableErrorChecking_ = on; }
-    bool enableErrorChecking() const { return enableErrorChecking_; }
+    void setAntiAliasing(int samples) { _antiAliasing = samples; }
+    int antiAliasing() const { return _antiAliasing; }
+    void setSimulateMultitouch(bool on) { _simulateMultitouch = on; }
+    bool simulateMultitouch() const { return _simulateMultitouch; }
+    void setEnableErrorChecking(bool on) { _enableErrorChecking = on; }
+    bool enableErrorChecking() const { return _enableErrorChecking; }
 
 private:
     void createRoot();
 
-    RootClass rootClass_;
-    platform::Runtime& runtime_;
-    platform::Rectangle viewport_;
-    std::shared_ptr<platform::DisplayObject> root_;
-    int frameHook_ = 0;
-    int antiAliasing_ = 0;
-    bool simulateMultitouch_ = false;
-    bool enableErrorChecking_ = false;
+    RootClass _rootClass;
+    platform::Runtime& _runtime;
+    platform::Rectangle _viewport;
+    std::shared_ptr<platform::DisplayObject> _root;
+    int _frameHook = 0;
+    int _antiAliasing = 0;
+    bool _simulateMultitouch = false;
+    bool _enableErrorChecking = false;
 };

@@ -14,8 +14,8 @@ void OrvaneSprite::scaleForMultiResolution() {
 }
 
 void OrvaneSprite::dispose() {
-    if (frameworkDisposed_) return;
-    frameworkDisposed_ = true;
+    if (_frameworkDisposed) return;
+    _frameworkDisposed = true;
     platform::Sprite::dispose();
     _eventManager->removeAllListeners();
 

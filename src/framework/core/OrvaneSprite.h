@@ -31,7 +31,7 @@ protected:
     double _multiResolutionScale;
 
 private:
-    bool frameworkDisposed_ = false;
+    bool _frameworkDisposed = false;
 };
 
 using OrvaneSpritePtr = std::shared_ptr<OrvaneSprite>;

@@ -80,20 +80,20 @@ std::size_t EventManager::count(const Table& table) {
 
 void EventManager::addEventListener(platform::EventDispatcher* dispatcher, const std::string& type,
                                     platform::Listener listener, platform::ListenerKey key) {
-    add(framework_, dispatcher, type, std::move(listener), std::move(key));
+    add(_framework, dispatcher, type, std::move(listener), std::move(key));
 }
 
 void EventManager::addNativeEventListener(platform::EventDispatcher* dispatcher, const std::string& type,
                                           platform::Listener listener, platform::ListenerKey key) {
-    add(native_, dispatcher, type, std::move(listener), std::move(key));
+    add(_native, dispatcher, type, std::move(listener), std::move(key));
 }
 
 void EventManager::removeEventListener(platform::EventDispatcher* dispatcher, const std::string& type) {
-    remove(framework_, dispatcher, type);
+    remove(_framework, dispatcher, type);
 }
 
 void EventManager::removeNativeEventListener(platform::EventDispatcher* dispatcher, const std::string& type) {
-    remove(native_, dispatcher, type);
+    remove(_native, dispatcher, type);
 }
 
 void EventManager::removeAllListeners() {
@@ -101,24 +101,24 @@ void EventManager::removeAllListeners() {
     // the unsubscriptions run.
     Table framework;
     Table native;
-    framework.swap(framework_);
-    native.swap(native_);
+    framework.swap(_framework);
+    native.swap(_native);
     for (const Record& r : framework) unsubscribe(r);
     for (const Record& r : native) unsubscribe(r);
 }
 
 bool EventManager::hasRecord(const platform::EventDispatcher* dispatcher) const {
-    return has(framework_, dispatcher);
+    return has(_framework, dispatcher);
 }
 
 bool EventManager::hasNativeRecord(const platform::EventDispatcher* dispatcher) const {
-    return has(native_, dispatcher);
+    return has(_native, dispatcher);
 }
 
 std::size_t EventManager::recordCount() const {
-    return count(framework_);
+    return count(_framework);
 }
 
 std::size_t EventManager::nativeRecordCount() const {
-    return count(native_);
+    return count(_native);
 }

@@ -78,6 +78,6 @@ private:
     static bool has(const Table& table, const platform::EventDispatcher* dispatcher);
     static std::size_t count(const Table& table);
 
-    Table framework_;
-    Table native_;
+    Table _framework;
+    Table _native;
 };

@@ -14,14 +14,14 @@ public:
         return &ref;
     }
 
-    const std::type_info& type() const { return *type_; }
+    const std::type_info& type() const { return *_type; }
     // True when `other` is this class or derives from it (through public bases).
-    bool isBaseOf(const ClassRef& other) const { return catches_(other.throw_); }
+    bool isBaseOf(const ClassRef& other) const { return _catches(other._throw); }
 
 private:
     using Thrower = void (*)();
     using Catcher = bool (*)(Thrower);
-    ClassRef(const std::type_info& t, Thrower th, Catcher c) : type_(&t), throw_(th), catches_(c) {}
+    ClassRef(const std::type_info& t, Thrower th, Catcher c) : _type(&t), _throw(th), _catches(c) {}
 
     // C++ has no run-time base-class query, but the exception machinery knows
     // the hierarchy: a thrown T* is caught as B* exactly when T derives from B.
@@ -40,9 +40,9 @@ private:
         return false;
     }
 
-    const std::type_info* type_;
-    Thrower throw_;
-    Catcher catches_;
+    const std::type_info* _type;
+    Thrower _throw;
+    Catcher _catches;
 };
 
 class ClassUtils {

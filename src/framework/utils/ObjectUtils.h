@@ -21,18 +21,18 @@ public:
 
     template <class T>
     FieldTable&& field(const std::string& name, T VO::*member) && {
-        setters_[name] = [member](VO& vo, const nlohmann::json& value) { vo.*member = convert<T>(value); };
+        _setters[name] = [member](VO& vo, const nlohmann::json& value) { vo.*member = convert<T>(value); };
         return std::move(*this);
     }
     template <class T>
     FieldTable& field(const std::string& name, T VO::*member) & {
-        setters_[name] = [member](VO& vo, const nlohmann::json& value) { vo.*member = convert<T>(value); };
+        _setters[name] = [member](VO& vo, const nlohmann::json& value) { vo.*member = convert<T>(value); };
         return *this;
     }
 
     const Setter* find(const std::string& name) const {
-        auto it = setters_.find(name);
-        return it == setters_.end() ? nullptr : &it->second;
+        auto it = _setters.find(name);
+        return it == _setters.end() ? nullptr : &it->second;
     }
 
     // Converts as a plain assignment would: numbers and booleans into each other's
@@ -64,7 +64,7 @@ public:
     }
 
 private:
-    std::map<std::string, Setter> setters_;
+    std::map<std::string, Setter> _setters;
 };
 
 class ObjectUtils {

@@ -1,7 +1,8 @@
 #include "game/controller/GameController.h"
 
-#include <iostream>
+#include <cmath>
 
+#include "assets/QuorvaleContent.h"
 #include "game/model/GameModel.h"
 #include "game/model/GameModelEvent.h"
 #include "game/model/frequencyFerret/FrequencyFerretVO.h"
@@ -38,6 +39,7 @@
 #include "game/view/keyboard/KeyboardButtonPosition.h"
 #include "game/view/keyboard/KeyboardButtonPressedVO.h"
 #include "game/view/letterDropper/LetterDropper.h"
+#include "platform/app/RunReport.h"
 #include "platform/events/Event.h"
 #include "platform/render/GpuPrewarm.h"
 #include "platform/render/RenderTarget.h"
@@ -71,7 +73,7 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
     _view->init();
     if (!_model) return;
     _model->init();
-    if (_model && _view && _model->metronome()) {
+    if (_model->metronome()) {
         // The clock runs before the view in every frame, so its last advance is this frame's.
         std::weak_ptr<Metronome> clock = _model->metronome();
         _view->letterDropper()->setClock([clock](double passedTime) {
@@ -84,7 +86,7 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
     _view->uploadTextures();
     // So are the pictures its flattened layers draw from, those not shown yet (the weather's veils).
     platform::prepareFlattened(*_view);
-    if (_model) _model->queueForStart();
+    _model->queueForStart();
 }
 
 GameController::GpuCounts GameController::gpuCounts() {
@@ -93,8 +95,9 @@ GameController::GpuCounts GameController::gpuCounts() {
 }
 
 void GameController::onModelUpdate(platform::Event& event) {
+    // Heard only from a model init() took, so the view and the model are both there.
     auto vo = event.dataAs<OrvaneVO>();
-    if (!vo || !_view || !_model) return;
+    if (!vo) return;
     // Everything below may close the scene; keep both ends alive to the end.
     auto view = _view;
     auto model = _model;
@@ -143,14 +146,19 @@ void GameController::onModelUpdate(platform::Event& event) {
         auto update = as<NoteActionUpdateVO>(vo);
         if (!update || !update->noteActionVO) return;
         const NoteActionVO& action = *update->noteActionVO;
-        if (action.noteType == NoteType::SEED) {
-            elements->gardenManager()->showNextFlower();
-        } else if (action.noteType == NoteType::GROW) {
-            elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
-        } else if (action.noteType == NoteType::SUN || action.noteType == NoteType::RAIN ||
-                   action.noteType == NoteType::MOON || action.noteType == NoteType::STORM) {
-            elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
-            elements->environmentManger()->animateEnvironment(action);
+        switch (QuorvaleContent::effectOf(action.noteType)) {
+            case QuorvaleContent::Effect::RevealFlower:
+                elements->gardenManager()->showNextFlower();
+                break;
+            case QuorvaleContent::Effect::Grow:
+                elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
+                break;
+            case QuorvaleContent::Effect::Weather:
+                elements->gardenManager()->grow(action.flowerBendAmount, action.flowerTweenTime);
+                elements->environmentManger()->animateEnvironment(action);
+                break;
+            case QuorvaleContent::Effect::None:
+                break;
         }
     } else if (type == GameModelEvent::INVADER_MODEL_UPDATE) {
         auto update = as<InvaderModelUpdateVO>(vo);
@@ -174,10 +182,17 @@ void GameController::onModelUpdate(platform::Event& event) {
         if (_started) {
             // One line the scripted runs read: play must send the GPU nothing, or a frame stalls.
             const GpuCounts now = gpuCounts();
-            std::cout << "GPU work after Start!: level " << model->level() << " uploads "
-                      << now.uploads - _gpuAtStart.uploads << " compiles "
-                      << now.compiles - _gpuAtStart.compiles << " targets "
-                      << now.targets - _gpuAtStart.targets << std::endl;
+            platform::RunReport() << "GPU work after Start!: level " << model->level() << " uploads "
+                                  << now.uploads - _gpuAtStart.uploads << " compiles "
+                                  << now.compiles - _gpuAtStart.compiles << " targets "
+                                  << now.targets - _gpuAtStart.targets;
+            // And where the music is: it plays on from every tutorial step, so it ends with the clock.
+            auto at = [](const platform::SoundChannelPtr& channel) {
+                return channel ? static_cast<long>(std::lround(channel->position())) : -1L;
+            };
+            platform::RunReport() << "Music at the end: level " << model->level() << " backing "
+                                  << at(model->backingChannel()) << " ms melody "
+                                  << at(model->melodyChannel()) << " ms";
         }
         view->disposeFlowers();
         close(view, model);
@@ -186,6 +201,7 @@ void GameController::onModelUpdate(platform::Event& event) {
 }
 
 void GameController::onViewUpdate(platform::Event& event) {
+    // The view is heard even when init() was given no game model: then nothing answers.
     auto vo = event.dataAs<OrvaneVO>();
     if (!vo || !_model) return;
     auto model = _model;
@@ -203,7 +219,7 @@ void GameController::onViewUpdate(platform::Event& event) {
         else
             model->validateKeyboardAlpha(button->buttonLetters);
     } else if (type == GameViewEvent::TUTORIAL_START) {
-        if (_view) _view->tutorialStart(_tutorialMode);
+        _view->tutorialStart(_tutorialMode);
         model->tutorialStart();
     }
 }

@@ -38,33 +38,23 @@
 #include "game/model/vo/ScoreParserVO.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorModel.h"
-#include "platform/app/FrameDriver.h"
-#include "platform/app/Runtime.h"
-#include "platform/audio/SoundMixer.h"
 #include "platform/events/Event.h"
 #include "results/controller/ResultsController.h"
 #include "results/model/ResultsModel.h"
 
 namespace {
 constexpr double kTrackStartMs = 300;
-
-// The music is a clock worth following where it plays by itself in real time beside a real-time
-// frame driver, or where it moves by exactly the frames' time (the frame clock under the fixed
-// step). Frames fed by hand, with a device playing on in real time beside them, keep to frame time.
-bool musicKeepsTime() {
-    auto* runtime = platform::Runtime::current();
-    if (runtime == nullptr) return false;
-    const platform::FrameDriver& driver = runtime->frameDriver();
-    if (driver.paced()) return true;
-    auto* mixer = platform::SoundMixer::mainIfMade();
-    return driver.fixedStep() && mixer != nullptr && mixer->onFrameClock();
-}
 constexpr int kDelayedActionBeats = 10;
 }  // namespace
 
 GameModel::GameModel(int level, std::weak_ptr<platform::EventDispatcher> stage,
-                     std::shared_ptr<platform::EventDispatcher> nativeStage)
-    : _level(level), _stage(std::move(stage)), _nativeStage(std::move(nativeStage)) {}
+                     std::shared_ptr<platform::EventDispatcher> nativeStage, int stageWidth,
+                     std::function<bool()> musicKeepsTime)
+    : _level(level),
+      _stage(std::move(stage)),
+      _nativeStage(std::move(nativeStage)),
+      _stageWidth(stageWidth),
+      _musicKeepsTime(std::move(musicKeepsTime)) {}
 
 GameModel::~GameModel() = default;
 
@@ -96,7 +86,7 @@ void GameModel::init() {
     _scoreParser = std::make_shared<ScoreParser>(_levelData->musicalScore());
     _noteDropModel = std::make_shared<NoteDropModel>(_levelData);
     _progressionTracker = std::make_shared<ProgressionTracker>(bpm);
-    _gardenModel = std::make_shared<GardenModel>(_stage);
+    _gardenModel = std::make_shared<GardenModel>(_stage, _stageWidth);
     _noteActionModel = std::make_shared<NoteActionModel>(_gardenModel);
     _invaderModel = std::make_shared<InvaderModel>(bpm, _stage);
     _frequencyFerret = std::make_shared<FrequencyFerret>(_nativeStage);
@@ -243,16 +233,15 @@ void GameModel::startTracks() {
 }
 
 std::optional<double> GameModel::musicTime() const {
-    if (!_tracksStarted || _tracksPaused || _closed || !_backingChannel->isPlaying() || !musicKeepsTime())
+    if (!_tracksStarted || _tracksPaused || _closed || !_backingChannel->isPlaying() || !_musicKeepsTime ||
+        !_musicKeepsTime())
         return std::nullopt;
     return _musicAnchorClock + (_backingChannel->playPosition() - _musicAnchorMs) / 1000.0;
 }
 
 void GameModel::carryOutActions(const ScoreNoteVOPtr& note) {
     if (!note || !note->action) return;
-    const std::string& action = *note->action;
-    for (const std::string& key : ScoreNoteActionParser::getActions(action)) {
-        int value = ScoreNoteActionParser::getIntValueFromAction(action, key);
+    for (const auto& [key, value] : ScoreNoteActionParser::getActionItems(*note->action)) {
         if (key == ScoreNoteActionType::NOTE_TYPE_COLLECTION) {
             _scoreParser->noteTypeEvaluator().setMode(value);
         } else if (key == ScoreNoteActionType::TUTORIAL) {

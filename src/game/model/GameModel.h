@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,9 +45,14 @@ class Event;
 class GameModel : public OrvaneModel {
 public:
     // `stage` and `nativeStage` send the display framework's and the runtime's
-    // frame events; the model and its parts reach no global for them.
+    // frame events; `stageWidth` is the logical stage's width in points (the
+    // garden's orbits span it); `musicKeepsTime` says, whenever the beat clock
+    // asks, whether the music's play position is a clock worth following (the
+    // runtime's answer is platform::Runtime::musicKeepsTime). The model and its
+    // parts reach no global for any of them.
     GameModel(int level, std::weak_ptr<platform::EventDispatcher> stage,
-              std::shared_ptr<platform::EventDispatcher> nativeStage);
+              std::shared_ptr<platform::EventDispatcher> nativeStage, int stageWidth,
+              std::function<bool()> musicKeepsTime);
     ~GameModel() override;
 
     // The thresholds of the two bands the level's audio-band watcher reports (the music is made
@@ -122,6 +128,8 @@ private:
     int _level;
     std::weak_ptr<platform::EventDispatcher> _stage;
     std::shared_ptr<platform::EventDispatcher> _nativeStage;
+    int _stageWidth;
+    std::function<bool()> _musicKeepsTime;
     std::shared_ptr<const nlohmann::json> _scoreOverride;
 
     std::shared_ptr<LevelData> _levelData;

@@ -6,13 +6,16 @@
 #include "assets/Assets.h"
 #include "framework/ui/AlertType.h"
 #include "framework/ui/gallery/LevelMarqueeScoreType.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
+#include "game/model/GameModelConsts.h"
 #include "levelSelector/model/LevelSelectorEvent.h"
 #include "levelSelector/model/LevelSelectorModelVO.h"
 #include "levelSelector/view/QuorvaleLevelMarquee.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
+#include "platform/app/Runtime.h"
 
 LevelSelectorModel::LevelSelectorModel() : _databaseManager(std::make_unique<DatabaseManager>()) {
     openLevels();
@@ -30,7 +33,7 @@ void LevelSelectorModel::openLevels() {
         bool added = false;
         if (n == 0) added = addLevel(history, 1) || added;
         if (db.getLevelUnlock()) {
-            if (n + 1 <= LEVEL_COUNT) {
+            if (n + 1 <= GameModelConsts::NUM_LEVELS) {
                 added = addLevel(history, n + 1) || added;
             } else {
                 std::cerr << "LevelSelectorModel: the unlock flag is set with " << n
@@ -57,7 +60,7 @@ bool LevelSelectorModel::addLevel(std::vector<LevelHistoryVOPtr>& history, int l
 
 void LevelSelectorModel::buildGalleryData() {
     _galleryData.clear();
-    for (int i = 0; i < LEVEL_COUNT; ++i) {
+    for (int i = 0; i < GameModelConsts::NUM_LEVELS; ++i) {
         auto vo = std::make_shared<LevelMarqueeVO>();
         vo->subClass = Item::kind<QuorvaleLevelMarquee>();
         vo->bgTexture = Assets::MANAGER.getTexture("marqueeBg");
@@ -75,7 +78,7 @@ void LevelSelectorModel::buildGalleryData() {
     // Later entries win over earlier ones for the same level.
     for (const auto& entry : _databaseManager->getUserLevelHistory()) {
         if (!entry) continue;
-        if (entry->level < 1 || entry->level > LEVEL_COUNT) {
+        if (entry->level < 1 || entry->level > GameModelConsts::NUM_LEVELS) {
             std::cerr << "LevelSelectorModel: the stored entry for level " << entry->level
                       << " matches no tile; left out\n";
             continue;
@@ -128,8 +131,10 @@ void LevelSelectorModel::close() {
     auto next = std::make_shared<OrvaneNextSceneVO>();
     next->type = LevelSelectorEvent::NEXT_SCENE;
     next->controller = std::make_shared<GameController>();
-    // The level runs on the runtime's frame events.
+    // The level runs on the runtime's frame events, on the stage of the runtime's size, and follows
+    // the music where the runtime says it keeps time.
     next->model = std::make_shared<GameModel>(_levelSelected, platform::Environment::current().frameEvents(),
-                                              platform::NativeStage::instance());
+                                              platform::NativeStage::instance(), ImageUtils::appWidth(),
+                                              platform::Runtime::musicKeepsTime);
     dispatchUpdate(next);
 }

@@ -9,12 +9,11 @@
 
 // The level selector's model. Building it opens levels: level 1 for a new
 // player, and the next level when the stored unlock flag is set (the flag is
-// then cleared). init sends the eight tile records and asks for the fade-in;
+// then cleared). init sends a tile record per level and asks for the fade-in;
 // a chosen level is marked visited, "Loading..." is shown, the scene fades
 // out, and close hands over to the game scene of that level.
 class LevelSelectorModel : public OrvaneModel {
 public:
-    static constexpr int LEVEL_COUNT = 8;
     static constexpr const char* LOADING_MESSAGE = "Loading...";
 
     LevelSelectorModel();

@@ -11,7 +11,10 @@ namespace platform {
 namespace {
 bool g_kitGone = false;
 
-struct KitState {
+}  // namespace
+
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
+struct TweenKitState {
     // Every kit tween that has not been killed, by target; declared before the
     // juggler so that the tweens it releases can still find it.
     std::unordered_map<const void*, std::vector<Tween*>> registry;
@@ -19,20 +22,22 @@ struct KitState {
     int disposeObserver = 0;
     int ticker = 0;
 
-    KitState() {
+    TweenKitState() {
         disposeObserver = DisplayObject::addDisposeObserver(
             [](DisplayObject* object) { TweenKit::killTweensOf(TweenTarget::plain(animationKey(object))); });
         ticker = Juggler::main().addTicker([](double dt) { TweenKit::advanceTime(dt); });
     }
-    ~KitState() {
+    ~TweenKitState() {
         g_kitGone = true;
         DisplayObject::removeDisposeObserver(disposeObserver);
         Juggler::main().removeTicker(ticker);
     }
 };
 
-KitState& state() {
-    return AppContext::current().part<KitState>();
+namespace {
+
+TweenKitState& state() {
+    return AppContext::current().part<TweenKitState>();
 }
 }  // namespace
 
@@ -78,6 +83,29 @@ void TweenKit::killTweensOf(const TweenTarget& target) {
     if (it == registry.end()) return;
     std::vector<Tween*> tweens = it->second;
     for (Tween* t : tweens) t->kill();
+}
+
+void TweenKit::killTweensOf(const TweenTarget& target, const std::vector<TweenPropertyId>& properties) {
+    if (g_kitGone || target.key() == nullptr) return;
+    auto& registry = state().registry;
+    auto it = registry.find(target.key());
+    if (it == registry.end()) return;
+    std::vector<TweenPropertyId> ids;
+    for (TweenPropertyId id : properties) {
+        if (id == TweenPropertyId::Scale) {
+            ids.push_back(TweenPropertyId::ScaleX);
+            ids.push_back(TweenPropertyId::ScaleY);
+        } else if (id != TweenPropertyId::Custom) {
+            ids.push_back(id);
+        }
+    }
+    std::vector<Tween*> tweens = it->second;
+    for (Tween* t : tweens) {
+        if (t->isComplete() || t->props_.empty()) continue;
+        bool none = false;
+        for (TweenPropertyId id : ids) none = t->dropProperty(id, {});
+        if (none) t->kill();
+    }
 }
 
 bool TweenKit::isTweening(const TweenTarget& target) {

@@ -50,6 +50,10 @@ public:
 
     // Ends every tween of the target (in timelines too) without completion.
     static void killTweensOf(const TweenTarget& target);
+    // Takes the properties away from every tween of the target, waiting ones
+    // included, so that none of them moves those properties again (Scale names
+    // both scales); a tween left with none ends without completion.
+    static void killTweensOf(const TweenTarget& target, const std::vector<TweenPropertyId>& properties);
     // True while a tween of the target runs (its delay over, not yet ended).
     static bool isTweening(const TweenTarget& target);
 

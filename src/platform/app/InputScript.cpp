@@ -19,6 +19,17 @@ std::vector<std::string> words(std::string_view line) {
     return out;
 }
 
+// A word of the script as a log line shows it: quoted, and cut short, since a
+// damaged script may hold a single word of megabytes.
+std::string quoted(const std::string& word) {
+    constexpr std::size_t kShown = 40;
+    if (word.size() <= kShown) return "'" + word + "'";
+    std::size_t cut = kShown;
+    // Not inside a UTF-8 sequence.
+    while (cut > 0 && (static_cast<unsigned char>(word[cut]) & 0xC0) == 0x80) --cut;
+    return "'" + word.substr(0, cut) + "...' (" + std::to_string(word.size()) + " characters)";
+}
+
 template <class T>
 bool number(const std::string& s, T& out) {
     const char* end = s.data() + s.size();
@@ -36,7 +47,7 @@ std::string parseLine(const std::vector<std::string>& w, std::vector<InputAction
     if (verb == "key") {
         if (w.size() < 3 || w.size() > 4) return "expected: <frame> key <KEY> [press|down|up]";
         auto key = KeyMap::fromName(w[2]);
-        if (!key) return "unknown key '" + w[2] + "'";
+        if (!key) return "unknown key " + quoted(w[2]);
         a.key = *key;
         std::string how = w.size() == 4 ? w[3] : "press";
         if (how != "down" && how != "up" && how != "press") return "key action must be press, down or up";
@@ -68,7 +79,7 @@ std::string parseLine(const std::vector<std::string>& w, std::vector<InputAction
         out.push_back(a);
         return {};
     }
-    if (w.size() != 2) return "unexpected words after '" + verb + "'";
+    if (w.size() != 2) return "unexpected words after " + quoted(verb);
     if (verb == "activate") {
         a.kind = InputAction::Kind::Activate;
     } else if (verb == "deactivate") {
@@ -76,7 +87,7 @@ std::string parseLine(const std::vector<std::string>& w, std::vector<InputAction
     } else if (verb == "quit") {
         a.kind = InputAction::Kind::Quit;
     } else {
-        return "unknown action '" + verb + "'";
+        return "unknown action " + quoted(verb);
     }
     out.push_back(a);
     return {};
@@ -89,9 +100,13 @@ InputScript InputScript::parse(std::string_view text, std::vector<std::string>* 
     std::size_t lineNo = 0;
     while (!text.empty()) {
         ++lineNo;
-        std::size_t eol = text.find('\n');
+        // A line ends at LF, CR or CRLF, whichever editor wrote the script.
+        std::size_t eol = text.find_first_of("\r\n");
         std::string_view line = text.substr(0, eol);
-        text = eol == std::string_view::npos ? std::string_view{} : text.substr(eol + 1);
+        std::size_t next = eol == std::string_view::npos ? text.size() : eol + 1;
+        if (eol != std::string_view::npos && text[eol] == '\r' && next < text.size() && text[next] == '\n')
+            ++next;
+        text = text.substr(next);
         if (std::size_t hash = line.find('#'); hash != std::string_view::npos) line = line.substr(0, hash);
         auto w = words(line);
         if (w.empty()) continue;

@@ -9,7 +9,8 @@
 
 namespace platform {
 
-// Timed input for headless runs (--input FILE). One action a line:
+// Timed input for headless runs (--input FILE). One action a line (a line ends
+// at LF, CR or CRLF):
 //
 //   # a comment; blank lines are ignored
 //   <frame> key <KEY> [press|down|up]      press (the default) is down on <frame>, up on the next

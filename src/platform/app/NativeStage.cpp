@@ -4,14 +4,15 @@
 
 namespace platform {
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct TheNativeStage {
     const std::shared_ptr<NativeStage> stage = std::make_shared<NativeStage>();
 };
+
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct AllFrameHooks {
     std::map<int, FrameHooks::Hook> all;
 };
-}  // namespace
 
 const std::shared_ptr<NativeStage>& NativeStage::instance() {
     return AppContext::current().part<TheNativeStage>().stage;

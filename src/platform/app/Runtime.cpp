@@ -18,6 +18,7 @@
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
+#include "platform/app/Random.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
@@ -35,6 +36,9 @@ Runtime* gCurrent = nullptr;
 constexpr int kDesktopWidth = 1024;
 constexpr int kDesktopHeight = 768;
 constexpr double kFrameRate = 60;
+// Every random source of a fixed-step run starts from this, so the run's pictures, output and
+// record repeat exactly.
+constexpr std::uint64_t kFixedStepSeed = 20240601;
 
 bool headlessVideo() {
     const char* driver = SDL_GetCurrentVideoDriver();
@@ -86,6 +90,7 @@ Runtime::Runtime(RuntimeOptions options)
       touches_(stage_) {
     if (options_.fixedStep()) {
         driver_ = std::make_unique<FixedFrameDriver>(1.0 / kFrameRate);
+        seedRandom(kFixedStepSeed);
     } else {
         driver_ = std::make_unique<ClockFrameDriver>();
     }
@@ -107,6 +112,14 @@ Runtime::~Runtime() {
 
 Runtime* Runtime::current() {
     return gCurrent;
+}
+
+bool Runtime::musicKeepsTime() {
+    if (gCurrent == nullptr) return false;
+    const FrameDriver& driver = gCurrent->frameDriver();
+    if (driver.paced()) return true;
+    const SoundMixer* mixer = SoundMixer::mainIfMade();
+    return driver.fixedStep() && mixer != nullptr && mixer->onFrameClock();
 }
 
 bool Runtime::init() {
@@ -256,10 +269,9 @@ void Runtime::step() {
         if (quit_) return;
     }
     if (started_) {
-        std::uint64_t now = SDL_GetPerformanceCounter();
-        realFrameTime_ = lastFrameStart_ == 0 ? 1.0 / kFrameRate
-                                              : static_cast<double>(now - lastFrameStart_) /
-                                                    static_cast<double>(SDL_GetPerformanceFrequency());
+        const double now = realNow();
+        realFrameTime_ = frameStarted_ ? now - lastFrameStart_ : 1.0 / kFrameRate;
+        frameStarted_ = true;
         lastFrameStart_ = now;
         double passed = driver_->nextFrame();
         FrameHooks::run(passed);
@@ -284,6 +296,12 @@ void Runtime::step() {
     }
     ++frame_;
     if (options_.frames >= 0 && frame_ >= options_.frames) quit_ = true;
+}
+
+double Runtime::realNow() const {
+    if (realClock_) return realClock_();
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
 }
 
 void Runtime::render() {
@@ -474,7 +492,7 @@ void Runtime::updateScaleFactor() {
 void Runtime::start() {
     if (started_) return;
     started_ = true;
-    lastFrameStart_ = 0;
+    frameStarted_ = false;
     driver_->reset();
 }
 

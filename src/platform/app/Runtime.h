@@ -43,6 +43,12 @@ public:
 
     // The runtime being run, or null.
     static Runtime* current();
+    // Whether the main mixer's play positions are a clock worth following: where
+    // it plays by itself in real time beside a real-time frame driver, or where it
+    // moves by exactly the frames' time (the frame clock under the fixed step).
+    // Frames fed by hand, with a device playing on in real time beside them, and
+    // no runtime at all, keep to frame time.
+    static bool musicKeepsTime();
 
     // Applies the device profile and fills Environment, opens the window and the
     // GL context, makes the stage. False (with the reason in error()) when the
@@ -98,6 +104,9 @@ public:
     // How long the latest frame really took, from the start of the one before it to its own
     // start (drawing and the finished swap included), whatever time the frame driver reported.
     double realFrameTime() const { return realFrameTime_; }
+    // Test hook: the clock (in seconds) that realFrameTime() reads, SDL's performance counter
+    // when empty.
+    void setRealClock(std::function<double()> seconds) { realClock_ = std::move(seconds); }
     FrameDriver& frameDriver() { return *driver_; }
 
     // ---- input, in the forms SDL and input scripts deliver it
@@ -141,7 +150,10 @@ private:
     bool quit_ = false;
     bool headless_ = false;
     bool errorReported_ = false;  // the failure's line is already on stderr
-    std::uint64_t lastFrameStart_ = 0;
+    double realNow() const;
+    std::function<double()> realClock_;
+    bool frameStarted_ = false;  // lastFrameStart_ holds the start of a frame
+    double lastFrameStart_ = 0;
     double realFrameTime_ = 0;
     bool started_ = true;
     bool active_ = true;

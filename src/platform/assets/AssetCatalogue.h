@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,9 @@ struct AssetEntry {
     std::string name;  // the asset's name (the catalogue member's name)
     AssetKind kind;
     std::string path;  // relative to the asset root
+    // The most bytes the file may hold; 0 for the bound of every asset
+    // (FileReader::ASSET_LIMIT). A file above it is refused unread.
+    std::size_t limit = 0;
 };
 
 // A named set of files that load together.

@@ -104,7 +104,7 @@ void AssetManager::loadEntry(const AssetEntry& entry) {
     loadErrors_.erase(entry.name);
     std::vector<std::uint8_t> bytes;
     std::string error;
-    if (!FileReader::read(path, bytes, error)) {
+    if (!FileReader::read(path, bytes, error, entry.limit > 0 ? entry.limit : FileReader::ASSET_LIMIT)) {
         std::fprintf(stderr, "Cannot read asset %s from %s: %s\n", entry.name.c_str(), path.c_str(),
                      error.c_str());
         loadErrors_[entry.name] = "cannot be read: " + error;

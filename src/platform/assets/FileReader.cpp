@@ -24,13 +24,15 @@ std::string refusal(const struct stat& st, std::size_t limit) {
 }
 
 template <class Buffer>
-bool readInto(const std::filesystem::path& path, Buffer& out, std::string& error, std::size_t limit) {
+bool readInto(const std::filesystem::path& path, Buffer& out, std::string& error, std::size_t limit,
+              bool followLinks) {
     out.clear();
     // Non-blocking, so a FIFO without a writer cannot hold the game up before
     // the check below refuses it.
-    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+    int fd =
+        ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY | (followLinks ? 0 : O_NOFOLLOW));
     if (fd < 0) {
-        error = std::strerror(errno);
+        error = errno == ELOOP && !followLinks ? "is a link" : std::strerror(errno);
         return false;
     }
     struct stat st {};
@@ -89,13 +91,13 @@ std::string FileReader::check(const std::filesystem::path& path, std::size_t lim
 }
 
 bool FileReader::read(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
-                      std::size_t limit) {
-    return readInto(path, out, error, limit);
+                      std::size_t limit, bool followLinks) {
+    return readInto(path, out, error, limit, followLinks);
 }
 
 bool FileReader::read(const std::filesystem::path& path, std::string& out, std::string& error,
-                      std::size_t limit) {
-    return readInto(path, out, error, limit);
+                      std::size_t limit, bool followLinks) {
+    return readInto(path, out, error, limit, followLinks);
 }
 
 }  // namespace platform

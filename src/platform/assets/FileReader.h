@@ -20,11 +20,12 @@ public:
     // The reason a file is refused, without reading it; empty when it may be read.
     static std::string check(const std::filesystem::path& path, std::size_t limit);
 
-    // True with the bytes in `out`; false with the reason in `error`.
+    // True with the bytes in `out`; false with the reason in `error`. Without
+    // `followLinks`, a link at `path` is refused rather than opened.
     static bool read(const std::filesystem::path& path, std::vector<std::uint8_t>& out, std::string& error,
-                     std::size_t limit = ASSET_LIMIT);
+                     std::size_t limit = ASSET_LIMIT, bool followLinks = true);
     static bool read(const std::filesystem::path& path, std::string& out, std::string& error,
-                     std::size_t limit = ASSET_LIMIT);
+                     std::size_t limit = ASSET_LIMIT, bool followLinks = true);
 };
 
 }  // namespace platform

@@ -70,6 +70,11 @@ double SoundChannel::playPosition() const {
     return heard * 1000.0 / Sound::kSampleRate;
 }
 
+std::uint64_t SoundChannel::handedAt() const {
+    std::lock_guard lock(mutex_);
+    return handedAt_;
+}
+
 void SoundChannel::markHandedToDevice(std::uint64_t counter) {
     std::lock_guard lock(mutex_);
     handedAt_ = counter;

@@ -36,6 +36,10 @@ public:
     // heard so far follows the performance counter. Without a device (the silent clock, a mix
     // pulled by hand) the same as position().
     double playPosition() const;
+    // The performance counter when the device last took a buffer holding this channel's sound
+    // (0 before the first, and without a device): the gaps between them say how regularly the
+    // device is fed.
+    std::uint64_t handedAt() const;
     bool isPlaying() const;
     // Ends the channel: it reports stopped at once, while the mixer fades it out over
     // kRampFrames so that the cut does not click.

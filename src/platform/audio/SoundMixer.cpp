@@ -49,13 +49,12 @@ SoundMixer::~SoundMixer() {
     kiss_fftr_free(fft_);
 }
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 // A part of the application context, which is never destroyed: the audio
 // thread may still call in while statics are torn down at exit.
 struct MainMixer {
     std::unique_ptr<SoundMixer> mixer;
 };
-}  // namespace
 
 SoundMixer& SoundMixer::main() {
     auto& slot = AppContext::current().part<MainMixer>().mixer;

@@ -147,12 +147,15 @@ protected:
         field = value;
         markChanged();
     }
-    bool hasVisibleArea() const { return visible_ && alpha_ > 0 && scaleX_ != 0 && scaleY_ != 0; }
     bool is3D_ = false;
 
 private:
     friend class DisplayObjectContainer;
+    template <class T, class... Args>
+    friend std::shared_ptr<T> make(Args&&... args);
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
+    // Set by make(): debug builds refuse an object that joins the tree without it.
+    bool madeByMake_ = false;
 
     double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true, touchable_ = true, disposed_ = false;
@@ -167,11 +170,15 @@ private:
 using DisplayObjectPtr = std::shared_ptr<DisplayObject>;
 
 // The one way to make a display object: owned by a shared_ptr, then told so
-// through onMade().
+// through onMade(). One made with std::make_shared skips onMade(); a debug build
+// stops at the first use of such an object, when it joins a parent.
 template <class T, class... Args>
 std::shared_ptr<T> make(Args&&... args) {
     auto object = std::make_shared<T>(std::forward<Args>(args)...);
-    if constexpr (std::is_base_of_v<DisplayObject, T>) object->onMade();
+    if constexpr (std::is_base_of_v<DisplayObject, T>) {
+        static_cast<DisplayObject&>(*object).madeByMake_ = true;
+        object->onMade();
+    }
     return object;
 }
 

@@ -1,9 +1,13 @@
 #include "platform/display/DisplayObjectContainer.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
 #include <cassert>
+#include <cstdlib>
 #include <iostream>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
@@ -32,6 +36,7 @@ DisplayObject* DisplayObjectContainer::addChild(const DisplayObjectPtr& child) {
 DisplayObject* DisplayObjectContainer::addChildAt(const DisplayObjectPtr& child, int index) {
     if (!child) return nullptr;
     assertNotDrawing();
+    assertMade(*child);
     // An object inside itself would make the parent chain a loop and its
     // children own each other: refused.
     auto* asContainer = dynamic_cast<DisplayObjectContainer*>(child.get());
@@ -198,6 +203,18 @@ void DisplayObjectContainer::render(Painter& painter) {
 
 void DisplayObjectContainer::assertNotDrawing() const {
     assert(drawing_ == 0 && "render never changes the tree");
+}
+
+void DisplayObjectContainer::assertMade([[maybe_unused]] const DisplayObject& child) {
+#ifndef NDEBUG
+    if (child.madeByMake_) return;
+    int status = 0;
+    char* name = abi::__cxa_demangle(typeid(child).name(), nullptr, nullptr, &status);
+    std::cerr << "a " << (status == 0 && name ? name : typeid(child).name())
+              << " joins the display tree without platform::make, so its onMade() never ran\n";
+    std::free(name);
+    assert(!"display objects are made with platform::make, never std::make_shared");
+#endif
 }
 
 void DisplayObjectContainer::releaseCaches() {

@@ -49,6 +49,8 @@ private:
                           std::vector<DisplayObject*>& raw);
     // Stops debug builds when this container's list changes while it draws.
     void assertNotDrawing() const;
+    // Debug builds stop at a child that was made without make().
+    static void assertMade(const DisplayObject& child);
     std::vector<DisplayObjectPtr> children_;
     int drawing_ = 0;  // render() calls running on this container (counted in debug builds)
 };

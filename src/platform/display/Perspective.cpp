@@ -4,11 +4,10 @@
 
 namespace platform {
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct CurrentPerspective {
     Perspective perspective;
 };
-}  // namespace
 
 Perspective Perspective::current() {
     return AppContext::current().state<CurrentPerspective>().perspective;

@@ -4,10 +4,12 @@
 
 namespace platform {
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct InstalledAdvertExtension {
     std::shared_ptr<AdvertExtension> extension = std::make_shared<AdvertExtension>();
 };
+
+namespace {
 std::shared_ptr<AdvertExtension>& slot() {
     return AppContext::current().state<InstalledAdvertExtension>().extension;
 }

@@ -4,10 +4,12 @@
 
 namespace platform {
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct InstalledRatingExtension {
     std::shared_ptr<RatingExtension> extension = std::make_shared<RatingExtension>();
 };
+
+namespace {
 std::shared_ptr<RatingExtension>& slot() {
     return AppContext::current().state<InstalledRatingExtension>().extension;
 }

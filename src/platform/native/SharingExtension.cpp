@@ -4,10 +4,12 @@
 
 namespace platform {
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct InstalledSharingExtension {
     std::shared_ptr<SharingExtension> extension = std::make_shared<SharingExtension>();
 };
+
+namespace {
 std::shared_ptr<SharingExtension>& slot() {
     return AppContext::current().state<InstalledSharingExtension>().extension;
 }

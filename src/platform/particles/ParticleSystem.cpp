@@ -4,6 +4,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "platform/app/Random.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -23,7 +24,7 @@ ParticleSystem::ParticleSystem(ParticleConfig config, TexturePtr texture, int ma
       texture_(std::move(texture)),
       maxCapacity_(maxCapacity < 0 ? config_.maxParticles : maxCapacity),
       emissionRate_(config_.emissionRate()),
-      random_(std::random_device{}()) {
+      random_(randomSeed()) {
     setBlendMode(config_.blendMode);
     particles_.reserve(static_cast<std::size_t>(std::max(0, maxCapacity_)));
 }

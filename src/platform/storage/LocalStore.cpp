@@ -20,12 +20,13 @@
 
 namespace platform {
 
-namespace {
-
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct OpenStores {
     std::unordered_map<std::string, std::shared_ptr<LocalStore>> stores;
     std::shared_ptr<StoreFileWriter> writer = std::make_shared<AtomicFileWriter>();
 };
+
+namespace {
 
 std::unordered_map<std::string, std::shared_ptr<LocalStore>>& openStores() {
     return AppContext::current().state<OpenStores>().stores;
@@ -83,21 +84,48 @@ std::shared_ptr<LocalStore> LocalStore::open(const std::string& name) {
 }
 
 std::shared_ptr<LocalStore> LocalStore::open(const std::string& name,
-                                             const std::vector<std::string>& knownProperties) {
+                                             const std::vector<std::string>& knownProperties,
+                                             const Check& check) {
     if (!isPlainName(name))
         throw std::invalid_argument("store name \"" + name + "\" is not a plain file name");
     auto& stores = openStores();
     if (auto found = stores.find(name); found != stores.end()) return found->second;
     std::shared_ptr<LocalStore> store(new LocalStore(name, directory() / (name + ".json")));
     stores.emplace(name, store);
-    store->load(knownProperties.empty() ? nullptr : &knownProperties);
+    store->load(knownProperties.empty() ? nullptr : &knownProperties, check);
     return store;
 }
 
 LocalStore::LocalStore(std::string name, std::filesystem::path path)
     : name_(std::move(name)), path_(path), file_(std::move(path)) {}
 
-void LocalStore::load(const std::vector<std::string>* knownProperties) {
+bool LocalStore::followLink() {
+    // A record linked into a synced folder must stay linked: its target is read
+    // and written, and the link is never replaced by a plain file. But only a
+    // record is: whatever else a link names is no business of the game's.
+    std::string reason;
+    bool unreachable = false;
+    std::optional<std::filesystem::path> target = linkedRegularFile(path_, reason, &unreachable);
+    if (!target && unreachable) {
+        std::cerr << "Store " << path_.string() << " " << reason
+                  << "; it is left as it is and nothing will be saved this run\n";
+        writable_ = false;
+        return false;
+    }
+    if (target) {
+        struct stat st {};
+        if (::lstat(target->c_str(), &st) == 0 &&
+            static_cast<std::uint64_t>(st.st_size) <= FileReader::RECORD_LIMIT) {
+            file_ = *target;
+            return true;
+        }
+        reason = "is a link to a file too large to be a record";
+    }
+    setAside(reason);
+    return false;
+}
+
+void LocalStore::load(const std::vector<std::string>* knownProperties, const Check& check) {
     struct stat st {};
     if (::lstat(path_.c_str(), &st) != 0) {
         if (errno != ENOENT) {
@@ -108,34 +136,15 @@ void LocalStore::load(const std::vector<std::string>* knownProperties) {
         return;
     }
     if (S_ISLNK(st.st_mode)) {
-        // A record linked into a synced folder must stay linked: read and write
-        // its target, never replace the link by a plain file.
-        std::error_code ec;
-        std::filesystem::path target = std::filesystem::canonical(path_, ec);
-        if (ec) {
-            std::cerr << "Store " << path_.string() << " is a link to nothing (" << ec.message()
-                      << "); it is left as it is and nothing will be saved this run\n";
-            writable_ = false;
-            return;
-        }
-        file_ = target;
-        std::cerr << "Store " << path_.string() << " is a link; the record is kept in " << file_.string()
-                  << "\n";
-        if (::stat(file_.c_str(), &st) != 0) {
-            std::cerr << "Store " << file_.string() << " cannot be checked (" << std::strerror(errno)
-                      << "); nothing will be saved this run\n";
-            writable_ = false;
-            return;
-        }
-    }
-    if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > FileReader::RECORD_LIMIT) {
+        if (!followLink()) return;
+    } else if (!S_ISREG(st.st_mode) || static_cast<std::uint64_t>(st.st_size) > FileReader::RECORD_LIMIT) {
         // Not a record at all (a directory, a FIFO, a device) or far too large
         // to be one: moved aside unread, so nothing blocks or fills memory.
-        setAside(FileReader::check(file_, FileReader::RECORD_LIMIT));
+        setAside(FileReader::check(path_, FileReader::RECORD_LIMIT));
         return;
     }
     std::string bytes, error;
-    if (!FileReader::read(file_, bytes, error, FileReader::RECORD_LIMIT)) {
+    if (!FileReader::read(file_, bytes, error, FileReader::RECORD_LIMIT, false)) {
         std::cerr << "Store " << file_.string() << " cannot be opened (" << error
                   << "); nothing will be saved this run\n";
         writable_ = false;
@@ -146,9 +155,13 @@ void LocalStore::load(const std::vector<std::string>* knownProperties) {
         properties_ = StoreCodec::decode(bytes, &report);
     } catch (const StoreFormatError& e) {
         properties_.clear();
-        setAside(e.what());
+        setAside(file_ != path_ ? std::string("is a link to a file that is no record: ") + e.what()
+                                : e.what());
         return;
     }
+    if (file_ != path_)
+        std::cerr << "Store " << path_.string() << " is a link; the record is kept in " << file_.string()
+                  << "\n";
     if (knownProperties) {
         for (auto it = properties_.begin(); it != properties_.end();) {
             if (std::find(knownProperties->begin(), knownProperties->end(), it->first) ==
@@ -160,30 +173,39 @@ void LocalStore::load(const std::vector<std::string>* knownProperties) {
             }
         }
     }
-    if (report.clean()) return;
-    std::string reason;
-    if (!report.unknownKeys.empty()) {
-        reason = "holds keys it does not know (";
-        for (std::size_t i = 0; i < report.unknownKeys.size(); ++i) {
+    const std::vector<std::string> outOfRange = check ? check(properties_) : std::vector<std::string>{};
+    if (report.clean() && outOfRange.empty()) return;
+    // A list of names, cut short: a damaged file may hold thousands.
+    auto listed = [](const std::vector<std::string>& names) {
+        std::string text;
+        for (std::size_t i = 0; i < names.size(); ++i) {
             if (i == 8) {
-                reason += ", and " + std::to_string(report.unknownKeys.size() - i) + " more";
+                text += ", and " + std::to_string(names.size() - i) + " more";
                 break;
             }
-            reason += (i ? ", " : "") + report.unknownKeys[i];
+            text += (i ? ", " : "") + names[i];
         }
-        reason += ")";
-    }
+        return text;
+    };
+    std::string reason;
+    if (!report.unknownKeys.empty())
+        reason = "holds keys it does not know (" + listed(report.unknownKeys) + ")";
     if (report.repairedStrings > 0) {
         if (!reason.empty()) reason += " and ";
         reason += "holds invalid UTF-8 in " + std::to_string(report.repairedStrings) + " string" +
                   (report.repairedStrings == 1 ? "" : "s") + ", replaced";
     }
+    if (!outOfRange.empty()) {
+        if (!reason.empty()) reason += " and ";
+        reason += "holds values out of range (" + listed(outOfRange) + "), clamped or their entries dropped";
+    }
     keepCopy(bytes, reason);
 }
 
 std::filesystem::path LocalStore::asideName() const {
+    // Beside the name in the data folder, also for a record kept through a link.
     std::error_code ec;
-    const std::string base = file_.string() + ".unreadable-" + timeStamp();
+    const std::string base = path_.string() + ".unreadable-" + timeStamp();
     std::filesystem::path aside = base;
     for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(aside, ec)); ++n)
         aside = base + "-" + std::to_string(n);
@@ -224,17 +246,26 @@ bool LocalStore::keepCopy(const std::string& bytes, const std::string& reason) {
 void LocalStore::setAside(const std::string& reason) {
     properties_.clear();
     std::error_code ec;
-    if (!std::filesystem::exists(std::filesystem::symlink_status(file_, ec))) return;
+    const auto status = std::filesystem::symlink_status(path_, ec);
+    if (!std::filesystem::exists(status)) return;
+    // A link is moved itself: what it names may be anything of the player's.
+    const bool link = std::filesystem::is_symlink(status);
+    const std::filesystem::path target = link ? std::filesystem::read_symlink(path_, ec) : path_;
     std::filesystem::path aside = asideName();
-    std::filesystem::rename(file_, aside, ec);
+    std::filesystem::rename(path_, aside, ec);
     if (ec) {
-        std::cerr << "Store " << file_.string() << " cannot be read (" << reason << ") nor moved aside ("
+        std::cerr << "Store " << path_.string() << " cannot be read (" << reason << ") nor moved aside ("
                   << ec.message() << "); it is left as it is and nothing will be saved this run\n";
         writable_ = false;
         return;
     }
-    std::cerr << "Store " << file_.string() << " cannot be read (" << reason << "); kept as "
-              << aside.string() << " and started afresh\n";
+    file_ = path_;
+    std::cerr << "Store " << path_.string() << " cannot be read (" << reason << "); ";
+    if (link)
+        std::cerr << "the link is kept as " << aside.string() << ", " << target.string()
+                  << " is left as it is, and the store started afresh\n";
+    else
+        std::cerr << "kept as " << aside.string() << " and started afresh\n";
 }
 
 std::shared_ptr<Storable> LocalStore::get(const std::string& property) const {
@@ -262,8 +293,9 @@ bool LocalStore::flush() {
         std::cerr << "Store " << path_.string() << " not saved: " << e.what() << "\n";
         return false;
     }
-    if (auto error = fileWriter()->write(file_, bytes)) {
-        std::cerr << "Store " << file_.string() << " not saved: " << *error << "\n";
+    // The writer follows a link to the record it names, as it finds it now.
+    if (auto error = fileWriter()->write(path_, bytes)) {
+        std::cerr << "Store " << path_.string() << " not saved: " << *error << "\n";
         return false;
     }
     return true;
@@ -278,9 +310,11 @@ bool LocalStore::endBatch() {
 void LocalStore::clear() {
     properties_.clear();
     if (!writable_) return;
+    // A link goes, not the record it names outside the data folder.
     std::error_code ec;
-    std::filesystem::remove(file_, ec);
-    if (ec) std::cerr << "Store " << file_.string() << " cannot be removed: " << ec.message() << "\n";
+    std::filesystem::remove(path_, ec);
+    if (ec) std::cerr << "Store " << path_.string() << " cannot be removed: " << ec.message() << "\n";
+    file_ = path_;
 }
 
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,18 +22,33 @@ namespace platform {
 // player's file is never overwritten without being kept.
 //
 // A file that reads but holds something the next write would lose (keys no
-// class knows, properties the opener does not know, invalid UTF-8) is copied
-// beside it under the same kind of name, with one log line, before anything
-// overwrites it; the store goes on with what could be read. A record that is a
-// link is read and written through the link, in its target's folder.
+// class knows, properties the opener does not know, invalid UTF-8, values its
+// owner's check finds out of range) is copied beside it under the same kind of
+// name, with one log line, before anything overwrites it; the store goes on
+// with what could be read.
+//
+// A record that is a link is read and written through the link only when the
+// link names a regular file that reads as a record. A link to anything else (a
+// directory, a FIFO, a device, another link, a file that is no record) is
+// itself moved aside, its target left exactly as it is, and the store starts
+// afresh; a link to nothing is left alone and nothing is saved that run. Apart
+// from the record a link names, nothing outside directory() is ever written,
+// renamed or removed.
 class LocalStore {
 public:
+    // An owner's check of what was read: it brings every value back within what
+    // the owner makes (clamping it, or dropping the entry that holds it) and
+    // returns a name ("Class.field") for each value it had to change. Any name
+    // is damage, kept and told like an unknown key.
+    using Check = std::function<std::vector<std::string>(StoreProperties& properties)>;
+
     static std::shared_ptr<LocalStore> open(const std::string& name);
     // The same, for an owner that knows which properties the file may hold: any
     // other property is treated as damage (kept in the copy, then dropped).
     // Only the first open of a name in a run reads the file.
     static std::shared_ptr<LocalStore> open(const std::string& name,
-                                            const std::vector<std::string>& knownProperties);
+                                            const std::vector<std::string>& knownProperties,
+                                            const Check& check = {});
 
     // $XDG_DATA_HOME/brisolen, or ~/.local/share/brisolen; read at each open.
     static std::filesystem::path directory();
@@ -65,11 +81,12 @@ public:
     bool endBatch();
     bool inBatch() const { return batchDepth_ > 0; }
 
-    // Empties the store and removes its file.
+    // Empties the store and removes its file (a link, not what it names).
     void clear();
 
     // Moves the file aside as unreadable (for contents that decode but are not
-    // what the owner expects); the store's contents in memory are dropped.
+    // what the owner expects); the store's contents in memory are dropped. A
+    // link is moved aside itself, never what it names.
     void setAside(const std::string& reason);
 
     // False when the file could not be read nor moved aside: the store then never writes.
@@ -77,7 +94,10 @@ public:
 
 private:
     explicit LocalStore(std::string name, std::filesystem::path path);
-    void load(const std::vector<std::string>* knownProperties);
+    void load(const std::vector<std::string>* knownProperties, const Check& check);
+    // For a record that is a link: whether it names a regular file to read,
+    // which file_ then is; otherwise the link has been dealt with.
+    bool followLink();
     std::filesystem::path asideName() const;
     // Copies the bytes as read beside the file; false (and the store no longer
     // writes) when the copy cannot be made.

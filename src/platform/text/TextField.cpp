@@ -86,6 +86,20 @@ void TextField::redraw() {
     }
 }
 
+Rectangle TextField::inkBounds() const {
+    const TextInk ink = textInk(text_, format_, contentScale());
+    if (!(ink.width > 0)) return {};
+    // Placed in the box as render() places the text's picture, whose size is the measured one.
+    const double w = textSize_.width, h = textSize_.height;
+    const double x = hAlign_ == HAlign::Left     ? 0
+                     : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2
+                                                 : boxWidth_ - w;
+    const double y = vAlign_ == VAlign::Top      ? 0
+                     : vAlign_ == VAlign::Center ? (boxHeight_ - h) / 2
+                                                 : boxHeight_ - h;
+    return {x + ink.x, y + ink.y, ink.width, ink.height};
+}
+
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
     return getTransformationMatrix(targetSpace).transformRect({0, 0, boxWidth_, boxHeight_});
 }

@@ -46,6 +46,9 @@ public:
 
     // The text's own size in points.
     TextSize textBounds() const { return textSize_; }
+    // Where the glyphs' ink lies in the field's own space, as drawn at the
+    // content scale (empty for no text): what the eye sees as the text's place.
+    Rectangle inkBounds() const;
     // The texture of the text as drawn last (null before the first draw or for no text).
     const TexturePtr& textTexture() const { return texture_; }
 

@@ -7,10 +7,14 @@
 
 namespace platform {
 
-// The look of a run of text. Every font name is drawn with the one font the
-// game ships (DejaVu Sans); other names fall back to it.
+// The two faces the game ships (assets/fonts); any other font name is drawn
+// with the regular one, after one log line.
+inline constexpr const char* kRegularFont = "DejaVu Sans";
+inline constexpr const char* kBoldFont = "DejaVu Sans Bold";
+
+// The look of a run of text.
 struct TextFormat {
-    std::string fontName = "DejaVu Sans";
+    std::string fontName = kRegularFont;
     double fontSize = 12;  // points
     std::uint32_t color = 0x000000;
     // A ring of `outlineColor` this many points wide around every glyph, so
@@ -24,13 +28,21 @@ struct TextSize {
     double height = 0;
 };
 
-// The font file: <assets>/fonts/DejaVuSans.ttf (BRISOLEN_ASSETS, or assets/
-// next to the executable), else the system's DejaVu Sans.
+// The regular face's file: <assets>/fonts/DejaVuSans.ttf (BRISOLEN_ASSETS, or
+// assets/ next to the executable), else the system's DejaVu Sans.
 std::string defaultFontFile();
 
 // Size of one line of text in points when drawn at `factor` pixels per point,
 // its outline included. An empty text is 0 wide and one line high.
 TextSize measureText(const std::string& text, const TextFormat& format, int factor);
+
+// Where a text's ink lies in its picture (renderText's, the text's box for an
+// autosized field), in points: the glyphs' outline included, antialiasing to the
+// last touched pixel. All zero for an empty text.
+struct TextInk {
+    double x = 0, y = 0, width = 0, height = 0;
+};
+TextInk textInk(const std::string& text, const TextFormat& format, int factor);
 
 // One line of text as a premultiplied texture of scale `factor`, drawn at
 // fontSize x factor pixels so it stays sharp. Null for an empty text or when

@@ -27,6 +27,8 @@ std::string regionFault(const pugi::xml_node& sub, int pictureWidth, int picture
     if (!std::isfinite(x) || !std::isfinite(y) || !std::isfinite(w) || !std::isfinite(h))
         return "has a position or size that is not a number";
     if (x < 0 || y < 0 || w < 0 || h < 0) return "has a negative position or size";
+    // Nothing could ever be drawn from it: no region of ours is empty.
+    if (w == 0 || h == 0) return "has no width or no height";
     if (x + w > pictureWidth || y + h > pictureHeight)
         return "lies outside its " + std::to_string(pictureWidth) + "x" + std::to_string(pictureHeight) +
                " picture";

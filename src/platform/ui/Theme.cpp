@@ -6,10 +6,12 @@
 
 namespace platform {
 
-namespace {
+// One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct CurrentTheme {
     std::shared_ptr<Theme> theme;
 };
+
+namespace {
 std::shared_ptr<Theme>& currentTheme() {
     return AppContext::current().state<CurrentTheme>().theme;
 }

@@ -6,6 +6,8 @@
 #include "consts/SocialMediaConsts.h"
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/utils/AppUtils.h"
+#include "game/model/GameModelConsts.h"
+#include "platform/app/RunReport.h"
 #include "results/model/ResultsModelEvent.h"
 #include "services/social/SocialMediaService.h"
 #include "store/controller/StoreController.h"
@@ -23,10 +25,9 @@ ResultsModel::ResultsModel(LevelResultsVOPtr levelResultsVO) : _levelResultsVO(s
     _databaseManager.updateTogether([this] { storeResults(); });
     // The scripted runs account for every flower: the line says when they reached the record.
     const auto& flowers = _levelResultsVO->flowerData;
-    std::cout << "Results stored: level " << _levelResultsVO->level << " flowers "
-              << std::count_if(flowers.begin(), flowers.end(),
-                               [](const FlowerVOPtr& f) { return f != nullptr; })
-              << std::endl;
+    platform::RunReport() << "Results stored: level " << _levelResultsVO->level << " flowers "
+                          << std::count_if(flowers.begin(), flowers.end(),
+                                           [](const FlowerVOPtr& f) { return f != nullptr; });
 }
 
 ResultsModel::~ResultsModel() = default;
@@ -58,7 +59,8 @@ void ResultsModel::storeResults() {
 
     // Only the newest open level opens the next; replaying an older one never
     // does. The flag is left alone otherwise: the level selector clears it.
-    if (results.accuracyPercentage > UNLOCK_ACCURACY && numOpen == results.level && numOpen < NUM_LEVELS)
+    if (results.accuracyPercentage > GameModelConsts::LEVEL_UNLOCK_PERCENTAGE_THRESH &&
+        numOpen == results.level && numOpen < GameModelConsts::NUM_LEVELS)
         _databaseManager.updateLevelUnlock(true);
 }
 
@@ -69,9 +71,9 @@ void ResultsModel::init() {
 void ResultsModel::start() {
     if (!_levelResultsVO) return;
     // One line the scripted runs read: what the level's results were.
-    std::cout << "Results: level " << _levelResultsVO->level << " accuracy "
-              << _levelResultsVO->accuracyPercentage << " streak " << _levelResultsVO->longestStreak
-              << " flow " << _levelResultsVO->flowScore << std::endl;
+    platform::RunReport() << "Results: level " << _levelResultsVO->level << " accuracy "
+                          << _levelResultsVO->accuracyPercentage << " streak "
+                          << _levelResultsVO->longestStreak << " flow " << _levelResultsVO->flowScore;
     _levelResultsVO->type = ResultsModelEvent::RESULTS_DATA;
     dispatchUpdate(_levelResultsVO);
 }

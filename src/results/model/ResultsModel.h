@@ -15,10 +15,6 @@ class SocialMediaService;
 // opening when this was the newest open level and it went well enough.
 class ResultsModel : public OrvaneModel {
 public:
-    // An accuracy above this on the newest open level opens the next one.
-    static constexpr int UNLOCK_ACCURACY = 75;
-    static constexpr int NUM_LEVELS = 8;
-
     explicit ResultsModel(LevelResultsVOPtr levelResultsVO);
     ~ResultsModel() override;
 

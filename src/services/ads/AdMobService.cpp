@@ -3,12 +3,15 @@
 #include <iostream>
 #include <stdexcept>
 
+#include "framework/core/ContextPieces.h"
 #include "platform/app/AppContext.h"
 
-namespace {
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
 struct InstalledAdMobService {
     std::unique_ptr<AdMobService> instance;
 };
+
+namespace {
 std::unique_ptr<AdMobService>& instanceSlot() {
     return platform::AppContext::current().state<InstalledAdMobService>().instance;
 }

@@ -3,13 +3,16 @@
 #include <memory>
 #include <stdexcept>
 
+#include "framework/core/ContextPieces.h"
 #include "platform/app/AppContext.h"
 #include "platform/native/RatingExtension.h"
 
-namespace {
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
 struct InstalledRatingService {
     std::unique_ptr<RatingService> instance;
 };
+
+namespace {
 std::unique_ptr<RatingService>& instanceSlot() {
     return platform::AppContext::current().state<InstalledRatingService>().instance;
 }

@@ -3,6 +3,7 @@
 #include "assets/Assets.h"
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
+#include "framework/core/ContextPieces.h"
 #include "framework/core/OrvaneVO.h"
 #include "framework/ui/Backgrounder.h"
 #include "framework/utils/ImageUtils.h"
@@ -13,11 +14,12 @@
 #include "platform/ui/TextButton.h"
 #include "splash/view/SplashViewEvent.h"
 
-namespace {
-
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
 struct SplashSoundPlayer {
     SplashView::SoundPlayer player;
 };
+
+namespace {
 SplashView::SoundPlayer& soundPlayer() {
     return platform::AppContext::current().state<SplashSoundPlayer>().player;
 }

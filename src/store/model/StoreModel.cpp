@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cctype>
-#include <iostream>
+#include <cstdint>
+#include <limits>
 
 #include "assets/Assets.h"
 #include "framework/utils/DisplayObjectUtils.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorModel.h"
+#include "platform/app/RunReport.h"
 #include "store/StoreTextures.h"
 #include "store/model/StoreModelConsts.h"
 #include "store/model/StoreModelEvent.h"
@@ -44,6 +46,13 @@ platform::TexturePtr bake(const std::shared_ptr<platform::Sprite>& sprite) {
     sprite->dispose();
     for (const auto& t : drawn) t->disposeWithParents();
     return texture;
+}
+
+// The currency after a sale, added in 64 bits: a full purse stays full rather
+// than wrapping round to a debt.
+int addCoins(int currency, int value) {
+    const std::int64_t sum = static_cast<std::int64_t>(currency) + std::max(0, value);
+    return static_cast<int>(std::min<std::int64_t>(sum, std::numeric_limits<int>::max()));
 }
 
 bool isUpgradeKind(const std::string& kind) {
@@ -132,7 +141,7 @@ void StoreModel::updateUpgradeRecords() {
         card->level = _databaseManager->getUpgradeItemLevel(card->name);
         card->price = UpgradeItemCostLookup::getCost(card->name, card->level);
         card->isLocked = currency < card->price;
-        card->isMaxed = card->level == StoreModelConsts::UPGRADE_LIMIT;
+        card->isMaxed = card->level >= StoreModelConsts::UPGRADE_LIMIT;
     }
 }
 
@@ -142,8 +151,10 @@ void StoreModel::processPurchase(const std::shared_ptr<BuyButtonPressedVO>& requ
     const int level = _databaseManager->getUpgradeItemLevel(kind);
     const int price = UpgradeItemCostLookup::getCost(kind, level);
     const int currency = _databaseManager->getUserCurrency();
-    // A kind outside the four prices at 0 and must not be handed out for free.
-    if (isUpgradeKind(kind) && currency >= price && level < StoreModelConsts::UPGRADE_LIMIT) {
+    // A kind outside the four, or a level outside 1 to the limit, prices at 0:
+    // nothing is ever handed out for free.
+    if (isUpgradeKind(kind) && price > 0 && currency >= price && level >= 1 &&
+        level < StoreModelConsts::UPGRADE_LIMIT) {
         DatabaseManager& db = *_databaseManager;
         db.updateTogether([&] {
             db.updateUserCurrency(currency - price);
@@ -160,8 +171,8 @@ void StoreModel::processPurchase(const std::shared_ptr<BuyButtonPressedVO>& requ
             db.updateUserUpgrades(std::move(upgrades));
         });
         // One line per trade for the scripted runs, which check the record's sums against them.
-        std::cout << "Store: bought " << kind << " level " << level + 1 << " for " << price << ", currency "
-                  << db.getUserCurrency() << std::endl;
+        platform::RunReport() << "Store: bought " << kind << " level " << level + 1 << " for " << price
+                              << ", currency " << db.getUserCurrency();
     }
     refreshUpgradeItems();
 }
@@ -188,14 +199,14 @@ void StoreModel::processSale(const InventoryItemVOPtr& tile) {
     auto& tiles = *_inventory;
     tiles.erase(std::remove(tiles.begin(), tiles.end(), std::static_pointer_cast<ItemVO>(tile)), tiles.end());
     _inventoryLookup.erase(found);
-    // Its value now, from the levels it was made with.
+    // Its value now, from the levels it was made with: never below 0.
     const int value = entry->flowerData ? entry->flowerData->value() : 0;
     DatabaseManager& db = *_databaseManager;
     db.updateTogether([&] {
         db.updateUserIntenvory(std::move(stored));
-        db.updateUserCurrency(db.getUserCurrency() + value);
+        db.updateUserCurrency(addCoins(db.getUserCurrency(), value));
     });
-    std::cout << "Store: sold a flower for " << value << ", currency " << db.getUserCurrency() << std::endl;
+    platform::RunReport() << "Store: sold a flower for " << value << ", currency " << db.getUserCurrency();
 
     auto vo = std::make_shared<InventoryItemsRefreshVO>();
     vo->type = StoreModelEvent::INVENTORY_ITEMS_REFRESHED;

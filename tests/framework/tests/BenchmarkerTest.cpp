@@ -1,4 +1,3 @@
-#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -8,12 +7,12 @@
 #include "framework/tests/Benchmarker.h"
 #include "framework/tests/BenchmarkerVO.h"
 #include "framework/ui/Backgrounder.h"
-#include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/support/AppTestSupport.h"
 
 namespace {
 
@@ -188,7 +187,8 @@ TEST_F(BenchmarkerTest, DiscIsThirtyPixelsAtTheContentScaleUnderACoverThatTakesN
 }
 
 // Scripted runs report 1/60 s for every frame; a device whose frames really take 25 ms must
-// still drop, and a fixed step that is really fast must not.
+// still drop, and a fixed step that is really fast must not. The frames' real durations come
+// from a clock the test moves, so a busy machine changes nothing.
 TEST_F(BenchmarkerTest, UnderTheFixedStepItMeasuresWhatTheFramesReallyTook) {
     for (bool slow : {true, false}) {
         SCOPED_TRACE(slow ? "slow frames" : "fast frames");
@@ -200,8 +200,10 @@ TEST_F(BenchmarkerTest, UnderTheFixedStepItMeasuresWhatTheFramesReallyTook) {
         platform::Environment::current().stage = runtime.stage();
         stage = runtime.stage();
         completions = 0;
+        double now = 100;
+        runtime.setRealClock([&now] { return now; });
         auto b = start();
-        int hook = platform::FrameHooks::add([slow](double) { SDL_Delay(slow ? 25 : 0); });
+        int hook = platform::FrameHooks::add([&now, slow](double) { now += slow ? 0.025 : 0.001; });
         testing::internal::CaptureStderr();
         for (int frame = 0; frame < 75 && completions == 0; ++frame) runtime.step();
         testing::internal::GetCapturedStderr();

@@ -4,10 +4,10 @@
 #include <memory>
 
 #include "framework/ui/StarBar.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Stage.h"
+#include "platform/support/GLTestSupport.h"
 
 namespace {
 
@@ -24,12 +24,6 @@ void run(double seconds) {
 
 class StarBarTest : public gltest::PainterFixture {
 protected:
-    void SetUp() override {
-        PainterFixture::SetUp();
-        platform::TweenKit::killAll();
-    }
-    void TearDown() override { platform::TweenKit::killAll(); }
-
     // Three stars of the given size and padding 4, as the results screen uses them.
     static std::shared_ptr<StarBar> bar(int starWidth, int starHeight = 16) {
         return platform::make<StarBar>(3, 4, gltest::solidTexture(starWidth, starHeight, kBase),

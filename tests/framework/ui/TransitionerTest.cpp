@@ -12,11 +12,6 @@ namespace {
 
 class TransitionerTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::Juggler::main().purge(); }
-    void TearDown() override {
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
-    }
     static void frame(double dt) { platform::Juggler::main().advanceTime(dt); }
 
     std::shared_ptr<Transitioner> curtain = platform::make<Transitioner>();

@@ -17,11 +17,6 @@ public:
 
 class TutorialTest : public ::testing::Test {
 protected:
-    void SetUp() override { platform::TweenKit::killAll(); }
-    void TearDown() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
-    }
     static void advance(double seconds) { platform::Juggler::main().advanceTime(seconds); }
     static platform::TexturePtr handTexture() {
         return platform::Texture::fromPixels(std::vector<std::uint8_t>(40 * 20 * 4, 255), 40, 20);

@@ -6,11 +6,11 @@
 #include <set>
 
 #include "framework/utils/DisplayObjectUtils.h"
-#include "platform/GLTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 using platform::Point;

@@ -11,6 +11,7 @@
 #include "framework/core/OrvaneView.h"
 #include "framework/ui/Backgrounder.h"
 #include "framework/ui/Tutorial.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/controller/GameController.h"
 #include "game/model/GameModel.h"
 #include "game/model/LevelHarness.h"
@@ -40,6 +41,7 @@
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
+#include "platform/app/Runtime.h"
 #include "platform/events/Event.h"
 #include "platform/textures/Texture.h"
 #include "platform/ui/Label.h"
@@ -64,13 +66,14 @@ protected:
 
     void start(int level, std::shared_ptr<const nlohmann::json> score = nullptr) {
         const std::string n = std::to_string(level);
-        model2test::loadAssets(
+        modeltest::loadAssets(
             {{"level" + n + "Backing", platform::AssetKind::Sound, "sounds/level" + n + "Backing.ogg"},
              {"level" + n + "Melody", platform::AssetKind::Sound, "sounds/level" + n + "Melody.ogg"}});
-        model2test::scoreFile(level);
+        modeltest::scoreFile(level);
         container_ = platform::make<OrvaneView>();
         stage_->addChild(container_);
-        model_ = std::make_shared<GameModel>(level, stage_, native_);
+        model_ = std::make_shared<GameModel>(level, stage_, native_, ImageUtils::appWidth(),
+                                             platform::Runtime::musicKeepsTime);
         if (score) model_->setScore(std::move(score));
         // The root hears every payload first.
         model_->addEventListener("update", [this](platform::Event& e) {
@@ -196,7 +199,6 @@ TEST_F(GameControllerTest, LevelOnePlayedOnScreenEndsInTheResultsAndLeavesNothin
     const int objectsBefore = platform::DisplayObject::liveCount();
     const int texturesBefore = platform::Texture::liveCount();
     const auto schedule = scripted::schedule(1, scripted::perfect);
-    ASSERT_EQ(schedule.expected.accuracy, 100);
     start(1);
     pressStart();
     frames_ = 0;
@@ -229,7 +231,7 @@ TEST_F(GameControllerTest, LevelOnePlayedOnScreenEndsInTheResultsAndLeavesNothin
     ASSERT_TRUE(res);
     EXPECT_EQ(res->accuracyPercentage, 100);
     EXPECT_EQ(res->longestStreak, 16);
-    EXPECT_DOUBLE_EQ(res->flowScore, schedule.expected.flow);
+    EXPECT_DOUBLE_EQ(res->flowScore, 10);
 
     // One hand per tutorial step, over the D, K and S keys of the picture.
     auto hand = Assets::MANAGER.getTexture("gestureHand");
@@ -451,7 +453,8 @@ TEST_F(GameControllerTest, EveryTokenLandsInItsOnTimeEighth) {
             std::make_shared<const nlohmann::json>(nlohmann::json{{"tempo", tempo}, {"beatActions", steps}});
         container_ = platform::make<OrvaneView>();
         stage_->addChild(container_);
-        model_ = std::make_shared<GameModel>(1, stage_, native_);
+        model_ = std::make_shared<GameModel>(1, stage_, native_, ImageUtils::appWidth(),
+                                             platform::Runtime::musicKeepsTime);
         model_->setScore(score);
         model_->addEventListener("update", [this](platform::Event& e) {
             auto vo = e.dataAs<OrvaneVO>();

@@ -1,8 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <iostream>
-#include <regex>
+#include <nlohmann/json.hpp>
 
+#include "assets/QuorvaleContent.h"
+#include "game/model/GameModelConsts.h"
 #include "support/ScriptedPlayer.h"
 #include "support/StoreSandbox.h"
 
@@ -16,100 +21,125 @@ constexpr bool kSanitized = true;
 constexpr bool kSanitized = false;
 #endif
 
+// The best a record holds for the level played before this play.
+constexpr int kBestAccuracyBefore = 90;
+constexpr int kBestFlowBefore = 9;
+
+struct Played {
+    scripted::Run run;
+    nlohmann::json record;  // the record's data after the run
+};
+
 // A level played on screen from a launch: splash, level selector, "Start!",
-// every letter at its moment, and the results the model gives for that play.
-scripted::Run playLevel(const Device& device, int level, const scripted::Schedule& schedule) {
+// every letter at its moment, up to the results. The record has the levels up
+// to this one open, and a best for this one from an earlier play.
+Played playLevel(const Device& device, int level, const scripted::Schedule& schedule) {
     const auto dir = scripted::freshDir("level" + std::to_string(level));
     scripted::seedRecord(dir, level);
+    const auto file = dir / "brisolen" / "userGameDataVO.json";
+    {
+        std::ifstream in(file);
+        auto record = nlohmann::json::parse(in);
+        for (auto& entry : record["dataVO"]["levelHistory"])
+            if (entry.at("level") == level) {
+                entry["accuracy"] = kBestAccuracyBefore;
+                entry["flow"] = kBestFlowBefore;
+            }
+        std::ofstream(file) << record.dump();
+    }
     scripted::Route route;
     const int first = scripted::firstPlayFrame(route);
     auto actions = scripted::enterLevel(device, level, route);
     auto answers = scripted::answer(device, schedule, first);
     actions.insert(actions.end(), answers.begin(), answers.end());
-    // Two seconds past the model's hand-over, for the results scene to fade in and start.
-    auto run = scripted::runBinary(device, actions, dir, first + schedule.endFrame + 120);
+    // Two seconds past the level's hand-over, for the results scene to fade in and start.
+    Played played{scripted::runBinary(device, actions, dir, first + schedule.endFrame + 120), {}};
+    std::ifstream in(file);
+    auto record = nlohmann::json::parse(in, nullptr, false);
+    if (!record.is_discarded() && record.contains("dataVO")) played.record = record.at("dataVO");
     std::error_code ec;
-    if (run.results) std::filesystem::remove_all(dir, ec);
-    return run;
+    if (played.run.results) std::filesystem::remove_all(dir, ec);
+    return played;
 }
 
-void expectResults(const scripted::Run& run, int level, const scripted::Schedule& schedule) {
-    EXPECT_EQ(run.exitCode, 0);
-    ASSERT_TRUE(run.results) << "no results line:\n" << run.out << run.err;
-    EXPECT_EQ(run.results->level, level);
-    EXPECT_EQ(run.results->accuracy, schedule.expected.accuracy);
-    EXPECT_EQ(run.results->streak, schedule.expected.streak);
-    EXPECT_NEAR(run.results->flow, schedule.expected.flow, 1e-4);
-    std::cout << "level " << level << ": accuracy " << run.results->accuracy << " streak "
-              << run.results->streak << " flow " << run.results->flow << "\n";
-    // Everything the level shows went to the GPU while its scene was built: a picture sent, a
-    // program compiled or a render target made during play stalls the frame that needs it.
-    static const std::regex gpu(
-        R"(GPU work after Start!: level (\d+) uploads (-?\d+) compiles (-?\d+) targets (-?\d+))");
-    std::smatch m;
-    ASSERT_TRUE(std::regex_search(run.out, m, gpu)) << "no GPU line:\n" << run.out;
-    EXPECT_EQ(std::stoi(m[1]), level);
-    EXPECT_EQ(std::stoi(m[2]), 0) << "texture uploads after Start!";
-    EXPECT_EQ(std::stoi(m[3]), 0) << "shader compiles after Start!";
-    EXPECT_EQ(std::stoi(m[4]), 0) << "render targets made after Start!";
-    std::cout << "level " << level << ": after Start! " << m[2] << " uploads, " << m[3] << " compiles, "
-              << m[4] << " render targets\n";
+// What the results stored: the level's flowers, and a best that only ever rises.
+void expectStored(const nlohmann::json& record, int level, const scripted::Results& results) {
+    ASSERT_TRUE(record.is_object()) << "the record does not load after the level";
+    const nlohmann::json* entry = nullptr;
+    for (const auto& e : record.at("levelHistory"))
+        if (e.at("level") == level) entry = &e;
+    ASSERT_TRUE(entry) << record.dump();
+    EXPECT_EQ(entry->at("accuracy"), std::max(kBestAccuracyBefore, results.accuracy)) << "the best accuracy";
+    EXPECT_EQ(entry->at("flow"), std::max(kBestFlowBefore, static_cast<int>(results.flow)))
+        << "the best flow";
+    EXPECT_EQ(record.at("inventory").size(), static_cast<std::size_t>(scripted::flowersOfLevel(level)));
+    // The newest open level played above 75% opens the next, unless every level is open.
+    EXPECT_EQ(record.at("levelUnlock"), results.accuracy > 75 && level < GameModelConsts::NUM_LEVELS);
 }
 
 struct LevelPlayCase {
     int level;
     bool perfect;
+    bool desktop;
 };
 
 void PrintTo(const LevelPlayCase& c, std::ostream* os) {
-    *os << "level " << c.level << (c.perfect ? " perfect" : " with misses and wrong keys");
+    *os << "level " << c.level << (c.perfect ? " perfect" : " with misses and wrong keys")
+        << (c.desktop ? " on the desktop's keys" : " on the small phone's round buttons");
 }
 
 class LevelPlayTest : public StoreSandbox, public testing::WithParamInterface<LevelPlayCase> {};
 
-// Perfect play with the letter keys (level 1 on the desktop, the longer
-// levels on the small phone, whose screen costs the software renderer the
-// least); the misses and wrong answers with the round buttons of the small phone.
+// Every level with misses and wrong answers on the round buttons of the small
+// phone (whose screen costs the software renderer the least; the journey plays
+// each level perfectly there), and on the desktop's keys level 1 with its
+// tutorial and the longest level, perfectly and not. What the results must be
+// comes from the rules worked through for the plan, never from the game's model.
 TEST_P(LevelPlayTest, PlayedOnScreenByAScriptedPlayer) {
-    const auto [level, perfect] = GetParam();
-    // Under the sanitizers the first level and one long one are enough.
-    if (kSanitized && !(level == 1 || (level == 7 && !perfect))) GTEST_SKIP() << "played in the normal build";
-    const auto schedule =
-        scripted::schedule(level, perfect ? scripted::perfect : scripted::missesAndWrongKeys, !perfect);
-    ASSERT_GT(schedule.expected.accuracy, 0);
+    const auto [level, perfect, desktop] = GetParam();
+    // Under the sanitizers level 1 and one long level are enough (the desktop's
+    // perfect level 1 is the game loop's test).
+    if (kSanitized && (desktop || !(level == 1 || level == 7))) GTEST_SKIP() << "played in the normal build";
+    const Device& device = desktop ? scripted::DESKTOP : scripted::PHONE_480;
+    const auto schedule = scripted::schedule(
+        level, perfect ? scripted::perfect : scripted::missesAndWrongKeys, device.roundButtons);
     if (perfect) {
         EXPECT_EQ(schedule.expected.accuracy, 100);
-    } else {
-        EXPECT_LT(schedule.expected.accuracy, 100);
+        EXPECT_EQ(schedule.expected.streak, scripted::kLettersOfLevel[level - 1]);
+        EXPECT_EQ(schedule.expected.flow, 10);
+    } else if (level == 1) {
+        // Worked by hand: the three tutorial letters and thirteen more, of which
+        // the third and ninth fall unanswered and the sixth and twelfth get the
+        // wrong key, each judged before the next letter's press: 12 of 16 right,
+        // the longest run the tutorial's three and the two after; the blocks of
+        // five lift the coherence to 2, then a miss and a wrong key bring it
+        // down to 1 and keep it there: (1 + 2 + 1 + 1 + 30) / 4.
+        EXPECT_EQ(schedule.expected.accuracy, 75);
+        EXPECT_EQ(schedule.expected.streak, 5);
+        EXPECT_EQ(schedule.expected.flow, 8.75);
     }
-    const Device& device = !perfect     ? scripted::PHONE_480
-                           : level == 1 ? scripted::DESKTOP
-                                        : scripted::PHONE_480_KEYS;
-    expectResults(playLevel(device, level, schedule), level, schedule);
+    const auto expected = perfect ? scripted::perfectResults(level) : schedule.expected;
+    const auto played = playLevel(device, level, schedule);
+    scripted::expectResults(played.run, expected, schedule);
+    expectStored(played.record, level, expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest,
-                         testing::Values(LevelPlayCase{1, true}, LevelPlayCase{1, false},
-                                         LevelPlayCase{2, true}, LevelPlayCase{2, false},
-                                         LevelPlayCase{3, true}, LevelPlayCase{3, false},
-                                         LevelPlayCase{4, true}, LevelPlayCase{4, false},
-                                         LevelPlayCase{5, true}, LevelPlayCase{5, false},
-                                         LevelPlayCase{6, true}, LevelPlayCase{6, false},
-                                         LevelPlayCase{7, true}, LevelPlayCase{7, false},
-                                         LevelPlayCase{8, true}, LevelPlayCase{8, false}),
+std::vector<LevelPlayCase> levelPlayCases() {
+    std::vector<LevelPlayCase> cases;
+    for (const auto& row : QuorvaleContent::LEVELS) cases.push_back({row.number, false, false});
+    // On the desktop's keys: the first level with misses, the last perfectly and with misses.
+    const int last = GameModelConsts::NUM_LEVELS;
+    cases.push_back({1, false, true});
+    cases.push_back({last, true, true});
+    cases.push_back({last, false, true});
+    return cases;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest, testing::ValuesIn(levelPlayCases()),
                          [](const testing::TestParamInfo<LevelPlayCase>& info) {
                              return "Level" + std::to_string(info.param.level) +
-                                    (info.param.perfect ? "Perfect" : "MissesAndWrongKeys");
+                                    (info.param.perfect ? "Perfect" : "MissesAndWrongKeys") +
+                                    (info.param.desktop ? "OnTheDesktop" : "OnThePhone");
                          });
-
-// Level 1 perfectly with taps of the round buttons on a phone: 16 of 16, and
-// the flow the tracker gives for 16 answers at zero error.
-TEST(LevelPlayOnAPhoneTest, LevelOnePerfectWithTheRoundButtons) {
-    if (kSanitized) GTEST_SKIP() << "the sanitizers play level 1 on the desktop and the small phone";
-    const auto schedule = scripted::schedule(1, scripted::perfect, true);
-    EXPECT_EQ(schedule.expected.accuracy, 100);
-    EXPECT_EQ(schedule.expected.streak, 16);
-    expectResults(playLevel(scripted::PHONE_960, 1, schedule), 1, schedule);
-}
 
 }  // namespace

@@ -5,18 +5,22 @@
 #include "game/model/levelData/LevelData.h"
 #include "game/model/noteTypeActions/SunVO.h"
 #include "game/model/progressionTracker/ProgressionTracker.h"
+#include "game/model/scoreParser/ScoreNoteActionParser.h"
+#include "game/model/scoreParser/ScoreParser.h"
+#include "game/model/scoreParser/ScoreParserEvent.h"
 #include "game/model/tutorial/TutorialModeVO.h"
 #include "game/model/vo/InitViewComponentsVO.h"
 #include "game/model/vo/LevelResultsVO.h"
 #include "game/model/vo/NoteActionUpdateVO.h"
 #include "game/model/vo/ScoreNoteActionVO.h"
+#include "game/model/vo/ScoreParserVO.h"
 #include "levelSelector/controller/LevelSelectorController.h"
 #include "levelSelector/model/LevelSelectorModel.h"
 #include "results/controller/ResultsController.h"
 #include "results/model/ResultsModel.h"
 
-using model2test::Answer;
-using model2test::LevelHarness;
+using modeltest::Answer;
+using modeltest::LevelHarness;
 
 namespace {
 
@@ -40,10 +44,32 @@ LevelResultsVOPtr resultsOf(const LevelHarness& h) {
     return model ? model->levelResultsVO() : nullptr;
 }
 
+// The beat clock follows the backing only while the policy the model was given says the music
+// keeps time; it asks afresh every time.
+TEST_F(GameModelTest, MusicTimeIsTheBackingsOnlyWhileTheGivenPolicySaysTheMusicKeepsTime) {
+    modeltest::loadAssets({{"level4Backing", platform::AssetKind::Sound, "sounds/level4Backing.ogg"},
+                           {"level4Melody", platform::AssetKind::Sound, "sounds/level4Melody.ogg"}});
+    bool keepsTime = false;
+    int asked = 0;
+    LevelHarness h(4, modeltest::scoreFile(4), [&] {
+        ++asked;
+        return keepsTime;
+    });
+    h.begin();
+    while (h.model && h.lastTick < 2) h.frame();
+    ASSERT_TRUE(h.model);
+    ASSERT_TRUE(h.model->backingChannel()->isPlaying());
+    asked = 0;
+    EXPECT_FALSE(h.model->musicTime());
+    keepsTime = true;
+    EXPECT_TRUE(h.model->musicTime());
+    EXPECT_EQ(asked, 2);
+}
+
 TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
-    model2test::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
-                            {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
-    LevelHarness h(1, model2test::scoreFile(1));
+    modeltest::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
+                           {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
+    LevelHarness h(1, modeltest::scoreFile(1));
     // The thirteen letters after the tutorial chain.
     h.plan = {Answer::Perfect, Answer::Late,    Answer::Perfect, Answer::Perfect, Answer::Perfect,
               Answer::Perfect, Answer::Perfect, Answer::Wrong,   Answer::Missing, Answer::Perfect,
@@ -148,8 +174,8 @@ TEST_F(GameModelTest, LevelOneEndToEndWithTutorialChainAndAScriptedPlayer) {
 }
 
 TEST_F(GameModelTest, WeatherLevelAppendsEveryCaughtRecordToEveryFlower) {
-    model2test::setUpgrades({{"Sun", 3}, {"Rain", 2}});
-    LevelHarness h(2, model2test::scoreFile(2));
+    modeltest::setUpgrades({{"Sun", 3}, {"Rain", 2}});
+    LevelHarness h(2, modeltest::scoreFile(2));
     h.begin();
     auto view = h.all<InitViewComponentsVO>("initViewComponents")[0];
     ASSERT_EQ(view->environmentVOs.size(), 2u);
@@ -277,6 +303,32 @@ TEST_F(GameModelTest, ScoreActionsAreSentOnTheirTicks) {
     EXPECT_EQ(results->longestStreak, 0);
     EXPECT_DOUBLE_EQ(results->flowScore, 10);
     for (auto& f : results->flowerData) EXPECT_EQ(f->accuracy, 0);
+}
+
+// However many items a step's action holds, the model splits it once: the
+// work of the frame that reads it grows with the items, not with their square.
+// Every item still runs, a repeated key with its first item's value.
+TEST_F(GameModelTest, AStepsActionIsSplitOnceHoweverManyItemsItHolds) {
+    nlohmann::json steps = nlohmann::json::array();
+    for (int i = 0; i < 25; ++i) steps.push_back(step());
+    LevelHarness h(3, makeScore(120, steps));
+    h.begin();
+    std::vector<std::size_t> splits;
+    for (int items : {1000, 4000}) {
+        std::string action = "EYE:5";
+        for (int i = 1; i < items; ++i) action += ",EYE:" + std::to_string(i % 7);
+        auto note = std::make_shared<ScoreNoteVO>();
+        note->action = action;
+        const std::size_t before = ScoreNoteActionParser::itemsSplit();
+        h.model->scoreParser()->dispatchEventWith(
+            ScoreParserEvent::UPDATE, true, std::make_shared<ScoreParserVO>(ScoreParserEvent::ACTION, note));
+        splits.push_back(ScoreNoteActionParser::itemsSplit() - before);
+    }
+    EXPECT_EQ(splits[0], 1000u);
+    EXPECT_EQ(splits[1], 4 * splits[0]);
+    const auto eyes = h.all<ScoreNoteActionVO>(GameModelEvent::EYE_UPDATE);
+    ASSERT_EQ(eyes.size(), 5000u);
+    EXPECT_TRUE(std::all_of(eyes.begin(), eyes.end(), [](const auto& vo) { return vo->mode == 5; }));
 }
 
 TEST_F(GameModelTest, RefusedScoreTellsThePlayerAndLeadsBackToTheLevelSelector) {

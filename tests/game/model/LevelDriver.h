@@ -111,8 +111,7 @@ private:
     }
 
     void runActions(const std::string& action) {
-        for (const std::string& key : ScoreNoteActionParser::getActions(action)) {
-            int value = ScoreNoteActionParser::getIntValueFromAction(action, key);
+        for (const auto& [key, value] : ScoreNoteActionParser::getActionItems(action)) {
             if (key == ScoreNoteActionType::NOTE_TYPE_COLLECTION) {
                 scoreParser->noteTypeEvaluator().setMode(value);
             } else if (key == ScoreNoteActionType::TUTORIAL) {

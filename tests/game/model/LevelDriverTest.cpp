@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "assets/QuorvaleContent.h"
 #include "game/model/LevelDriver.h"
 #include "game/model/ModelTestSupport.h"
 
@@ -155,7 +156,8 @@ TEST(LevelDriver, ScoreActionsAt150Bpm) {
 TEST(LevelDriver, EveryShippedScoreLoadsAndPlays) {
     std::string assets = modeltest::assetsDir();
     if (!std::filesystem::exists(assets + "/scores/level1Score.json")) GTEST_SKIP() << "no generated scores";
-    for (int level = 1; level <= 8; ++level) {
+    for (const auto& row : QuorvaleContent::LEVELS) {
+        const int level = row.number;
         SCOPED_TRACE(level);
         std::ifstream in(assets + "/scores/" + LevelData::scoreName(level) + ".json");
         auto result = LevelData::load(level, nlohmann::json::parse(in));

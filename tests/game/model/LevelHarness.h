@@ -13,17 +13,19 @@
 
 #include "assets/Assets.h"
 #include "framework/utils/AudioUtils.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/GameModel.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/noteDropModel/NoteDropModel.h"
 #include "game/model/vo/MetronomeUpdateVO.h"
 #include "game/model/vo/NoteDropModelUpdateVO.h"
 #include "game/model/vo/ResponseOutcomeVO.h"
 #include "game/view/letterDropper/LetterDropper.h"
+#include "platform/app/Runtime.h"
 #include "platform/assets/AssetCatalogue.h"
 #include "support/GameAtlases.h"
 
-namespace model2test {
+namespace modeltest {
 
 using testsupport::loadAssets;
 
@@ -44,9 +46,13 @@ class LevelHarness {
 public:
     static constexpr double kFrame = 1.0 / 60;
 
-    explicit LevelHarness(int level, std::shared_ptr<const nlohmann::json> score = nullptr)
+    // `musicKeepsTime` is the model's policy on following the music: the runtime's unless a test
+    // gives its own.
+    explicit LevelHarness(int level, std::shared_ptr<const nlohmann::json> score = nullptr,
+                          std::function<bool()> musicKeepsTime = platform::Runtime::musicKeepsTime)
         : native(std::make_shared<platform::NativeEventDispatcher>()),
-          model(std::make_shared<GameModel>(level, scope.stage, native)) {
+          model(std::make_shared<GameModel>(level, scope.stage, native, ImageUtils::appWidth(),
+                                            std::move(musicKeepsTime))) {
         if (score) model->setScore(std::move(score));
         model->addEventListener("update", [this](platform::Event& e) { onUpdate(e); });
     }
@@ -268,4 +274,4 @@ private:
     int frozenFrames = 0;
 };
 
-}  // namespace model2test
+}  // namespace modeltest

@@ -36,15 +36,15 @@ float largestStep(const std::vector<float>& s, std::size_t from = 0, std::size_t
 }
 
 TEST_F(MusicStopsTest, TutorialStepAndFocusChangeNeitherClickNorShiftTheMusic) {
-    model2test::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
-                            {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
+    modeltest::loadAssets({{"level1Backing", platform::AssetKind::Sound, "sounds/level1Backing.ogg"},
+                           {"level1Melody", platform::AssetKind::Sound, "sounds/level1Melody.ogg"}});
     const std::vector<float> backing = decoded("level1Backing");
     const std::vector<float> melody = decoded("level1Melody");
     ASSERT_EQ(backing.size(), melody.size());
 
     platform::SoundMixer mixer;
     Assets::MANAGER.setMixer(&mixer);
-    model2test::LevelHarness h(1, model2test::scoreFile(1));
+    modeltest::LevelHarness h(1, modeltest::scoreFile(1));
     h.begin();
     constexpr int kBuffer = 147;  // frames a device period: five to a 1/60 s frame
     std::vector<float> heard;

@@ -8,8 +8,10 @@
 #include "game/view/keyboard/Keyboard.h"
 #include "game/view/letterDropper/Letter.h"
 #include "game/view/letterDropper/LetterDropper.h"
-#include "platform/GLTestSupport.h"
+#include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
+#include "support/GameAtlases.h"
 #include "support/Snapshot.h"
 
 using viewtest::DESKTOP;
@@ -126,16 +128,19 @@ TEST_F(GameInputScreenshotTest, EndingsMidWayOnTimeLateAndWrong) {
 }
 
 // The desktop letter must read at a glance on every token, the navy moon and
-// the dark storm and rain ones included.
+// the dark storm and rain ones included. Letters show only on desktops, which
+// draw at twice the stage's size: so are they looked at here.
 TEST_F(GameInputScreenshotTest, LettersStandOutOnEveryTokenType) {
     ASSERT_NE(gltest::context(), nullptr);
     useDevice(DESKTOP);
+    platform::Environment::current().contentScaleFactor = 2;
+    testsupport::useGameAtlases(2);
     for (const char* type :
          {NoteType::SEED, NoteType::GROW, NoteType::SUN, NoteType::RAIN, NoteType::MOON, NoteType::STORM}) {
         SCOPED_TRACE(type);
         auto token = platform::make<Letter>(*note("W", type, true));
         token->setPosition(10, 40);
-        auto shoot = [&] { return testsupport::snapshot(*token, {80, 80, 1, BACKDROP}); };
+        auto shoot = [&] { return testsupport::snapshot(*token, {80, 80, 2, BACKDROP}); };
         auto with = shoot();
         token->symbol()->setVisible(false);
         auto without = shoot();

@@ -34,8 +34,6 @@ inline const Device TABLET{"Android tablet", "Android 13", "Android Linux", fals
 class GameViewTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         loadAtlases();
         savedTheme_ = platform::Theme::current();
         platform::Theme::setCurrent(std::make_shared<QuorvaleTheme>());
@@ -44,8 +42,6 @@ protected:
         useDevice(DESKTOP);
     }
     void TearDown() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         if (stage_) stage_->removeChildren(0, -1, true);
         platform::Theme::setCurrent(savedTheme_);
         QuorvaleConsts::setWebModeForTests(std::nullopt);

@@ -105,6 +105,40 @@ std::vector<Case> cases() {
              {nullptr, 0.5, 93.75, ""},  // 0.25 s into the way back: the same point as 0.75 s out
              {nullptr, 0.75, 0, "A"},
          }},
+        {"KillingAPropertyOfAWaitingTweenKeepsItFromTakingThatPropertyOver",
+         [](const Quad& q) { return q.y() + 1000 * q.alpha(); },
+         {
+             {[](Ctx& c) {
+                  c.quad->setAlpha(0);
+                  TweenKit::to(c.quad, 1,
+                               {.props = {TweenProp::y(100), TweenProp::alpha(1)},
+                                .delay = 0.5,
+                                .ease = Ease::linear,
+                                .onComplete = c.note("A")});
+                  // A newer tween moves y while the older one waits, and takes y from it for good.
+                  TweenKit::killTweensOf(c.quad, {TweenPropertyId::Y});
+                  TweenKit::to(c.quad, 1, linearY(-100, c, "B"));
+              },
+              0.5, -50 + 0, ""},
+             // The older one starts, fades alpha in and leaves y to the newer one.
+             {nullptr, 0.5, -100 + 500, "B"},
+             {nullptr, 0.5, -100 + 1000, "BA"},
+         }},
+        {"KillingEveryPropertyOfATweenEndsItWithoutCompletion",
+         watchScaleX,
+         {
+             {[](Ctx& c) {
+                  TweenKit::to(
+                      c.quad, 1,
+                      {.props = {TweenProp::scale(2)}, .ease = Ease::linear, .onComplete = c.note("A")});
+              },
+              0.5, 1.5, ""},
+             {[](Ctx& c) {
+                  TweenKit::killTweensOf(c.quad, {TweenPropertyId::Scale});
+                  EXPECT_EQ(TweenKit::numTweens(), 0);
+              },
+              0.5, 1.5, ""},
+         }},
         {"DelayedTweenStartsFromTheValueAtItsStart",
          watchY,
          {
@@ -297,14 +331,7 @@ std::vector<Case> cases() {
     };
 }
 
-class TweenSemantics : public ::testing::TestWithParam<Case> {
-protected:
-    void SetUp() override {
-        TweenKit::killAll();
-        Juggler::main().purge();
-    }
-    void TearDown() override { SetUp(); }
-};
+class TweenSemantics : public ::testing::TestWithParam<Case> {};
 
 TEST_P(TweenSemantics, Plays) {
     const Case& tc = GetParam();
@@ -374,7 +401,6 @@ struct Bendable {
 };
 
 TEST(TweenKitCustomProperty, DrivesAPlainObjectAndStopsWhenItIsGone) {
-    TweenKit::killAll();
     auto petal = std::make_shared<Bendable>();
     Bendable* raw = petal.get();
     int completions = 0;
@@ -393,7 +419,6 @@ TEST(TweenKitCustomProperty, DrivesAPlainObjectAndStopsWhenItIsGone) {
 }
 
 TEST(TweenKitDisposal, DisposingAContainerDropsTheTweensOfItsChildren) {
-    TweenKit::killAll();
     auto parent = make<Sprite>();
     auto child = make<Quad>(5, 5);
     parent->addChild(child);
@@ -407,7 +432,6 @@ TEST(TweenKitDisposal, DisposingAContainerDropsTheTweensOfItsChildren) {
 }
 
 TEST(TweenKitClip, TweensTheClipRectangleX) {
-    TweenKit::killAll();
     auto sprite = make<Sprite>();
     sprite->setClipRect(Rectangle{0, 0, 20, 10});
     TweenKit::to(sprite, 1, {.props = {TweenProp::clipX(-20)}, .ease = Ease::linear});

@@ -1,9 +1,9 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "platform/AppTestSupport.h"
 #include "platform/app/Runtime.h"
 #include "platform/render/GLContext.h"
+#include "platform/support/AppTestSupport.h"
 
 using namespace platform;
 

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include "platform/AppTestSupport.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/app/Runtime.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GLContext.h"
+#include "platform/support/AppTestSupport.h"
 
 using platform::DeviceProfile;
 using platform::Environment;

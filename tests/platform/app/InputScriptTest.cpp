@@ -108,3 +108,28 @@ TEST(InputScript, TakeHandsOutEachFrameOnce) {
     EXPECT_EQ(script.take(9).size(), 1u);
     EXPECT_TRUE(script.finished());
 }
+
+// Scripts from any editor: a line ends at LF, CR or CRLF. A bad line is told
+// with a short quote of what it holds, however long the line.
+TEST(InputScript, LinesEndAtLfCrOrCrlfAndBadWordsAreQuotedShort) {
+    const std::string huge(10u << 20, 'x');
+    const std::string text = "20 key b\r30 key c\r\n40 key d\n\r" + std::string("5 key ") + huge + "\r\n6 " +
+                             huge + "\n7 quit " + huge + "\r8 quit";
+    std::vector<std::string> errors;
+    InputScript script = InputScript::parse(text, &errors);
+    const std::vector<InputAction> expected = {
+        act(8, Kind::Quit),
+        act(20, Kind::KeyDown, {66, 'b'}),
+        act(21, Kind::KeyUp, {66, 'b'}),
+        act(30, Kind::KeyDown, {67, 'c'}),
+        act(31, Kind::KeyUp, {67, 'c'}),
+        act(40, Kind::KeyDown, {68, 'd'}),
+        act(41, Kind::KeyUp, {68, 'd'}),
+    };
+    EXPECT_EQ(script.actions(), expected);
+    ASSERT_EQ(errors.size(), 3u);
+    const std::string quote = "'" + huge.substr(0, 40) + "...' (10485760 characters)";
+    EXPECT_EQ(errors[0], "line 5: unknown key " + quote);
+    EXPECT_EQ(errors[1], "line 6: unknown action " + quote);
+    EXPECT_EQ(errors[2], "line 7: unexpected words after 'quit'");
+}

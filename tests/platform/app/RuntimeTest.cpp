@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/AppTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/app/NativeStage.h"
 #include "platform/app/Runtime.h"
@@ -15,6 +14,7 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Screenshot.h"
+#include "platform/support/AppTestSupport.h"
 #include "support/TestOutput.h"
 
 using namespace platform;
@@ -109,7 +109,8 @@ TEST(Runtime, FrameOrderAndLifecycleWithAManualClock) {
     rt.step();
     EXPECT_EQ(log.take(),
               (std::vector<std::string>{"hook " + t(0.25), "native " + t(0.25), "stage " + t(0.25)}));
-    EXPECT_DOUBLE_EQ(Juggler::main().elapsedTime() - juggled, 0.25);
+    // The juggler keeps the time earlier tests gave it, so the difference carries its rounding.
+    EXPECT_NEAR(Juggler::main().elapsedTime() - juggled, 0.25, 1e-9);
 
     rt.setActive(false);
     rt.setActive(false);  // a second loss of focus is no news
@@ -119,7 +120,7 @@ TEST(Runtime, FrameOrderAndLifecycleWithAManualClock) {
     rt.keyDown({65, 'a'});
     for (int i = 0; i < 3; ++i) rt.step();
     EXPECT_EQ(log.take(), (std::vector<std::string>{"deactivate", "native key 65"}));
-    EXPECT_DOUBLE_EQ(Juggler::main().elapsedTime() - juggled, 0.25);
+    EXPECT_NEAR(Juggler::main().elapsedTime() - juggled, 0.25, 1e-9);
     EXPECT_EQ(clock->frames(), 1);
     EXPECT_EQ(rt.frameCount(), 4);
 

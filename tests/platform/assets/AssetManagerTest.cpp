@@ -79,20 +79,21 @@ TEST_F(AssetManagerTest, PlaysMelodyAndBackingByNameFromAnOffsetWithMuting) {
     EXPECT_NEAR(toneAmplitude(start, 0, 880, 5000, 8820), 0.4, 0.04);
     EXPECT_NEAR(toneAmplitude(start, 1, 880, 5000, 8820), 0.4, 0.04);
 
+    // A change of volume glides over 20 ms (882 frames) so that it is not heard as a click.
     melody->setSoundTransform({0.0});
     auto muted = pull(mixer, 4410);
-    EXPECT_LT(toneAmplitude(muted, 0, 880, 0, 4410), 0.01);
+    EXPECT_LT(toneAmplitude(muted, 0, 880, 882, 4410), 0.01);
     EXPECT_NEAR(toneAmplitude(muted, 0, 330, 0, 4410), 0.4, 0.04);
 
     melody->setSoundTransform({1.0});
     auto unmuted = pull(mixer, 4410);
-    EXPECT_NEAR(toneAmplitude(unmuted, 0, 880, 0, 4410), 0.4, 0.04);
+    EXPECT_NEAR(toneAmplitude(unmuted, 0, 880, 882, 4410), 0.4, 0.04);
 
     // Muted time still counts: both tracks are 400 ms on from their offset.
     EXPECT_NEAR(melody->position(), 700, 0.05);
     EXPECT_NEAR(backing->position(), 700, 0.05);
     melody->stop();
-    EXPECT_LT(toneAmplitude(pull(mixer, 4410), 0, 880, 0, 4410), 0.01);
+    EXPECT_LT(toneAmplitude(pull(mixer, 4410), 0, 880, 882, 4410), 0.01);
 }
 
 TEST_F(AssetManagerTest, UnknownSoundGivesNoChannelAndNoLog) {
@@ -284,6 +285,12 @@ TEST_F(AssetManagerTest, EveryDamagedAssetIsRefusedWithOneLine) {
         {"region NaN high", "atlases/Fixture_2x_1.xml",
          text(atlasWith("<SubTexture name=\"beta\" x=\"0\" y=\"0\" width=\"4\" height=\"nan\"/>")),
          "region beta refused: it has a position or size that is not a number"},
+        {"region 0 wide", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"0\" height=\"6\"/>")),
+         "region beta refused: it has no width or no height"},
+        {"region 0 high", "atlases/Fixture_2x_1.xml",
+         text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"4\" height=\"0\"/>")),
+         "region beta refused: it has no width or no height"},
         {"region with an absurd frame", "atlases/Fixture_2x_1.xml",
          text(atlasWith("<SubTexture name=\"beta\" x=\"8\" y=\"0\" width=\"4\" height=\"6\" frameX=\"0\" "
                         "frameY=\"0\" frameWidth=\"1e300\" frameHeight=\"8\"/>")),

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/support/GLTestSupport.h"
 
 using namespace platform;
 
@@ -165,6 +165,21 @@ TEST(DisplayTreeTest, AnObjectIsNotAddedToItselfOrItsDescendants) {
         }
     }
     EXPECT_EQ(DisplayObject::liveCount(), liveBefore) << "a loop of owners would never be freed";
+}
+
+// make() tells an object that a shared_ptr owns it (onMade()); one made with
+// std::make_shared never hears it, and a debug build stops when it joins a parent.
+TEST(DisplayTreeTest, AnObjectMadeWithoutMakeStopsADebugBuildWhenItJoinsATree) {
+#ifdef NDEBUG
+    GTEST_SKIP() << "the check is a debug build's";
+#else
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    auto parent = make<Sprite>();
+    parent->addChild(make<Quad>(1, 1));
+    EXPECT_EQ(parent->numChildren(), 1);
+    EXPECT_DEATH(parent->addChild(std::make_shared<Quad>(1, 1)),
+                 "a platform::Quad joins the display tree without platform::make");
+#endif
 }
 
 TEST(DisplayTreeTest, RemoveChildrenTakesTheRangeAndClampsBadOnes) {

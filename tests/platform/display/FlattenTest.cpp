@@ -2,12 +2,12 @@
 
 #include <cstdlib>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
 #include "platform/filters/ColorMatrixFilter.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/Texture.h"
 #include "support/Snapshot.h"
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/Mesh.h"
 #include "platform/display/Stage.h"
 #include "platform/display/StrokedCircle.h"
 #include "platform/render/Painter.h"
+#include "platform/support/GLTestSupport.h"
 
 using namespace platform;
 using gltest::kSize;

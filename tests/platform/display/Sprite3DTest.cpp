@@ -3,12 +3,12 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 using namespace platform;

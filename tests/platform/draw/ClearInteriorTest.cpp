@@ -4,10 +4,10 @@
 #include <cstdlib>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/Texture.h"
 #include "support/Snapshot.h"
 

@@ -3,11 +3,11 @@
 #include <cmath>
 #include <numbers>
 
-#include "platform/GLTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 #include "support/Snapshot.h"

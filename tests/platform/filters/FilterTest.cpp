@@ -6,7 +6,6 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
@@ -14,6 +13,7 @@
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 using namespace platform;

@@ -130,7 +130,6 @@ TEST(ParticleSystem, RadialParticlesCircleTheEmitterFromMaxToMinRadius) {
 }
 
 TEST(ParticleSystem, LeavesTheSchedulerOnPurgeAndOnDispose) {
-    Juggler::main().purge();
     for (bool viaDispose : {false, true}) {
         auto ps = seeded(kSparks);
         Juggler::main().add(ps);

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/GpuPrewarm.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/text/TextField.h"
 #include "platform/textures/Texture.h"
 

@@ -3,12 +3,12 @@
 
 #include <functional>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 using namespace platform;

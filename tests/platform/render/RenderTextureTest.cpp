@@ -1,11 +1,11 @@
 #include <gtest/gtest.h>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTexture.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 using namespace platform;

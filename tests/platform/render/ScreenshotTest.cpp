@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/render/Painter.h"
 #include "platform/render/Screenshot.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/TestOutput.h"
 
 using namespace platform;

@@ -336,6 +336,41 @@ TEST_F(LocalStoreTest, AnythingLeftAtTheTemporaryNameNeitherBlocksSavingNorIsWri
     }
 }
 
+// A record linked onto another file system, which no rename from the data
+// folder reaches, is still written through whole, and nothing is left beside
+// it there.
+TEST_F(LocalStoreTest, ARecordLinkedOntoAnotherFileSystemIsWrittenThrough) {
+    writeTree();
+    struct stat data {
+    }, shm{};
+    if (::stat(dataDir().c_str(), &data) != 0 || ::stat("/dev/shm", &shm) != 0 || data.st_dev == shm.st_dev)
+        GTEST_SKIP() << "no second file system at /dev/shm";
+    std::string pattern = "/dev/shm/brisolen-link-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const std::filesystem::path elsewhere = std::filesystem::path(pattern) / "testRecord.json";
+    std::filesystem::copy_file(recordPath(), elsewhere);
+    std::filesystem::remove(recordPath());
+    std::filesystem::create_symlink(elsewhere, recordPath());
+    LocalStore::forgetOpenStores();
+
+    testing::internal::CaptureStderr();
+    auto tree = std::dynamic_pointer_cast<Tree>(LocalStore::open("testRecord")->get("dataVO"));
+    testing::internal::GetCapturedStderr();
+    ASSERT_TRUE(tree);
+    tree->leaves[0]->n = 43;
+    EXPECT_TRUE(LocalStore::open("testRecord")->flush());
+
+    EXPECT_EQ(std::filesystem::read_symlink(recordPath()), elsewhere);
+    auto read = StoreCodec::decode(readFile(elsewhere));
+    EXPECT_EQ(std::dynamic_pointer_cast<Tree>(read.at("dataVO"))->leaves[0]->n, 43);
+    std::vector<std::string> there;
+    for (const auto& entry : std::filesystem::directory_iterator(pattern))
+        there.push_back(entry.path().filename().string());
+    EXPECT_EQ(there, std::vector<std::string>{"testRecord.json"});
+    EXPECT_FALSE(std::filesystem::exists(platform::AtomicFileWriter::temporaryPath(recordPath())));
+    std::filesystem::remove_all(pattern);
+}
+
 TEST_F(LocalStoreTest, AnUnregisteredClassFailsTheWriteNotTheGame) {
     auto tree = writeTree();
     const std::string before = readFile(recordPath());

@@ -2,10 +2,10 @@
 
 #include <random>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/AtlasPages.h"
 #include "support/Snapshot.h"
 

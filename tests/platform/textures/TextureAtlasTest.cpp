@@ -5,8 +5,8 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/TextureAtlas.h"
 #include "support/Snapshot.h"
 

@@ -39,8 +39,19 @@ TEST_F(UiTest, MeasuredTextGrowsWithTextAndSizeAndStaysPutAcrossFactors) {
     EXPECT_EQ(empty.width, 0);
     EXPECT_NEAR(empty.height, one.height, 0.5);
 
-    // An unknown font name is drawn with the shipped font.
+    // An unknown font name is drawn with the shipped font; the bold face is a face of its own, wider
+    // and with more ink, on the same line height.
     EXPECT_DOUBLE_EQ(measureText("Hello", {"Nevis", 20, 0}, 1).width, measureText("Hello", f, 1).width);
+    const TextFormat bold{platform::kBoldFont, 20, 0};
+    EXPECT_GT(measureText("Hello", bold, 1).width, measureText("Hello", f, 1).width + 4);
+    EXPECT_NEAR(measureText("Hello", bold, 1).height, measureText("Hello", f, 1).height, 1);
+    const auto inkOf = [](const TexturePtr& tex) {
+        long ink = 0;
+        for (std::size_t i = 3; tex && i < tex->pixels().size(); i += 4) ink += tex->pixels()[i];
+        return ink;
+    };
+    auto regularH = renderText("H", f, 2), boldH = renderText("H", bold, 2);
+    EXPECT_GT(inkOf(boldH), inkOf(regularH) * 5 / 4);
 
     for (int factor : {1, 2, 4}) {
         SCOPED_TRACE(factor);

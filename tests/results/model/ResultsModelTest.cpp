@@ -7,11 +7,12 @@
 
 #include "database/DatabaseManager.h"
 #include "framework/consts/QuorvaleConsts.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/gardenModel/GardenModel.h"
-#include "platform/AppTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/storage/StoreFileWriter.h"
+#include "platform/support/AppTestSupport.h"
 #include "results/model/ResultsModel.h"
 #include "services/social/SocialMediaService.h"
 #include "store/controller/StoreController.h"
@@ -42,13 +43,11 @@ protected:
     void SetUp() override {
         StoreSandbox::SetUp();
         platform::SharingExtension::setInstance(sharing_);
-        SocialMediaService::resetForTests();
         QuorvaleConsts::setWebModeForTests(true);
         platform::setRandomSource([] { return 0.5; });
     }
     void TearDown() override {
         platform::setRandomSource({});
-        SocialMediaService::resetForTests();
         platform::SharingExtension::setInstance(nullptr);
         QuorvaleConsts::setWebModeForTests(std::nullopt);
         StoreSandbox::TearDown();
@@ -71,7 +70,7 @@ protected:
     // The level's flowers as the garden invents them when it opens.
     static std::vector<FlowerVOPtr> levelFlowers(int level) {
         auto stage = std::make_shared<platform::EventDispatcher>();
-        auto garden = std::make_shared<GardenModel>(stage);
+        auto garden = std::make_shared<GardenModel>(stage, ImageUtils::appWidth());
         auto flowers = garden->generateFlowerVOVect(level);
         garden->close();
         return flowers;

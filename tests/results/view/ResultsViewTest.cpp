@@ -15,9 +15,9 @@
 #include "framework/consts/QuorvaleConsts.h"
 #include "framework/core/TestSceneRoot.h"
 #include "framework/ui/Backgrounder.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/view/animatedElements/garden/Flower.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
@@ -26,6 +26,7 @@
 #include "platform/display/Perspective.h"
 #include "platform/display/Stage.h"
 #include "platform/filters/DropShadowFilter.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextButton.h"
 #include "platform/ui/Theme.h"
@@ -67,8 +68,6 @@ protected:
     void SetUp() override {
         StoreSandbox::SetUp();
         ASSERT_NE(gltest::context(), nullptr);
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         if (!std::filesystem::exists(Assets::MANAGER.root() / "atlases/Quorvale_2x_1.png"))
             GTEST_SKIP() << "no generated assets in " << Assets::MANAGER.root();
         auto& env = platform::Environment::current();
@@ -83,12 +82,8 @@ protected:
         useScreen(DESKTOP);
     }
     void TearDown() override {
-        platform::TweenKit::killAll();
         if (stage_) stage_->removeChildren(0, -1, true);
-        platform::Juggler::main().purge();
         platform::setRandomSource({});
-        AdMobService::resetForTests();
-        SocialMediaService::resetForTests();
         platform::AdvertExtension::setInstance(nullptr);
         platform::SharingExtension::setInstance(nullptr);
         if (savedTheme_) platform::Theme::setCurrent(savedTheme_);
@@ -147,7 +142,8 @@ protected:
         vo->accuracyPercentage = accuracy;
         vo->longestStreak = streak;
         vo->flowScore = flow;
-        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>());
+        auto garden = std::make_shared<GardenModel>(std::make_shared<platform::EventDispatcher>(),
+                                                    ImageUtils::appWidth());
         vo->flowerData = garden->generateFlowerVOVect(level);
         garden->close();
         for (const auto& flower : vo->flowerData) flower->accuracy = accuracy;

@@ -1,5 +1,7 @@
 #include "assetgen/pictures/AtlasRegions.h"
 
+#include "assets/QuorvaleContent.h"
+
 namespace assetgen {
 
 std::vector<RegionSpec> atlasRegions() {
@@ -11,8 +13,7 @@ std::vector<RegionSpec> atlasRegions() {
 }
 
 const std::vector<std::string>& tokenNoteTypes() {
-    // Every type that can fall as a letter: the targets the note-type sets draw and the distractor.
-    static const std::vector<std::string> types = {"seed", "grow", "sun", "rain", "moon", "storm"};
+    static const std::vector<std::string> types = QuorvaleContent::tokenTypes();
     return types;
 }
 

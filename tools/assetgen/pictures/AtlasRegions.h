@@ -28,11 +28,13 @@ void addMenuRegions(
     std::vector<RegionSpec>& out);  // tiles, stars, upgrade icons, share, title, keyboard, hand
 void addGameRegions(std::vector<RegionSpec>& out);  // tokens, arrow, spoke, cloud, rain drop
 
-// The falling note types that get a token picture ("<type>Token").
+// The note types that fall as letters, each on its token picture ("<type>Token"):
+// those of the content table.
 const std::vector<std::string>& tokenNoteTypes();
 
 // The faint picture of what a note does, under the letter, centred on (cx, cy)
-// and about 30 points across: each type has a shape of its own.
+// and about 30 points across: each type has a shape of its own. Throws for a
+// type that has no token picture.
 void tokenMotif(canvas::VectorShape& s, const std::string& type, double cx, double cy, std::uint32_t color);
 
 }  // namespace assetgen

@@ -33,16 +33,20 @@ Matrix roomForShadow(double w, double h, double k, double lift) {
         .concat(Matrix::translation(w / 2, h / 2 - lift));
 }
 
+// A level tile: taller than wide, so that the level number (centred) and the
+// accuracy under it (35 points above the bottom) each have a line of their own.
+constexpr int kMarqueeW = 108, kMarqueeH = 110;
+
 void paintMarqueeBg(PaintContext& p) {
     VectorShape s;
-    verticalFill(s, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT}, 3, 92, {0, 90, 255});
+    verticalFill(s, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT}, 3, kMarqueeH - 8, {0, 90, 255});
     s.lineStyle(kLineWeight, kInk);
-    s.drawRoundRect(4, 3, 92, 92, 30);
+    s.drawRoundRect(4, 3, kMarqueeW - 8, kMarqueeH - 8, 30);
     s.endFill();
     s.lineStyle(2, 0xFFFFFF, 0.7);
     s.moveTo(14, 8);
-    s.lineTo(86, 8);
-    p.drawWithShadow(s, {0, 2, 2.5, 0.3}, roomForShadow(100, 100, 0.96, 1.5));
+    s.lineTo(kMarqueeW - 14, 8);
+    p.drawWithShadow(s, {0, 2, 2.5, 0.3}, roomForShadow(kMarqueeW, kMarqueeH, 0.96, 1.5));
 }
 
 void paintLock(PaintContext& p) {
@@ -292,30 +296,40 @@ void paintKeyboard(PaintContext& p) {
                    kInk);
 }
 
+// The tutorial's pointing hand. The game places it by its centre at fixed
+// offsets from the key or button it points at, so its size and the place of the
+// fingertip aim it: the tip's middle is 10.75 points from the left edge (the
+// keyboard picture's D, K and S keys, 25 points apart, line up under it), and
+// its top 16 points below the picture's top, which puts it just under the
+// key's lower edge (and under the arrow of a round button), leaving the
+// letter to be read. The cuff ends 77 points down, its shadow inside the 84:
+// the hand stays on the stage under the lowest button of every screen.
+constexpr int kHandW = 80, kHandH = 84;
+
 void paintHand(PaintContext& p) {
-    // A pointing hand whose fingertip is at (10.75, 3): the tutorial places the
-    // hand by its centre and relies on where the tip lies.
     struct Part {
         double x, y, w, h, r;
     };
     const Part parts[] = {
-        {4.5, 42, 60.5, 46, 30},   // palm
-        {4.5, 3, 12.5, 57, 12.5},  // index finger, clear of the left edge for its shadow
-        {16, 33, 15, 24, 14},      // folded fingers
-        {30, 36, 15, 23, 14},     {44, 40, 14, 21, 13},
+        {4.5, 44, 60.5, 28, 24},    // palm
+        {4.5, 16, 12.5, 40, 12.5},  // index finger, clear of the left edge for its shadow
+        {16, 40, 15, 20, 14},       // folded fingers
+        {30, 42, 15, 19, 14},      {44, 45, 14, 17, 13},
     };
+    const double thumbX = 52, thumbY = 50, thumbW = 18, thumbH = 22;
+    const Part cuff{10, 68, 48, 9, 6};
     VectorShape s;
     s.lineStyle(2 * kLineWeight, kInk);
     for (const Part& q : parts) s.drawRoundRect(q.x, q.y, q.w, q.h, q.r);
-    s.drawEllipse(52, 48, 20, 30);
-    s.drawRoundRect(10, 81, 48, 10, 6);
+    s.drawEllipse(thumbX, thumbY, thumbW, thumbH);
+    s.drawRoundRect(cuff.x, cuff.y, cuff.w, cuff.h, cuff.r);
     s.lineStyle();
     auto skin = [&] {
         s.beginGradientFill(GradientType::Linear, {0xFFFFF4, ColorConsts::WHITE, ColorConsts::LIGHT},
-                            {1, 1, 1}, {0, 120, 255}, canvas::gradientBox(76, 90, kPi / 2.4, 2, 2));
+                            {1, 1, 1}, {0, 120, 255}, canvas::gradientBox(76, 66, kPi / 2.4, 2, 14));
     };
     skin();
-    s.drawEllipse(52, 48, 20, 30);
+    s.drawEllipse(thumbX, thumbY, thumbW, thumbH);
     s.endFill();
     for (const Part& q : parts) {
         skin();
@@ -325,17 +339,17 @@ void paintHand(PaintContext& p) {
     // Creases between the folded fingers and along the thumb.
     s.lineStyle(1.5, kInk, 0.7);
     for (double x : {31.0, 45.0}) {
-        s.moveTo(x, 44);
-        s.lineTo(x, 56);
+        s.moveTo(x, 49);
+        s.lineTo(x, 58);
     }
-    s.moveTo(17, 58);
-    s.lineTo(17, 64);
-    s.moveTo(56, 66);
-    s.curveTo(52, 74, 44, 76);
+    s.moveTo(17, 57);
+    s.lineTo(17, 62);
+    s.moveTo(56, 61);
+    s.curveTo(52, 66, 45, 68);
     s.lineStyle();
-    verticalFill(s, {0xFFC27F, ColorConsts::ORANGE, 0xD9702A}, 81, 10);
+    verticalFill(s, {0xFFC27F, ColorConsts::ORANGE, 0xD9702A}, cuff.y, cuff.h);
     s.lineStyle(kLineWeight, kInk);
-    s.drawRoundRect(10, 81, 48, 10, 6);
+    s.drawRoundRect(cuff.x, cuff.y, cuff.w, cuff.h, cuff.r);
     s.endFill();
     p.drawWithShadow(s, {1, 2, 2, 0.3});
 }
@@ -343,7 +357,7 @@ void paintHand(PaintContext& p) {
 }  // namespace
 
 void addMenuRegions(std::vector<RegionSpec>& out) {
-    out.push_back({"marqueeBg", 100, 100, 2, paintMarqueeBg});
+    out.push_back({"marqueeBg", kMarqueeW, kMarqueeH, 2, paintMarqueeBg});
     out.push_back({"marqueeLock", 40, 48, 2, paintLock});
     out.push_back({"marqueeStarOff", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, 21, false, true); }});
     out.push_back({"marqueeStarOn", 22, 21, 2, [](PaintContext& p) { paintStar(p, 22, 21, true, true); }});
@@ -356,9 +370,7 @@ void addMenuRegions(std::vector<RegionSpec>& out) {
     out.push_back({"genericShareIcon", 44, 44, 2, paintShareIcon});
     out.push_back({"brisolenText", 300, 80, 2, paintTitle});
     out.push_back({"keyboard", 290, 108, 3, paintKeyboard});
-    // The hand's width and its tip's place across it aim it at the keys; its height has room for the
-    // shadow.
-    out.push_back({"gestureHand", 80, 100, 3, paintHand});
+    out.push_back({"gestureHand", kHandW, kHandH, 3, paintHand});
 }
 
 }  // namespace assetgen

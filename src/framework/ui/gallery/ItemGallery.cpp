@@ -13,8 +13,8 @@ ItemGallery::ItemGallery(int numRows, int numColumns, int padding)
 ItemGallery::~ItemGallery() = default;
 
 void ItemGallery::construct() {
-    if (constructed_) return;
-    constructed_ = true;
+    if (_constructed) return;
+    _constructed = true;
     initData();
     initAssets();
     initListeners();

@@ -93,7 +93,7 @@ protected:
 
 private:
     void construct();
-    bool constructed_ = false;
+    bool _constructed = false;
 };
 
 using ItemGalleryPtr = std::shared_ptr<ItemGallery>;

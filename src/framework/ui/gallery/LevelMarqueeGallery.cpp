@@ -59,6 +59,10 @@ void LevelMarqueeGallery::reveal() {
 }
 
 void LevelMarqueeGallery::lift(LevelMarquee& tile, std::function<void()> done) {
+    // The lift owns the tile's y from the tap on: an entrance still waiting to
+    // start would otherwise take the y over when it starts, and the lift would
+    // never end in a selection.
+    platform::TweenKit::killTweensOf(tile.sharedFromThis(), {platform::TweenPropertyId::Y});
     platform::TweenKit::to(tile.sharedFromThis(), LIFT_TIME,
                            {.props = {platform::TweenProp::y(tile.y() - LIFT)},
                             .ease = platform::Ease::quadOut,
@@ -66,12 +70,23 @@ void LevelMarqueeGallery::lift(LevelMarquee& tile, std::function<void()> done) {
 }
 
 void LevelMarqueeGallery::shake(LevelMarquee& tile) {
+    // In to 0.95 and back out to the tile's rest size, 1, whatever size the tap
+    // found it at (a yoyo would spring back to that size: mid-shake or
+    // mid-entrance). The way back runs the way in backwards, as a yoyo would.
+    // A later tap or the entrance takes the scale over and ends at 1 as well.
+    std::weak_ptr<platform::DisplayObject> weakTile = tile.sharedFromThis();
     platform::TweenKit::to(
         tile.sharedFromThis(), SHAKE_TIME,
         {.props = {platform::TweenProp::scaleX(SHAKE_SCALE), platform::TweenProp::scaleY(SHAKE_SCALE)},
-         .repeat = 1,
-         .yoyo = true,
-         .ease = platform::Ease::quadOut});
+         .ease = platform::Ease::quadOut,
+         .onComplete = [weakTile] {
+             auto t = weakTile.lock();
+             if (!t || t->isDisposed()) return;
+             platform::TweenKit::to(
+                 t, SHAKE_TIME,
+                 {.props = {platform::TweenProp::scaleX(1), platform::TweenProp::scaleY(1)},
+                  .ease = platform::Ease::quadIn});
+         }});
 }
 
 void LevelMarqueeGallery::onItemTouch(platform::TouchEvent& event) {

@@ -14,8 +14,8 @@ StoreItem::StoreItem(StoreItemVOPtr vo) : _vo(std::move(vo)) {}
 StoreItem::~StoreItem() = default;
 
 void StoreItem::construct() {
-    if (constructed_) return;
-    constructed_ = true;
+    if (_constructed) return;
+    _constructed = true;
     initData();
     initAssets();
     initListeners();

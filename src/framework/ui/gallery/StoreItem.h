@@ -90,7 +90,7 @@ protected:
 
 private:
     void construct();
-    bool constructed_ = false;
+    bool _constructed = false;
 };
 
 using StoreItemPtr = std::shared_ptr<StoreItem>;

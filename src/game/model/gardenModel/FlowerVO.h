@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "game/model/gardenModel/PetalVO.h"
@@ -21,7 +22,13 @@ public:
 
     // What the store pays for the flower: its petals by their height, weighed by
     // the seed upgrade, and the level's accuracy on top once every upgrade is full.
+    // Never below 0, and at most the largest int, whatever the fields hold.
     int value() const;
+
+    // The fields ("FlowerVO.numPetals", "PetalVO.height", ...) that hold what
+    // the garden never gives a flower, among those read back from a stored one
+    // (its value and its drawing); empty for every flower the garden makes.
+    std::vector<std::string> fieldsOutsideGarden() const;
 
     int numPetals = 0;
     int numPistols = 0;

@@ -3,8 +3,8 @@
 #include <cmath>
 
 #include "framework/utils/ColorUtils.h"
-#include "framework/utils/ImageUtils.h"
 #include "framework/utils/MathUtils.h"
+#include "game/model/gardenModel/GardenModelConsts.h"
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
 #include "platform/app/Random.h"
@@ -12,13 +12,15 @@
 #include "store/model/UpgradeItemType.h"
 
 namespace {
+using G = GardenModelConsts;
+
 double U(double low, double high, bool round = false) {
     return MathUtils::getRandomNumberInRange(low, high, round);
 }
 }  // namespace
 
-GardenModel::GardenModel(std::weak_ptr<platform::EventDispatcher> stage)
-    : _orbitOuterWidth(ImageUtils::appWidth()) {
+GardenModel::GardenModel(std::weak_ptr<platform::EventDispatcher> stage, int stageWidth)
+    : _orbitOuterWidth(stageWidth) {
     if (auto s = stage.lock()) {
         // The subscription belongs to our own event manager, which drops it
         // when we close or go.
@@ -49,37 +51,36 @@ FlowerVOPtr GardenModel::generateNewFlowerData() {
     flower->lineThickness = static_cast<int>(U(2, 4));
     flower->lineThicknessVariationPercentage = static_cast<int>(U(60, 80));
     flower->lineThicknessVariationOffsetRads = U(0, MathUtils::RADIAN_CIRCLE);
-    flower->numPetals = static_cast<int>(U(3, 8, true));
+    flower->numPetals = static_cast<int>(U(G::MIN_PETALS, G::MAX_PETALS, true));
 
     flower->seedLevel = _databaseManager.getUpgradeItemLevel(UpgradeItemType::SEED);
     flower->sunLevel = _databaseManager.getUpgradeItemLevel(UpgradeItemType::SUN);
     flower->rainLevel = _databaseManager.getUpgradeItemLevel(UpgradeItemType::RAIN);
     flower->moonLevel = _databaseManager.getUpgradeItemLevel(UpgradeItemType::MOON);
 
-    // The sun upgrade makes the whole flower bigger.
-    double s = 1 + _databaseManager.getUpgradeValue(UpgradeItemType::SUN) / 10.0;
+    const double s = G::sizeFactor(_databaseManager.getUpgradeValue(UpgradeItemType::SUN));
 
     auto receptacle = std::make_shared<ReceptacleVO>();
     receptacle->color = static_cast<int>(
         ColorUtils::darkenColor(static_cast<std::uint32_t>(platform::randomNumber() * 0xFFFFFF), 40));
-    receptacle->radius = static_cast<int>(U(5, 8, true) * s);
+    receptacle->radius = static_cast<int>(U(G::MIN_RECEPTACLE_RADIUS, G::MAX_RECEPTACLE_RADIUS, true) * s);
     flower->receptacleVO = receptacle;
 
     auto petal = std::make_shared<PetalVO>();
-    petal->lineThickness = U(1, 2) * s;
+    petal->lineThickness = U(G::MIN_PETAL_LINE, G::MAX_PETAL_LINE) * s;
     petal->lineColor = 0;
     petal->polyRotationRadians = MathUtils::RADIAN_CIRCLE * platform::randomNumber();
-    petal->polyNumSides = static_cast<int>(U(3, 3, true));
-    petal->height = static_cast<int>(U(40, 90, true) * s);
-    petal->width = static_cast<int>(U(5, petal->height, true) * s);
+    petal->polyNumSides = static_cast<int>(U(G::PETAL_SIDES, G::PETAL_SIDES, true));
+    petal->height = static_cast<int>(U(G::MIN_PETAL_HEIGHT, G::MAX_PETAL_HEIGHT, true) * s);
+    petal->width = static_cast<int>(U(G::MIN_PETAL_WIDTH, petal->height, true) * s);
     petal->color = static_cast<int>(platform::randomNumber() * 0xFFFFFF);
-    petal->baseX = 3.5;
-    petal->baseY = 48;
-    petal->numOctaves = 2;
+    petal->baseX = G::NOISE_BASE_X;
+    petal->baseY = G::NOISE_BASE_Y;
+    petal->numOctaves = G::NOISE_OCTAVES;
     petal->fractal = platform::randomNumber() > 0.5;
-    petal->channel = 14;
-    petal->contrast = 45;
-    petal->brightness = 0;
+    petal->channel = G::NOISE_CHANNELS;
+    petal->contrast = G::NOISE_CONTRAST;
+    petal->brightness = G::NOISE_BRIGHTNESS;
     petal->blendMode = "hardlight";
     flower->petalVO = petal;
 

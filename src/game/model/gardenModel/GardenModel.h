@@ -19,8 +19,9 @@ class Event;
 // ("orbitPosition"), also while it has no flower yet.
 class GardenModel : public OrvaneModel {
 public:
-    // `stage` sends the display framework's frame events.
-    explicit GardenModel(std::weak_ptr<platform::EventDispatcher> stage);
+    // `stage` sends the display framework's frame events; `stageWidth` is the
+    // logical stage's width in points when the garden is made, which the orbits span.
+    GardenModel(std::weak_ptr<platform::EventDispatcher> stage, int stageWidth);
 
     void init() override {}
 

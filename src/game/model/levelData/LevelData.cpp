@@ -1,11 +1,13 @@
 #include "game/model/levelData/LevelData.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <iostream>
 #include <limits>
 
 #include "assets/Assets.h"
+#include "assets/QuorvaleContent.h"
 #include "game/model/levelData/TutorialData.h"
 #include "game/model/scoreParser/ScoreNoteActionParser.h"
 #include "game/model/scoreParser/ScoreNoteActionType.h"
@@ -14,6 +16,9 @@ namespace {
 // The pitch indexes a step may name: two octaves of semitones, one letter each.
 constexpr int kMaxSampleIndex = 23;
 constexpr int kMaxCollectionMode = 5;
+// The scores the game ships have at most two items in a step's action; a few
+// hundred is far beyond any, and every item is work for the frame that reads it.
+constexpr std::size_t kMaxActionItems = 256;
 
 // The beat clock sends at most one beat a frame, so a tempo with more eighth
 // notes a second than the game's 60 frames a second falls behind for good and
@@ -52,6 +57,11 @@ std::string validateStep(const nlohmann::json& step) {
     if (auto it = step.find("action"); it != step.end() && !it->is_null()) {
         if (!it->is_string()) return "\"action\" is not a string";
         const std::string& action = it->get_ref<const std::string&>();
+        // Counted before anything splits it.
+        const std::size_t items = static_cast<std::size_t>(std::count(action.begin(), action.end(), ',')) + 1;
+        if (items > kMaxActionItems)
+            return "the action has " + std::to_string(items) + " items; a step holds at most " +
+                   std::to_string(kMaxActionItems);
         std::string fault =
             checkRange(action, ScoreNoteActionType::NOTE_TYPE_COLLECTION, 0, kMaxCollectionMode);
         if (fault.empty())
@@ -127,7 +137,7 @@ const char* const LevelData::SENTENCE =
     "its bright face towards morning";
 
 std::string LevelData::scoreName(int level) {
-    return "level" + std::to_string(level) + "Score";
+    return QuorvaleContent::levelAsset(level, "Score");
 }
 
 std::string LevelData::validate(const nlohmann::json& score) {
@@ -183,5 +193,5 @@ LevelData::LevelData(int level, const nlohmann::json& score)
       _level(level),
       _bpm(static_cast<int>(std::trunc(score.at("tempo").get<double>()))),
       _musicalScore(playableSteps(score.at("beatActions"))),
-      _backingTrack("level" + std::to_string(level) + "Backing"),
-      _melody("level" + std::to_string(level) + "Melody") {}
+      _backingTrack(QuorvaleContent::levelAsset(level, "Backing")),
+      _melody(QuorvaleContent::levelAsset(level, "Melody")) {}

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "assets/QuorvaleContent.h"
+
 namespace {
 bool contains(const std::vector<std::string>& list, const std::string& name) {
     return std::find(list.begin(), list.end(), name) != list.end();
@@ -9,17 +11,24 @@ bool contains(const std::vector<std::string>& list, const std::string& name) {
 }  // namespace
 
 const std::vector<std::string>& NoteType::targetTypes() {
-    static const std::vector<std::string> list = {SEED, GROW, SUN, RAIN, MOON, BIRD, BEE};
+    // Invaders are targets too: answered, with the space bar.
+    static const std::vector<std::string> list = [] {
+        std::vector<std::string> names;
+        for (const auto& row : QuorvaleContent::NOTE_TYPES)
+            if (row.role == QuorvaleContent::Role::Target || row.role == QuorvaleContent::Role::Invader)
+                names.emplace_back(row.name);
+        return names;
+    }();
     return list;
 }
 
 const std::vector<std::string>& NoteType::distractorTypes() {
-    static const std::vector<std::string> list = {STORM};
+    static const std::vector<std::string> list = QuorvaleContent::namesOf(QuorvaleContent::Role::Distractor);
     return list;
 }
 
 const std::vector<std::string>& NoteType::invaderTypes() {
-    static const std::vector<std::string> list = {BIRD, BEE};
+    static const std::vector<std::string> list = QuorvaleContent::namesOf(QuorvaleContent::Role::Invader);
     return list;
 }
 

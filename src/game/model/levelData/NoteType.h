@@ -3,7 +3,9 @@
 #include <string>
 #include <vector>
 
-// The note-type names and their classes.
+// The note-type names and their classes; what each type is and does is a row
+// of the content table (assets/QuorvaleContent.h), and the lists below are read
+// from it.
 class NoteType {
 public:
     static constexpr const char* NONE = "none";

@@ -1,5 +1,6 @@
 #include "game/model/noteTypeActions/MoonVO.h"
 
+#include "game/model/levelData/NoteType.h"
 #include "game/model/noteTypeActions/NoteActionModel.h"
 
 void MoonVO::persist(platform::StoredFields& f) {
@@ -15,7 +16,7 @@ void MoonVO::persist(platform::StoredFields& f) {
 std::shared_ptr<MoonVO> MoonVO::build(int level) {
     static constexpr double kTweenTimeIn[] = {1, 1, 1.25, 1.5, 2};
     auto vo = std::make_shared<MoonVO>();
-    vo->noteType = "moon";
+    vo->noteType = NoteType::MOON;
     if (level < 1 || level > 5) return vo;
     vo->powerUpLevel = level;
     vo->tweenTimeIn = kTweenTimeIn[level - 1];

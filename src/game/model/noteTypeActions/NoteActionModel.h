@@ -39,11 +39,14 @@ public:
     // The same record for the given upgrade level, appended the same way, not
     // sent and left untyped.
     std::shared_ptr<NoteActionVO> evaluateTemp(const std::string& noteType, int levelTemp);
-    // The level's starting weather, each built for the stored level of its kind.
+    // The level's starting weather (its row of the content table), each built
+    // for the stored level of its kind.
     std::vector<std::shared_ptr<NoteActionVO>> createEnvironments(int level);
 
 private:
     std::shared_ptr<NoteActionVO> build(const std::string& noteType, int level, bool useStoredLevel);
+    // The stored level of an upgrade kind; 1 for a record no upgrade changes.
+    int storedLevel(const char* upgrade);
 
     std::weak_ptr<GardenModel> _gardenModel;
     DatabaseManager _databaseManager;

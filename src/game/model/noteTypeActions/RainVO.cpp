@@ -1,5 +1,7 @@
 #include "game/model/noteTypeActions/RainVO.h"
 
+#include "game/model/levelData/NoteType.h"
+
 void RainVO::persist(platform::StoredFields& f) {
     NoteActionVO::persist(f);
     f.field("powerUpLevel", powerUpLevel);
@@ -22,7 +24,7 @@ std::shared_ptr<RainVO> RainVO::build(int level) {
         {4, 4, 1, 0.4}, {6, 6, 1.2, 0.45}, {8, 8, 1.5, 0.5}, {12, 12, 2, 0.65}, {15, 15, 3, 0.8},
     };
     auto vo = std::make_shared<RainVO>();
-    vo->noteType = "rain";
+    vo->noteType = NoteType::RAIN;
     if (level < 1 || level > 5) return vo;
     const Row& row = kRows[level - 1];
     vo->powerUpLevel = level;

@@ -1,10 +1,11 @@
 #include "game/model/noteTypeActions/StormVO.h"
 
+#include "game/model/levelData/NoteType.h"
 #include "game/model/noteTypeActions/NoteActionModel.h"
 
 std::shared_ptr<StormVO> StormVO::build(int level) {
     auto vo = std::make_shared<StormVO>();
-    vo->noteType = "storm";
+    vo->noteType = NoteType::STORM;
     if (level != 1) return vo;
     vo->powerUpLevel = 1;
     vo->tweenTimeIn = 0.75;

@@ -1,6 +1,7 @@
 #include "game/model/noteTypeActions/SunVO.h"
 
 #include "framework/utils/ImageUtils.h"
+#include "game/model/levelData/NoteType.h"
 #include "game/model/noteTypeActions/NoteActionModel.h"
 
 void SunVO::persist(platform::StoredFields& f) {
@@ -41,7 +42,7 @@ std::shared_ptr<SunVO> SunVO::build(int level) {
         {100, 1.5, 64, 0xDC0001, 1, 8, 0xE4DEC0},
     };
     auto vo = std::make_shared<SunVO>();
-    vo->noteType = "sun";
+    vo->noteType = NoteType::SUN;
     if (level < 1 || level > 5) return vo;
     const Row& row = kRows[level - 1];
     int H = ImageUtils::appHeight();

@@ -4,8 +4,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+#include <unordered_map>
+
+#include "framework/core/ContextPieces.h"
+#include "platform/app/AppContext.h"
+
+// One of the application context's pieces, all listed in framework/core/ContextPieces.h.
+struct SplitCount {
+    std::size_t items = 0;
+};
 
 namespace {
+
 std::vector<std::string> split(const std::string& text, char separator) {
     std::vector<std::string> parts;
     std::string::size_type start = 0;
@@ -27,7 +37,9 @@ struct Item {
 
 std::vector<Item> items(const std::string& action) {
     std::vector<Item> result;
-    for (const std::string& item : split(action, ',')) {
+    std::vector<std::string> parts = split(action, ',');
+    platform::AppContext::current().state<SplitCount>().items += parts.size();
+    for (const std::string& item : parts) {
         std::vector<std::string> parts = split(item, ':');
         Item it{parts[0], std::nullopt};
         if (parts.size() > 1) it.value = parts[1];
@@ -36,6 +48,22 @@ std::vector<Item> items(const std::string& action) {
     return result;
 }
 }  // namespace
+
+std::vector<ScoreNoteActionParser::ActionItem> ScoreNoteActionParser::getActionItems(
+    const std::string& action) {
+    std::vector<ActionItem> out;
+    std::unordered_map<std::string, int> firstValues;
+    for (Item& it : items(action)) {
+        auto [first, added] = firstValues.try_emplace(it.key, 0);
+        if (added) first->second = toInt(it.value.value_or(""));
+        out.push_back({std::move(it.key), first->second});
+    }
+    return out;
+}
+
+std::size_t ScoreNoteActionParser::itemsSplit() {
+    return platform::AppContext::current().state<SplitCount>().items;
+}
 
 std::vector<std::string> ScoreNoteActionParser::getActions(const std::string& action) {
     std::vector<std::string> keys;

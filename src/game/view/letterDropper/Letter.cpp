@@ -4,6 +4,7 @@
 #include <numbers>
 
 #include "assets/Assets.h"
+#include "assets/QuorvaleContent.h"
 #include "framework/utils/AppUtils.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/ImageUtils.h"
@@ -40,7 +41,7 @@ Letter::Letter(const NoteDropVO& noteDropVO)
       _noteType(noteDropVO.scoreNoteVO ? noteDropVO.scoreNoteVO->noteType : std::string()),
       _arrowDirectionRight(noteDropVO.arrowDirectionRight) {
     _tokenPicture = platform::make<platform::Sprite>();
-    if (auto image = picture(_noteType + "Token")) _tokenPicture->addChild(image);
+    if (auto image = picture(QuorvaleContent::tokenPicture(_noteType))) _tokenPicture->addChild(image);
     ImageUtils::centerRegistrationPoint(_tokenPicture);
     _tokenPicture->setX(_tokenPicture->width() / 2);
     addChild(_tokenPicture);
@@ -70,9 +71,18 @@ Letter::Letter(const NoteDropVO& noteDropVO)
         // Every token's letter on one page, so that the letters draw in one call.
         label->setOnSharedPage(true);
         label->validate();
-        ImageUtils::centerRegistrationPoint(label);
-        label->setX(label->x() + width() / 2);
-        label->setY(label->y() + label->height() / 6);
+        // The letter's ink, not its line box, is centred on the disc: a box centred and dropped by a
+        // sixth of its height left capitals low and letters that reach under the baseline (J) lower
+        // still. Each letter is measured as drawn, so none needs a rule of its own.
+        const platform::Rectangle ink = label->inkBounds();
+        if (ink.width > 0) {
+            label->setPivotX(ink.x + ink.width / 2);
+            label->setPivotY(ink.y + ink.height / 2);
+        } else {
+            ImageUtils::centerRegistrationPoint(label);
+        }
+        label->setX(_tokenPicture->x());
+        label->setY(_tokenPicture->y());
         _symbol = label;
     } else if (auto arrow = picture("arrow")) {
         arrow->setScale(0.5);

@@ -5,11 +5,13 @@
 #include <string>
 
 #include "assets/Assets.h"
+#include "assets/QuorvaleContent.h"
 #include "framework/core/OrvaneVO.h"
 #include "framework/utils/AppUtils.h"
 #include "framework/utils/AudioUtils.h"
 #include "framework/utils/ImageUtils.h"
 #include "framework/utils/StringUtils.h"
+#include "game/model/levelData/NoteType.h"
 #include "game/model/levelData/TutorialData.h"
 #include "game/model/noteDropModel/NoteDropConsts.h"
 #include "game/view/GameViewEvent.h"
@@ -22,7 +24,7 @@ constexpr double TOKEN_LAYER_TOP = -50;
 constexpr int FALLBACK_LETTER_WIDTH = 66;
 
 int seedTokenWidth() {
-    auto texture = Assets::MANAGER.getTexture("seedToken");
+    auto texture = Assets::MANAGER.getTexture(QuorvaleContent::tokenPicture(NoteType::SEED));
     return texture ? static_cast<int>(texture->width()) : FALLBACK_LETTER_WIDTH;
 }
 

@@ -103,8 +103,6 @@ TEST(LevelMarqueeTest, StarsLightOneForEachPointOfTheResultUpToThree) {
 class LevelMarqueeGalleryTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         stage_ = platform::make<platform::Stage>(512, 384);
         platform::Environment::current().stage = stage_;
         touches_.setStage(stage_);
@@ -120,11 +118,7 @@ protected:
         gallery_->populate(list);
         tiles_ = gallery_->items();
     }
-    void TearDown() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
-        platform::Environment::current() = saved_;
-    }
+    void TearDown() override { platform::Environment::current() = saved_; }
     void frames(int n) {
         for (int i = 0; i < n; ++i) {
             stage_->advanceTime(1.0 / 60);
@@ -206,6 +200,43 @@ TEST_F(LevelMarqueeGalleryTest, ALockedTileShakesEachTimeAndSelectsNothing) {
     }
     EXPECT_TRUE(selected_.empty());
     EXPECT_TRUE(gallery_->isTakingTouches());
+}
+
+// However the taps on a locked tile fall, during its entrance or on top of a
+// running shake, it comes back to its rest pose: full size, in its place.
+TEST_F(LevelMarqueeGalleryTest, ALockedTileAlwaysComesBackToItsRestPose) {
+    // The sixth tile enters from 0.75 s to 1.2 s (frames 45 to 72).
+    const struct {
+        const char* what;
+        std::vector<int> tapFrames;
+    } cases[] = {
+        {"two taps 0.1 s apart", {100, 106}},
+        {"two taps 0.05 s apart", {100, 103}},
+        {"a tap on the way back", {100, 109}},
+        {"three taps", {100, 104, 108}},
+        {"a tap mid-entrance", {55}},
+        {"a tap before the entrance starts", {20}},
+        {"a tap just before it starts and one as it starts", {40, 46}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        auto& locked = *tiles_[5];
+        int frame = 0;
+        for (int at : c.tapFrames) {
+            frames(at - frame);
+            frame = at;
+            tap(locked);
+        }
+        frames(200 - frame);
+        EXPECT_DOUBLE_EQ(locked.scaleX(), 1);
+        EXPECT_DOUBLE_EQ(locked.scaleY(), 1);
+        EXPECT_DOUBLE_EQ(locked.y(), 160);
+        EXPECT_DOUBLE_EQ(locked.alpha(), 1);
+        EXPECT_EQ(platform::TweenKit::numTweens(), 0);
+        stage_->removeChildren(0, -1, true);
+    }
+    EXPECT_TRUE(selected_.empty());
 }
 
 }  // namespace

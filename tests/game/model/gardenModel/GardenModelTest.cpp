@@ -1,18 +1,21 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <map>
 
+#include "assets/QuorvaleContent.h"
 #include "framework/utils/ColorUtils.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/gardenModel/GardenModelEvent.h"
 #include "game/model/gardenModel/GardenModelVO.h"
 #include "game/model/noteTypeActions/GrowVO.h"
+#include "store/model/StoreModelConsts.h"
 #include "support/FlowerRecords.h"
 
-using model2test::ScriptedRandom;
-using model2test::StageScope;
+using modeltest::ScriptedRandom;
+using modeltest::StageScope;
 
 namespace {
 
@@ -34,8 +37,9 @@ struct GardenWatch {
 TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
     for (auto [width, first, second] : {std::tuple{512.0, 192, 256}, std::tuple{480.0, 180, 240}}) {
         StageScope scope(width, 320);
-        for (int level = 1; level <= 8; ++level) {
-            auto garden = std::make_shared<GardenModel>(scope.stage);
+        for (const auto& row : QuorvaleContent::LEVELS) {
+            const int level = row.number;
+            auto garden = std::make_shared<GardenModel>(scope.stage, static_cast<int>(width));
             GardenWatch watch(*garden);
             auto flowers = garden->generateFlowerVOVect(level);
             ASSERT_EQ(flowers.size(), level == 1 ? 1u : 2u) << "level " << level;
@@ -53,12 +57,12 @@ TEST_F(GardenModelTest, FlowersPerLevelAndOrbitSizesFollowTheStageWidth) {
 
 TEST_F(GardenModelTest, DrawsEachFieldInOrderFromTheRandomSource) {
     StageScope scope;
-    model2test::setUpgrades({{"Sun", 5}, {"Rain", 2}, {"Seed", 4}});
+    modeltest::setUpgrades({{"Sun", 5}, {"Rain", 2}, {"Seed", 4}});
     // speed, ring rate, thickness, variation, offset, petals, receptacle colour,
     // radius, petal line, rotation, sides, height, width, colour, fractal.
     ScriptedRandom random(
         {0.0, 1.0 - 1e-12, 0.5, 0.999, 0.25, 0.95, 0.5, 0.999, 0.5, 0.5, 0.3, 0.999, 0.0, 0.5, 0.6});
-    GardenModel garden(scope.stage);
+    GardenModel garden(scope.stage, 512);
     auto flower = garden.generateNewFlowerData();
     EXPECT_DOUBLE_EQ(flower->speedMultiplier, -0.75);
     EXPECT_NEAR(garden.ringRotationRate(flower), 0.25, 1e-9);
@@ -92,7 +96,7 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     std::map<int, int> petals;
     {
         ScriptedRandom random;
-        GardenModel garden(scope.stage);
+        GardenModel garden(scope.stage, 512);
         for (int i = 0; i < 100; ++i) {
             double r = (i + 0.5) / 100;
             random.push({0.5, 0.5, 0.5, 0.5, 0.5, r});
@@ -110,12 +114,12 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     for (Case c :
          {Case{1, 0.0, 5, 44}, Case{1, 0.999, 8, 99}, Case{5, 0.0, 7, 60}, Case{5, 0.999, 12, 135}}) {
         if (c.sun > 1) {
-            model2test::setUpgrades({{"Sun", c.sun}});
+            modeltest::setUpgrades({{"Sun", c.sun}});
         } else {
-            model2test::setUpgrades({});
+            modeltest::setUpgrades({});
         }
         ScriptedRandom random({}, c.r);
-        GardenModel garden(scope.stage);
+        GardenModel garden(scope.stage, 512);
         auto flower = garden.generateNewFlowerData();
         EXPECT_EQ(flower->receptacleVO->radius, c.radius) << "sun " << c.sun << " r " << c.r;
         EXPECT_EQ(flower->petalVO->height, c.height) << "sun " << c.sun << " r " << c.r;
@@ -123,10 +127,31 @@ TEST_F(GardenModelTest, PetalCountDistributionAndSunScaledSizes) {
     }
 }
 
+// The garden's tables are what a stored flower is checked against: every flower
+// it makes, at every upgrade level and at both ends of every draw, passes.
+TEST_F(GardenModelTest, EveryFlowerTheGardenMakesIsWithinItsOwnTables) {
+    StageScope scope;
+    for (int level = 1; level <= StoreModelConsts::UPGRADE_LIMIT; ++level) {
+        modeltest::setUpgrades({{"Seed", level}, {"Sun", level}, {"Rain", level}, {"Moon", level}});
+        for (double r : {0.0, 0.25, 0.5, 0.75, 1 - 1e-12}) {
+            ScriptedRandom random({}, r);
+            GardenModel garden(scope.stage, 512);
+            auto flower = garden.generateNewFlowerData();
+            flower->accuracy = 100;
+            EXPECT_EQ(flower->fieldsOutsideGarden(), std::vector<std::string>{})
+                << "level " << level << " r " << r;
+        }
+    }
+    // Just outside is outside.
+    auto flower = testsupport::FlowerRecord().petals(9).petalSize(203, 136).build();
+    EXPECT_EQ(flower->fieldsOutsideGarden(),
+              (std::vector<std::string>{"FlowerVO.numPetals", "PetalVO.height", "PetalVO.width"}));
+}
+
 TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
     StageScope scope;
     ScriptedRandom random({}, 0.5);
-    auto garden = std::make_shared<GardenModel>(scope.stage);
+    auto garden = std::make_shared<GardenModel>(scope.stage, 512);
     GardenWatch watch(*garden);
     scope.stage->advanceTime(0.5);
     ASSERT_EQ(watch.reports.size(), 1u);
@@ -161,7 +186,7 @@ TEST_F(GardenModelTest, OrbitPositionEveryFrameFromConstructionUntilClose) {
 
 TEST_F(GardenModelTest, EveryFlowerGetsTheSameRecordObject) {
     StageScope scope;
-    GardenModel garden(scope.stage);
+    GardenModel garden(scope.stage, 512);
     auto flowers = garden.generateFlowerVOVect(2);
     auto grow = std::make_shared<GrowVO>();
     garden.updateFlowerLifeCycles(grow);
@@ -176,9 +201,15 @@ TEST(FlowerValue, Cases) {
     struct Case {
         int petals, height, seed, sun, rain, moon, accuracy, value;
     };
+    constexpr int MAX = std::numeric_limits<int>::max();
+    constexpr int G = 1'000'000'000;
     for (Case c :
          {Case{5, 66, 1, 1, 1, 1, 90, 66}, Case{8, 60, 5, 5, 5, 5, 80, 560}, Case{8, 60, 5, 5, 5, 4, 80, 480},
-          Case{3, 44, 2, 1, 1, 1, 100, 52}, Case{7, 99, 5, 5, 5, 5, 0, 693}}) {
+          Case{3, 44, 2, 1, 1, 1, 100, 52}, Case{7, 99, 5, 5, 5, 5, 0, 693},
+          // What no garden makes: never below 0, never past the largest int.
+          Case{-5, 66, 1, 1, 1, 1, 90, 0}, Case{5, -66, 5, 5, 5, 5, 90, 90}, Case{8, 60, -5, 5, 5, 5, 80, 0},
+          Case{8, 60, 5, 5, 5, 5, -80, 480}, Case{G, G, 5, 1, 1, 1, 0, MAX}, Case{8, 60, G, 1, 1, 1, 0, MAX},
+          Case{8, 60, 5, G, G, G, G, MAX}, Case{MAX, MAX, MAX, MAX, MAX, MAX, MAX, MAX}}) {
         const FlowerVOPtr flower = testsupport::FlowerRecord::blank()
                                        .petals(c.petals)
                                        .petalSize(0, c.height)

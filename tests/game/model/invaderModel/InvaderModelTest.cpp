@@ -3,13 +3,13 @@
 #include <cmath>
 
 #include "framework/utils/AudioUtils.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/invaderModel/InvaderModel.h"
 #include "game/model/invaderModel/InvaderModelVO.h"
 #include "support/FlowerRecords.h"
 
-using model2test::ScriptedRandom;
-using model2test::StageScope;
+using modeltest::ScriptedRandom;
+using modeltest::StageScope;
 
 namespace {
 

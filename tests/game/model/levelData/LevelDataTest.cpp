@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "assets/Assets.h"
+#include "assets/QuorvaleSounds.h"
 #include "game/model/ModelTestSupport.h"
 #include "game/model/levelData/LevelData.h"
 #include "game/model/levelData/NoteType.h"
@@ -46,10 +47,17 @@ TEST(LevelData, TempoIsCutToAWholeNumber) {
     EXPECT_EQ(result.levelData->bpm(), 135);
 }
 
+// Items of a step's action, each "EYE:1".
+std::string eyeItems(int count) {
+    std::string action = "EYE:1";
+    for (int i = 1; i < count; ++i) action += ",EYE:1";
+    return action;
+}
+
 TEST(LevelData, AcceptsStepsWithoutOptionalKeysAndExtraKeys) {
-    json steps =
-        json::array({json::object(), json{{"action", nullptr}}, json{{"activeSamples", json::array()}},
-                     json{{"comment", "ignored"}, {"action", "EYE:3,UNKNOWN:1"}}});
+    json steps = json::array(
+        {json::object(), json{{"action", nullptr}}, json{{"activeSamples", json::array()}},
+         json{{"comment", "ignored"}, {"action", "EYE:3,UNKNOWN:1"}}, json{{"action", eyeItems(256)}}});
     auto result = LevelData::load(3, score(120, steps));
     EXPECT_TRUE(result.ok()) << result.error;
 }
@@ -115,6 +123,11 @@ TEST(LevelData, RefusesScoresTheModelCannotRun) {
         {"two tutorials in one action",
          score(120, json::array({step({4}, "TUTORIAL:1,TUTORIAL:2"), step({5})})),
          "step 0: a second TUTORIAL waits"},
+        // The shipped scores hold at most two items a step.
+        {"an action of 257 items", score(120, json::array({step({3}, eyeItems(257).c_str())})),
+         "step 0: the action has 257 items; a step holds at most 256"},
+        {"an action of 20000 items", score(120, json::array({step(), step({3}, eyeItems(20000).c_str())})),
+         "step 1: the action has 20000 items; a step holds at most 256"},
         {"tutorial after the last sounding step",
          score(120, json::array({step({4}, "TUTORIAL:1"), step({5}), step({}, "TUTORIAL:2"), step()})),
          "step 2: TUTORIAL comes after the last sounding step"},
@@ -197,6 +210,8 @@ TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
         const char* reason;
     };
     const std::vector<Case> cases = {
+        {40, "{\"tempo\": 135, \"beatActions\": [" + std::string(1u << 20, ' ') + "]}", false,
+         "failed to load: cannot be read: is larger than 1 MB"},
         {41, "{\"tempo\": 135, \"beatActions\": [", false, "failed to load: not JSON"},
         {42, "", false, "failed to load: not JSON"},
         {43,
@@ -204,6 +219,10 @@ TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
          false, "failed to load: nested deeper than 64 levels"},
         {44, "", true, "failed to load: cannot be read: is a directory"},
     };
+    std::size_t scoreLimit = 0;
+    for (const auto& entry : QuorvaleSounds.entries)
+        if (entry.name == LevelData::scoreName(1)) scoreLimit = entry.limit;
+    ASSERT_GT(scoreLimit, 0u);
     std::vector<platform::AssetEntry> entries;
     for (const Case& c : cases) {
         const auto path = root / "scores" / (LevelData::scoreName(c.level) + ".json");
@@ -211,8 +230,9 @@ TEST(LevelData, ScoresThatFailedToLoadAreRefusedWithTheLoadersReason) {
             std::filesystem::create_directory(path);
         else
             std::ofstream(path, std::ios::binary) << c.bytes;
+        // Each with the bound the game's catalogue gives its scores.
         entries.push_back({LevelData::scoreName(c.level), platform::AssetKind::Object,
-                           "scores/" + LevelData::scoreName(c.level) + ".json"});
+                           "scores/" + LevelData::scoreName(c.level) + ".json", scoreLimit});
     }
     const auto oldRoot = Assets::MANAGER.root();
     Assets::MANAGER.setRoot(root);

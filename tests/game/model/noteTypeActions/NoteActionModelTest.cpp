@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
-#include "game/model/Model2TestSupport.h"
+#include <map>
+
+#include "game/model/GameModelConsts.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/gardenModel/GardenModel.h"
 #include "game/model/noteTypeActions/GrowVO.h"
 #include "game/model/noteTypeActions/MoonVO.h"
@@ -11,7 +14,7 @@
 #include "game/model/noteTypeActions/SunVO.h"
 #include "platform/storage/StoredClassRegistry.h"
 
-using model2test::StageScope;
+using modeltest::StageScope;
 
 namespace {
 
@@ -25,7 +28,7 @@ protected:
     void SetUp() override {
         // Made after the sandbox, so they read this test's player record.
         StoreSandbox::SetUp();
-        garden = std::make_shared<GardenModel>(scope.stage);
+        garden = std::make_shared<GardenModel>(scope.stage, 512);
         model = std::make_shared<NoteActionModel>(garden);
         model->addEventListener("update",
                                 [this](platform::Event& e) { sent.push_back(e.dataAs<NoteActionVO>()); });
@@ -96,7 +99,7 @@ TEST_F(NoteActionModelTest, RainMoonAndStormRecordsPerLevel) {
     EXPECT_EQ(std::dynamic_pointer_cast<SunVO>(model->evaluateTemp("sun", 6))->psMaxNumParticles, 0);
 
     // In play the storm is always level 1, whatever was bought.
-    model2test::setUpgrades({{"Sun", 5}, {"Rain", 5}, {"Moon", 5}});
+    modeltest::setUpgrades({{"Sun", 5}, {"Rain", 5}, {"Moon", 5}});
     auto storm = std::dynamic_pointer_cast<StormVO>(model->evaluate("storm"));
     ASSERT_TRUE(storm);
     EXPECT_EQ(storm->powerUpLevel, 1);
@@ -106,7 +109,7 @@ TEST_F(NoteActionModelTest, RainMoonAndStormRecordsPerLevel) {
 
 TEST_F(NoteActionModelTest, EvaluateUsesStoredLevelsAndFillsLifecyclesOfEveryFlower) {
     auto flowers = garden->generateFlowerVOVect(2);
-    model2test::setUpgrades({{"Sun", 3}});
+    modeltest::setUpgrades({{"Sun", 3}});
 
     auto sun = std::dynamic_pointer_cast<SunVO>(model->evaluate("sun"));
     ASSERT_TRUE(sun);
@@ -137,10 +140,20 @@ TEST_F(NoteActionModelTest, EvaluateUsesStoredLevelsAndFillsLifecyclesOfEveryFlo
 }
 
 TEST_F(NoteActionModelTest, EnvironmentsPerLevel) {
-    model2test::setUpgrades({{"Rain", 4}});
-    const std::vector<std::vector<std::string>> expected = {
-        {}, {"sun", "rain"}, {"rain"}, {"sun", "rain"}, {"sun"}, {"sun"}, {"moon", "rain"}, {"rain"}, {}};
-    for (int level = 1; level <= 9; ++level) {
+    modeltest::setUpgrades({{"Rain", 4}});
+    // The design's eight levels, and no weather for a level that is not one.
+    const std::map<int, std::vector<std::string>> expected = {{1, {}},
+                                                              {2, {"sun", "rain"}},
+                                                              {3, {"rain"}},
+                                                              {4, {"sun", "rain"}},
+                                                              {5, {"sun"}},
+                                                              {6, {"sun"}},
+                                                              {7, {"moon", "rain"}},
+                                                              {8, {"rain"}},
+                                                              {0, {}},
+                                                              {-1, {}},
+                                                              {GameModelConsts::NUM_LEVELS + 1, {}}};
+    for (const auto& [level, wanted] : expected) {
         auto list = model->createEnvironments(level);
         std::vector<std::string> types;
         for (auto& vo : list) {
@@ -150,7 +163,7 @@ TEST_F(NoteActionModelTest, EnvironmentsPerLevel) {
                 EXPECT_EQ(rain->numClouds, 12);
             }
         }
-        EXPECT_EQ(types, expected[static_cast<std::size_t>(level - 1)]) << "level " << level;
+        EXPECT_EQ(types, wanted) << "level " << level;
     }
     EXPECT_TRUE(sent.empty());
     for (auto& f : garden->activeFlowers()) EXPECT_TRUE(f->lifecycle.empty());

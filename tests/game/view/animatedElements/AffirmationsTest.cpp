@@ -19,16 +19,12 @@ namespace {
 class AffirmationsTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
         savedTheme = platform::Theme::current();
         platform::Theme::setCurrent(std::make_shared<QuorvaleTheme>());
         affirmations = platform::make<Affirmations>();
     }
     void TearDown() override {
         affirmations->dispose();
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
         platform::Theme::setCurrent(savedTheme);
     }
 

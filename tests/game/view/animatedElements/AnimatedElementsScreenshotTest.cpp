@@ -8,12 +8,12 @@
 #include "game/view/animatedElements/Affirmations.h"
 #include "game/view/animatedElements/invaders/Bird.h"
 #include "game/view/animatedElements/invaders/InvadersManager.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 namespace {
@@ -43,8 +43,6 @@ InvaderVOPtr bird(int startX, int startY, int targetX, int targetY, double targe
 
 TEST(AnimatedElementsScreenshot, BirdsInFlightUnderARedPopUpText) {
     ASSERT_NE(gltest::context(), nullptr);
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
     auto& env = platform::Environment::current();
     const double savedFactor = env.contentScaleFactor;
     env.contentScaleFactor = FACTOR;
@@ -98,8 +96,6 @@ TEST(AnimatedElementsScreenshot, BirdsInFlightUnderARedPopUpText) {
     EXPECT_GT(redPixels, 0);
 
     stage->dispose();
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
     platform::setRandomSource({});
     platform::Theme::setCurrent(savedTheme);
     env.contentScaleFactor = savedFactor;
@@ -109,8 +105,6 @@ TEST(AnimatedElementsScreenshot, BirdsInFlightUnderARedPopUpText) {
 // black colour plane: the light text must read on both.
 TEST(AnimatedElementsScreenshot, PopUpTextReadsOnTheLightBackdropAndTheBlackPlane) {
     ASSERT_NE(gltest::context(), nullptr);
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
     auto& env = platform::Environment::current();
     const double savedFactor = env.contentScaleFactor;
     env.contentScaleFactor = FACTOR;

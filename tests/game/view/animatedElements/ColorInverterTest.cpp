@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "game/view/animatedElements/ColorInverter.h"
-#include "platform/GLTestSupport.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 namespace {

@@ -3,8 +3,8 @@
 #include "game/view/animatedElements/EyeTestSupport.h"
 #include "game/view/animatedElements/Oracle.h"
 #include "game/view/animatedElements/eyeLids/EyeLids.h"
-#include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 namespace {

@@ -40,8 +40,6 @@ protected:
         testsupport::useGameAtlases(S);
     }
     void TearDown() override {
-        platform::TweenKit::killAll();
-        platform::Juggler::main().purge();
         platform::setRandomSource(nullptr);
         platform::Environment::current() = saved_;
     }

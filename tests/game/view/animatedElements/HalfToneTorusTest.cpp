@@ -5,13 +5,13 @@
 #include <numbers>
 
 #include "game/view/animatedElements/HalfToneTorus.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/Texture.h"
 #include "support/Snapshot.h"
 
@@ -58,8 +58,6 @@ protected:
         stage_ = platform::make<platform::Stage>(512, 384);
     }
     void TearDown() override {
-        TweenKit::killAll();
-        Juggler::main().purge();
         platform::setRandomSource({});
         platform::Environment::current().contentScaleFactor = savedFactor_;
     }

@@ -9,11 +9,11 @@
 #include "game/view/animatedElements/EyeTestSupport.h"
 #include "game/view/animatedElements/Oracle.h"
 #include "game/view/animatedElements/eyeLids/EyeLids.h"
-#include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/Screenshot.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/Texture.h"
 
 namespace {

@@ -420,8 +420,9 @@ TEST_F(LetterDropperTest, DesktopTokensShowTheLetterPhoneTokensTheArrowOfTheirSi
             ASSERT_TRUE(label);
             EXPECT_EQ(label->text(), "J");
             EXPECT_EQ(label->styleName(), "extraLargeLabel");
-            EXPECT_NEAR(symbol.x + symbol.width / 2, token.width / 2, 1);
-            EXPECT_NEAR(symbol.y + symbol.height / 2, symbol.height / 6, 1);
+            // Its box is about the middle of the token (its ink is centred: see below).
+            EXPECT_NEAR(symbol.x + symbol.width / 2, token.width / 2, 2);
+            EXPECT_NEAR(symbol.y + symbol.height / 2, 0, symbol.height / 4);
         } else {
             auto* arrow = dynamic_cast<platform::Image*>(letter->symbol());
             ASSERT_TRUE(arrow);
@@ -434,6 +435,40 @@ TEST_F(LetterDropperTest, DesktopTokensShowTheLetterPhoneTokensTheArrowOfTheirSi
         }
         letter->dispose();
     }
+}
+
+// Every letter sits in the middle of its token as the eye sees it: the middle
+// of its drawn ink (outline ring included) on the middle of the token's disc,
+// whether it reaches under the baseline (J, Q) or not.
+TEST_F(LetterDropperTest, EveryLetterIsCentredOnItsTokenByItsInk) {
+    ASSERT_NE(gltest::context(), nullptr);
+    useDevice(DESKTOP);
+    std::string offCentre;
+    for (char c = 'A'; c <= 'Z'; ++c) {
+        const std::string text(1, c);
+        auto letter = platform::make<Letter>(*note(text));
+        const auto token = letter->tokenPicture()->getBounds(letter.get());
+        // The letter alone, drawn where it stands on the token, the token's middle at (60, 45).
+        const platform::Matrix place =
+            letter->symbol()->transformationMatrix().concat(platform::Matrix::translation(
+                60 - (token.x + token.width / 2), 45 - (token.y + token.height / 2)));
+        const auto px = testsupport::snapshot(*letter->symbol(), {120, 90, 1, 0, 0}, &place);
+        int left = px.width, right = -1, top = px.height, bottom = -1;
+        for (int y = 0; y < px.height; ++y)
+            for (int x = 0; x < px.width; ++x)
+                if (px.at(x, y).a > 0) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+        ASSERT_GE(right, left) << text << " draws nothing";
+        const double dx = (left + right + 1) / 2.0 - 60, dy = (top + bottom + 1) / 2.0 - 45;
+        if (std::abs(dx) > 0.75 || std::abs(dy) > 0.75)
+            offCentre += " " + text + " (" + std::to_string(dx) + ", " + std::to_string(dy) + ")";
+        letter->dispose();
+    }
+    EXPECT_EQ(offCentre, "") << "letters whose ink is off the token's middle by (x, y) points";
 }
 
 TEST_F(LetterDropperTest, UnknownNotesAreIgnoredAndDisposalLeavesNothingBehind) {

@@ -1,8 +1,8 @@
 #include "game/view/animatedElements/environment/EnvironmentManger.h"
 
 #include <iostream>
-#include <stdexcept>
 
+#include "game/model/levelData/NoteType.h"
 #include "game/view/animatedElements/environment/Moon.h"
 #include "game/view/animatedElements/environment/Rain.h"
 #include "game/view/animatedElements/environment/Storm.h"
@@ -10,15 +10,34 @@
 
 namespace {
 
+struct Built {
+    platform::DisplayObjectPtr object;
+    iNoteTypeActionable* effect = nullptr;
+};
+
 template <class Effect, class VO>
-std::shared_ptr<Effect> build(const std::shared_ptr<NoteActionVO>& record) {
+Built build(const std::shared_ptr<NoteActionVO>& record) {
     auto vo = std::dynamic_pointer_cast<VO>(record);
     if (!vo) {
         // A bare record of the type: the effect of its defaults, which shows nothing.
         vo = std::make_shared<VO>();
         vo->noteType = record->noteType;
     }
-    return platform::make<Effect>(vo);
+    auto effect = platform::make<Effect>(vo);
+    return {effect, effect.get()};
+}
+
+using Factory = Built (*)(const std::shared_ptr<NoteActionVO>&);
+
+// What each note type whose effect is weather plays.
+const std::map<std::string, Factory>& factories() {
+    static const std::map<std::string, Factory> byType = {
+        {NoteType::SUN, build<Sun, SunVO>},
+        {NoteType::RAIN, build<Rain, RainVO>},
+        {NoteType::MOON, build<Moon, MoonVO>},
+        {NoteType::STORM, build<Storm, StormVO>},
+    };
+    return byType;
 }
 
 }  // namespace
@@ -26,31 +45,12 @@ std::shared_ptr<Effect> build(const std::shared_ptr<NoteActionVO>& record) {
 void EnvironmentManger::initEnvironments(const std::vector<std::shared_ptr<NoteActionVO>>& records) {
     for (const auto& record : records) {
         if (!record) continue;
-        const std::string& type = record->noteType;
-        platform::DisplayObjectPtr object;
-        iNoteTypeActionable* effect = nullptr;
-        if (type == "sun") {
-            auto e = build<Sun, SunVO>(record);
-            object = e;
-            effect = e.get();
-        } else if (type == "rain") {
-            auto e = build<Rain, RainVO>(record);
-            object = e;
-            effect = e.get();
-        } else if (type == "moon") {
-            auto e = build<Moon, MoonVO>(record);
-            object = e;
-            effect = e.get();
-        } else if (type == "storm") {
-            auto e = build<Storm, StormVO>(record);
-            object = e;
-            effect = e.get();
-        } else {
-            continue;
-        }
+        auto factory = factories().find(record->noteType);
+        if (factory == factories().end()) continue;
+        Built built = factory->second(record);
         // The effect is this manager's child, so the raw entry lives as long as the manager's children.
-        _effects[type] = effect;
-        addChild(object);
+        _effects[record->noteType] = built.effect;
+        addChild(built.object);
     }
 }
 

@@ -20,8 +20,8 @@ public:
     // of a type already built takes its map entry, the earlier effect stays on
     // screen unplayed.
     void initEnvironments(const std::vector<std::shared_ptr<NoteActionVO>>& records);
-    // Plays the effect of the record's note type. Throws std::invalid_argument
-    // "Note type not found in dictionary" when none was built.
+    // Plays the effect of the record's note type. A type with no effect built
+    // plays nothing, with the line "Note type not found in dictionary: <type>".
     void animateEnvironment(const NoteActionVO& record);
 
     // Null when no effect of that type was built.

@@ -10,47 +10,47 @@
 #include "platform/events/Event.h"
 #include "platform/render/GpuPrewarm.h"
 
-Flower::Flower(FlowerVOPtr flowerVO) : flowerVO_(std::move(flowerVO)) {
-    petalContainer_ = platform::make<platform::Sprite3D>();
-    addChild(petalContainer_);
+Flower::Flower(FlowerVOPtr flowerVO) : _flowerVO(std::move(flowerVO)) {
+    _petalContainer = platform::make<platform::Sprite3D>();
+    addChild(_petalContainer);
     makePetalRow(0);
     // Growth opens a further row while the rows are fewer than the rain level (and the most a
     // flower has): those rows are baked now, in the order growth opens them.
-    const int rows = std::min(flowerVO_ ? flowerVO_->rainLevel : 0, kMaxRows);
-    for (int row = petalRowCount_; row < rows; ++row) spareRows_.push_back(bakePetalRow());
-    receptacle_ = platform::make<Receptacle>(flowerVO_ ? flowerVO_->receptacleVO : nullptr);
-    addChild(receptacle_);
-    ImageUtils::centerRegistrationPoint(receptacle_);
+    const int rows = std::min(_flowerVO ? _flowerVO->rainLevel : 0, kMaxRows);
+    for (int row = _petalRowCount; row < rows; ++row) _spareRows.push_back(bakePetalRow());
+    _receptacle = platform::make<Receptacle>(_flowerVO ? _flowerVO->receptacleVO : nullptr);
+    addChild(_receptacle);
+    ImageUtils::centerRegistrationPoint(_receptacle);
 }
 
 Flower::~Flower() = default;
 
 int Flower::numPetals() const {
-    return petalContainer_->numChildren();
+    return _petalContainer->numChildren();
 }
 
 Petal* Flower::petalAt(int index) const {
-    return dynamic_cast<Petal*>(petalContainer_->getChildAt(index));
+    return dynamic_cast<Petal*>(_petalContainer->getChildAt(index));
 }
 
 Flower::PetalRow Flower::bakePetalRow() const {
     PetalRow row;
-    const int count = flowerVO_ ? flowerVO_->numPetals : 0;
-    for (int i = 0; i < count; ++i) row.push_back(platform::make<Petal>(flowerVO_));
+    const int count = _flowerVO ? _flowerVO->numPetals : 0;
+    for (int i = 0; i < count; ++i) row.push_back(platform::make<Petal>(_flowerVO));
     return row;
 }
 
 void Flower::makePetalRow(double angleOffset) {
     PetalRow row;
-    if (!spareRows_.empty()) {
-        row = std::move(spareRows_.front());
-        spareRows_.erase(spareRows_.begin());
+    if (!_spareRows.empty()) {
+        row = std::move(_spareRows.front());
+        _spareRows.erase(_spareRows.begin());
     } else {
         row = bakePetalRow();
     }
     const int count = static_cast<int>(row.size());
-    const double radius = flowerVO_ && flowerVO_->receptacleVO ? flowerVO_->receptacleVO->radius / 2.0 : 0;
-    ++petalRowCount_;
+    const double radius = _flowerVO && _flowerVO->receptacleVO ? _flowerVO->receptacleVO->radius / 2.0 : 0;
+    ++_petalRowCount;
     if (count <= 0) return;
     const double step = 2 * std::numbers::pi / count;
     for (int i = 0; i < count; ++i) {
@@ -61,15 +61,15 @@ void Flower::makePetalRow(double angleOffset) {
         petal->setRotation(angle);
         petal->setPivotX(petal->pivotX() + radius);
         petal->setPivotY(petal->pivotY() - radius);
-        petal->setName(std::to_string(petalRowCount_));
-        petalContainer_->addChild(petal);
+        petal->setName(std::to_string(_petalRowCount));
+        _petalContainer->addChild(petal);
     }
 }
 
 void Flower::grow(double bendAmount, double tweenTime) {
     const int n = numPetals();
-    int rows = petalRowCount_;
-    const int rainLevel = flowerVO_ ? flowerVO_->rainLevel : 0;
+    int rows = _petalRowCount;
+    const int rainLevel = _flowerVO ? _flowerVO->rainLevel : 0;
     for (int i = 0; i < n; ++i) {
         Petal* petal = petalAt(i);
         if (!petal) continue;
@@ -80,7 +80,7 @@ void Flower::grow(double bendAmount, double tweenTime) {
             petal->grow(bendAmount, tweenTime);
         } else if (rows < rainLevel && rows < kMaxRows) {
             makePetalRow(MathUtils::getRandomNumberInRange(0, 2 * std::numbers::pi));
-            rows = petalRowCount_;
+            rows = _petalRowCount;
         }
     }
 }
@@ -104,7 +104,7 @@ double Flower::finalWidth() {
 
 void Flower::replay() {
     // A screen's fade may complete after it released its flowers.
-    if (released_) return;
+    if (_released) return;
     _eventManager->addEventListener(this, platform::EventType::ENTER_FRAME,
                                     [this](platform::Event& event) {
                                         if (auto* frame = dynamic_cast<platform::EnterFrameEvent*>(&event))
@@ -114,24 +114,24 @@ void Flower::replay() {
 }
 
 void Flower::onReplayFrame(double passedTime) {
-    timeSinceReplay_ += passedTime;
-    if (timeSinceReplay_ > kReplayDelay) grow(kReplayBendAmount, kReplayTweenTime);
+    _timeSinceReplay += passedTime;
+    if (_timeSinceReplay > kReplayDelay) grow(kReplayBendAmount, kReplayTweenTime);
 }
 
 void Flower::disposeTextures() {
-    if (released_) return;
-    released_ = true;
-    if (receptacle_) receptacle_->disposeTextures();
+    if (_released) return;
+    _released = true;
+    if (_receptacle) _receptacle->disposeTextures();
     for (int i = 0; i < numPetals(); ++i)
         if (Petal* petal = petalAt(i)) petal->disposeTextures();
-    for (const PetalRow& row : spareRows_)
+    for (const PetalRow& row : _spareRows)
         for (const auto& petal : row) petal->disposeTextures();
     _eventManager->removeAllListeners();
 }
 
 int Flower::uploadSpareRows() {
     int sent = 0;
-    for (const PetalRow& row : spareRows_)
+    for (const PetalRow& row : _spareRows)
         for (const auto& petal : row) sent += platform::uploadTextures(*petal);
     return sent;
 }
@@ -139,8 +139,8 @@ int Flower::uploadSpareRows() {
 void Flower::dispose() {
     if (isDisposed()) return;
     // The spare rows are outside the display tree: the disposal of the children does not reach them.
-    for (const PetalRow& row : spareRows_)
+    for (const PetalRow& row : _spareRows)
         for (const auto& petal : row) petal->dispose();
-    spareRows_.clear();
+    _spareRows.clear();
     platform::Sprite::dispose();
 }

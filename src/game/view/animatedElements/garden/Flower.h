@@ -38,16 +38,16 @@ public:
     // Nothing once the flower's textures are released.
     void replay();
     void disposeTextures();
-    bool isReleased() const { return released_; }
+    bool isReleased() const { return _released; }
     // Sends the rows still to open to the GPU (the rows shown are in the display
     // tree, which the scene sends whole); returns how many pictures were sent.
     int uploadSpareRows();
     void dispose() override;
 
-    int petalRowCount() const { return petalRowCount_; }
-    const std::shared_ptr<platform::Sprite3D>& petalContainer() const { return petalContainer_; }
-    const std::shared_ptr<Receptacle>& receptacle() const { return receptacle_; }
-    const FlowerVOPtr& flowerVO() const { return flowerVO_; }
+    int petalRowCount() const { return _petalRowCount; }
+    const std::shared_ptr<platform::Sprite3D>& petalContainer() const { return _petalContainer; }
+    const std::shared_ptr<Receptacle>& receptacle() const { return _receptacle; }
+    const FlowerVOPtr& flowerVO() const { return _flowerVO; }
     // The petal at a place in the petal container, oldest first.
     Petal* petalAt(int index) const;
     int numPetals() const;
@@ -58,14 +58,14 @@ private:
     void makePetalRow(double angleOffset);
     void onReplayFrame(double passedTime);
 
-    FlowerVOPtr flowerVO_;
-    std::shared_ptr<platform::Sprite3D> petalContainer_;
-    std::shared_ptr<Receptacle> receptacle_;
-    int petalRowCount_ = 0;
+    FlowerVOPtr _flowerVO;
+    std::shared_ptr<platform::Sprite3D> _petalContainer;
+    std::shared_ptr<Receptacle> _receptacle;
+    int _petalRowCount = 0;
     // The rows growth may still open, baked with the flower: a row baked when it
     // opens would send its pictures to the GPU in the middle of a level.
-    std::vector<PetalRow> spareRows_;
-    double timeSinceReplay_ = 0;
-    bool released_ = false;
+    std::vector<PetalRow> _spareRows;
+    double _timeSinceReplay = 0;
+    bool _released = false;
     std::unique_ptr<EventManager> _eventManager = std::make_unique<EventManager>();
 };

@@ -6,16 +6,16 @@
 #include "platform/render/GpuPrewarm.h"
 
 GardenManager::GardenManager() {
-    ringContainer_ = platform::make<platform::Sprite>();
-    addChild(ringContainer_);
+    _ringContainer = platform::make<platform::Sprite>();
+    addChild(_ringContainer);
 }
 
 int GardenManager::numRings() const {
-    return ringContainer_->numChildren();
+    return _ringContainer->numChildren();
 }
 
 OrbitRing* GardenManager::ringAt(int index) const {
-    return dynamic_cast<OrbitRing*>(ringContainer_->getChildAt(index));
+    return dynamic_cast<OrbitRing*>(_ringContainer->getChildAt(index));
 }
 
 void GardenManager::initFlowers(const std::vector<FlowerVOPtr>& flowers) {
@@ -24,7 +24,7 @@ void GardenManager::initFlowers(const std::vector<FlowerVOPtr>& flowers) {
         auto ring = platform::make<OrbitRing>(vo->orbitWidth, vo->orbitHeight, vo->lineThickness,
                                               vo->lineThicknessVariationPercentage,
                                               vo->lineThicknessVariationOffsetRads);
-        ringContainer_->addChild(ring);
+        _ringContainer->addChild(ring);
         // Centred by the ring picture alone: the flower must not widen the box.
         ImageUtils::position(ring, ImageUtils::CENTER);
         ring->addFlower(vo);

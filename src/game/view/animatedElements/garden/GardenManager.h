@@ -28,10 +28,10 @@ public:
     // still open included; returns how many were sent.
     int uploadTextures();
 
-    const std::shared_ptr<platform::Sprite>& ringContainer() const { return ringContainer_; }
+    const std::shared_ptr<platform::Sprite>& ringContainer() const { return _ringContainer; }
     OrbitRing* ringAt(int index) const;
     int numRings() const;
 
 private:
-    std::shared_ptr<platform::Sprite> ringContainer_;
+    std::shared_ptr<platform::Sprite> _ringContainer;
 };

@@ -6,35 +6,35 @@
 
 OrbitRing::OrbitRing(int width, int height, int lineThickness, int lineThicknessVariationPercentage,
                      double lineThicknessVariationOffsetRads)
-    : width_(width),
-      height_(height),
-      lineThickness_(lineThickness),
-      lineThicknessVariationPercentage_(lineThicknessVariationPercentage),
-      lineThicknessVariationOffsetRads_(lineThicknessVariationOffsetRads) {
-    auto ellipse = DisplayObjectUtils::createVectorEllipse(0, 0, width_, height_, kLineColor, lineThickness_,
-                                                           lineThicknessVariationPercentage_,
-                                                           lineThicknessVariationOffsetRads_);
-    ring_ = DisplayObjectUtils::getSpriteFromVectorShape(*ellipse, false);
+    : _width(width),
+      _height(height),
+      _lineThickness(lineThickness),
+      _lineThicknessVariationPercentage(lineThicknessVariationPercentage),
+      _lineThicknessVariationOffsetRads(lineThicknessVariationOffsetRads) {
+    auto ellipse = DisplayObjectUtils::createVectorEllipse(0, 0, _width, _height, kLineColor, _lineThickness,
+                                                           _lineThicknessVariationPercentage,
+                                                           _lineThicknessVariationOffsetRads);
+    _ring = DisplayObjectUtils::getSpriteFromVectorShape(*ellipse, false);
     // Turn about its own centre while its box still starts at the ring's origin.
-    ImageUtils::centerRegistrationPoint(ring_);
-    ring_->setX(ring_->x() + ring_->width() / 2);
-    ring_->setY(ring_->y() + ring_->height() / 2);
-    addChild(ring_);
-    if (ring_->numChildren() > 0)
-        if (auto* image = dynamic_cast<platform::Image*>(ring_->getChildAt(0)))
+    ImageUtils::centerRegistrationPoint(_ring);
+    _ring->setX(_ring->x() + _ring->width() / 2);
+    _ring->setY(_ring->y() + _ring->height() / 2);
+    addChild(_ring);
+    if (_ring->numChildren() > 0)
+        if (auto* image = dynamic_cast<platform::Image*>(_ring->getChildAt(0)))
             _textureDisposalQueue.push_back(image->texture());
 }
 
 void OrbitRing::addFlower(FlowerVOPtr flowerVO) {
-    flower_ = platform::make<Flower>(std::move(flowerVO));
-    addChild(flower_);
+    _flower = platform::make<Flower>(std::move(flowerVO));
+    addChild(_flower);
 }
 
 void OrbitRing::updateOrbit(const OrbitCoordinateVO& coordinate) {
-    if (flower_) {
-        flower_->setX(coordinate.flowerXPos);
-        flower_->setY(coordinate.flowerYPos);
-        flower_->setRotation(coordinate.flowerRotationRads);
+    if (_flower) {
+        _flower->setX(coordinate.flowerXPos);
+        _flower->setY(coordinate.flowerYPos);
+        _flower->setRotation(coordinate.flowerRotationRads);
     }
-    ring_->setRotation(coordinate.ringRotationRads);
+    _ring->setRotation(coordinate.ringRotationRads);
 }

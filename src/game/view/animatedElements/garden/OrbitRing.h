@@ -20,13 +20,13 @@ public:
     void addFlower(FlowerVOPtr flowerVO);
     void updateOrbit(const OrbitCoordinateVO& coordinate);
 
-    const std::shared_ptr<Flower>& flower() const { return flower_; }
-    const std::shared_ptr<platform::Sprite>& ring() const { return ring_; }
+    const std::shared_ptr<Flower>& flower() const { return _flower; }
+    const std::shared_ptr<platform::Sprite>& ring() const { return _ring; }
 
 private:
-    int width_, height_;
-    int lineThickness_, lineThicknessVariationPercentage_;
-    double lineThicknessVariationOffsetRads_;
-    std::shared_ptr<platform::Sprite> ring_;
-    std::shared_ptr<Flower> flower_;
+    int _width, _height;
+    int _lineThickness, _lineThicknessVariationPercentage;
+    double _lineThicknessVariationOffsetRads;
+    std::shared_ptr<platform::Sprite> _ring;
+    std::shared_ptr<Flower> _flower;
 };

@@ -92,21 +92,21 @@ std::shared_ptr<platform::VectorContainer> Petal::drawPicture(const FlowerVO& fl
     return picture;
 }
 
-Petal::Petal(FlowerVOPtr flowerVO) : flowerVO_(std::move(flowerVO)) {
-    if (flowerVO_) petalVO_ = flowerVO_->petalVO;
+Petal::Petal(FlowerVOPtr flowerVO) : _flowerVO(std::move(flowerVO)) {
+    if (_flowerVO) _petalVO = _flowerVO->petalVO;
     static const FlowerVO kEmpty;
-    picture_ = drawPicture(flowerVO_ ? *flowerVO_ : kEmpty);
-    petal3D_ = platform::make<Strip3dBend>(*picture_, stripCountFor(DatabaseManager().getBenchmark()), 1, 0);
-    petal3D_->setScale(kStartScale);
-    petal3D_->setBend(kStartBend);
-    addChild(petal3D_);
+    _picture = drawPicture(_flowerVO ? *_flowerVO : kEmpty);
+    _petal3D = platform::make<Strip3dBend>(*_picture, stripCountFor(DatabaseManager().getBenchmark()), 1, 0);
+    _petal3D->setScale(kStartScale);
+    _petal3D->setBend(kStartBend);
+    addChild(_petal3D);
 }
 
 void Petal::bend(double amount, double tweenTime) {
-    Strip3dBend* strip = petal3D_.get();
+    Strip3dBend* strip = _petal3D.get();
     // Every call runs alongside the earlier ones (no overwrite): the newest
     // writes last each frame, so its value is the one shown.
-    TweenKit::to(petal3D_, tweenTime,
+    TweenKit::to(_petal3D, tweenTime,
                  {.props = {TweenProp::custom(
                       "bend", [strip] { return strip->bend(); }, [strip](double v) { strip->setBend(v); },
                       strip->bend() - amount)},
@@ -114,14 +114,14 @@ void Petal::bend(double amount, double tweenTime) {
 }
 
 void Petal::grow(double scale, double tweenTime) {
-    const double target = petal3D_->scaleX() + scale / 2;
-    TweenKit::to(petal3D_, tweenTime, {.props = {TweenProp::scaleX(target), TweenProp::scaleY(target)}});
+    const double target = _petal3D->scaleX() + scale / 2;
+    TweenKit::to(_petal3D, tweenTime, {.props = {TweenProp::scaleX(target), TweenProp::scaleY(target)}});
 }
 
 void Petal::setPose(double bendAmount, double scale) {
-    TweenKit::killTweensOf(petal3D_);
-    petal3D_->setBend(bendAmount);
-    petal3D_->setScale(scale);
+    TweenKit::killTweensOf(_petal3D);
+    _petal3D->setBend(bendAmount);
+    _petal3D->setScale(scale);
 }
 
 void Petal::showFinal() {
@@ -133,6 +133,6 @@ void Petal::revert() {
 }
 
 void Petal::disposeTextures() {
-    TweenKit::killTweensOf(petal3D_);
-    petal3D_->disposeTextures();
+    TweenKit::killTweensOf(_petal3D);
+    _petal3D->disposeTextures();
 }

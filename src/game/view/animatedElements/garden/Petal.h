@@ -29,8 +29,8 @@ public:
     void revert();
     void disposeTextures();
 
-    const std::shared_ptr<Strip3dBend>& petal3D() const { return petal3D_; }
-    const platform::VectorContainer& picture() const { return *picture_; }
+    const std::shared_ptr<Strip3dBend>& petal3D() const { return _petal3D; }
+    const platform::VectorContainer& picture() const { return *_picture; }
 
     // Strips per petal for a stored rendering benchmark.
     static unsigned stripCountFor(int benchmark);
@@ -40,8 +40,8 @@ public:
 private:
     void setPose(double bendAmount, double scale);
 
-    FlowerVOPtr flowerVO_;
-    std::shared_ptr<PetalVO> petalVO_;
-    std::shared_ptr<platform::VectorContainer> picture_;
-    std::shared_ptr<Strip3dBend> petal3D_;
+    FlowerVOPtr _flowerVO;
+    std::shared_ptr<PetalVO> _petalVO;
+    std::shared_ptr<platform::VectorContainer> _picture;
+    std::shared_ptr<Strip3dBend> _petal3D;
 };

@@ -14,6 +14,6 @@ public:
     void disposeTextures();
 
 private:
-    std::shared_ptr<ReceptacleVO> receptacleVO_;
-    platform::TexturePtr texture_;
+    std::shared_ptr<ReceptacleVO> _receptacleVO;
+    platform::TexturePtr _texture;
 };

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <stdexcept>
 
+#include "assets/QuorvaleContent.h"
 #include "game/model/noteTypeActions/NoteActionModel.h"
 #include "game/model/noteTypeActions/StormVO.h"
 #include "game/view/animatedElements/environment/EnvironmentManger.h"
@@ -48,6 +49,31 @@ TEST(EnvironmentMangerTest, BuildsOneEffectPerWeatherRecordInListOrder) {
             EXPECT_EQ(dynamic_cast<platform::DisplayObject*>(effect),
                       manager->getChildAt(static_cast<int>(i)));
         }
+        manager->dispose();
+    }
+}
+
+// A note type's row of the content table says what a caught one does; its code
+// is here: a record for every type with an effect, and a weather effect for
+// every type whose effect is weather.
+TEST(EnvironmentMangerTest, EveryNoteTypeOfTheContentTableHasTheCodeOfItsEffect) {
+    WeatherScope scope;
+    NoteActionModel model(nullptr);
+    for (const auto& row : QuorvaleContent::NOTE_TYPES) {
+        SCOPED_TRACE(row.name);
+        testing::internal::CaptureStderr();
+        auto record = model.evaluateTemp(row.name, 1);
+        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(record != nullptr, row.effect != QuorvaleContent::Effect::None);
+        if (record) {
+            EXPECT_EQ(record->noteType, row.name);
+        }
+
+        auto bare = std::make_shared<NoteActionVO>();
+        bare->noteType = row.name;
+        auto manager = platform::make<EnvironmentManger>();
+        manager->initEnvironments({bare});
+        EXPECT_EQ(manager->effect(row.name) != nullptr, row.effect == QuorvaleContent::Effect::Weather);
         manager->dispose();
     }
 }

@@ -10,8 +10,8 @@
 #include "game/view/animatedElements/environment/Storm.h"
 #include "game/view/animatedElements/environment/Sun.h"
 #include "game/view/animatedElements/environment/WeatherTestSupport.h"
-#include "platform/GLTestSupport.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/Snapshot.h"
 
 using weathertest::WeatherScope;

@@ -5,9 +5,9 @@
 #include <random>
 #include <string>
 
+#include "core/Strip3dBend.h"
 #include "database/DatabaseManager.h"
 #include "game/view/animatedElements/garden/Flower.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/app/Random.h"
@@ -15,7 +15,9 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/draw/Raster.h"
+#include "platform/draw/VectorGraphics.h"
 #include "platform/render/Painter.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/FlowerRecords.h"
 #include "support/Snapshot.h"
 
@@ -50,7 +52,6 @@ protected:
     }
     void TearDown() override {
         platform::setRandomSource({});
-        platform::TweenKit::killAll();
         DatabaseManager().updateBenchmark(0);
     }
 };
@@ -231,6 +232,62 @@ TEST_F(FlowerTest, TheSeedLevelDecidesThePetalsLayers) {
             for (; next < layers.size(); ++next) EXPECT_EQ(layers[next]->blendMode, VectorBlend::Add);
         } else {
             EXPECT_EQ(whiteOutlines, 0u) << level;
+        }
+    }
+}
+
+// The strips hold the whole petal: nothing of its outline is cut off at the
+// edges of the raster they are cut from, whatever the polygon's sides, size and
+// turn (several put whole sides on the picture's top and left edges), so no side
+// is drawn at half its weight.
+TEST_F(FlowerTest, APetalsStripsHoldItsWholeOutline) {
+    const struct {
+        int sides, width, height;
+        double rotation, thickness;
+    } shapes[] = {
+        {3, 24, 59, 0.603, 1.45}, {3, 30, 60, 0.7, 1.5}, {3, 58, 78, 2.0, 2.0}, {3, 90, 90, 4.0, 1.9},
+        {3, 13, 68, 5.5, 1.1},    {4, 40, 40, 0.0, 1.5}, {5, 50, 70, 1.1, 1.2},
+    };
+    const auto alphaSum = [](const std::vector<std::uint8_t>& rgba) {
+        long sum = 0;
+        for (std::size_t i = 3; i < rgba.size(); i += 4) sum += rgba[i];
+        return sum;
+    };
+    for (const auto& shape : shapes) {
+        for (int seedLevel : {1, 4}) {
+            for (unsigned strips : {3u, 6u}) {
+                SCOPED_TRACE(std::to_string(shape.sides) + " sides " + std::to_string(shape.width) + "x" +
+                             std::to_string(shape.height) + " turned " + std::to_string(shape.rotation) +
+                             ", seed level " + std::to_string(seedLevel) + ", " + std::to_string(strips) +
+                             " strips");
+                FlowerVOPtr vo = testsupport::FlowerRecord()
+                                     .levels(seedLevel, 0, 1, 0)
+                                     .petalSize(shape.width, shape.height)
+                                     .petal([&](PetalVO& p) {
+                                         p.polyNumSides = shape.sides;
+                                         p.polyRotationRadians = shape.rotation;
+                                         p.lineThickness = shape.thickness;
+                                     });
+                auto picture = Petal::drawPicture(*vo);
+                Strip3dBend bend(*picture, strips, 1, 0);
+                long inStrips = 0;
+                for (const auto& strip : bend.strips()) {
+                    auto* holder = dynamic_cast<platform::Sprite*>(strip->getChildAt(0));
+                    const auto& pixels =
+                        dynamic_cast<platform::Image*>(holder->getChildAt(0))->texture()->pixels();
+                    ASSERT_FALSE(pixels.empty()) << "the strip's picture is still on the CPU";
+                    inStrips += alphaSum(pixels);
+                }
+                // The same picture drawn with room all round.
+                constexpr int kRoom = 8;
+                auto framed = std::make_shared<platform::VectorContainer>();
+                framed->addChild(picture);
+                picture->x = picture->y = kRoom;
+                const auto whole = platform::rasterize(*framed, static_cast<int>(bend.wide()) + 2 * kRoom,
+                                                       static_cast<int>(bend.high() * strips) + 2 * kRoom);
+                EXPECT_GE(inStrips, alphaSum(whole->toRgba()) * 995 / 1000);
+                bend.disposeTextures();
+            }
         }
     }
 }

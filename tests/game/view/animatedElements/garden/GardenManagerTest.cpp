@@ -8,11 +8,11 @@
 #include "database/DatabaseManager.h"
 #include "framework/utils/ImageUtils.h"
 #include "game/view/animatedElements/garden/GardenManager.h"
-#include "platform/GLTestSupport.h"
 #include "platform/anim/Juggler.h"
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Perspective.h"
 #include "platform/display/Quad.h"
+#include "platform/support/GLTestSupport.h"
 #include "support/FlowerRecords.h"
 #include "support/Snapshot.h"
 
@@ -45,7 +45,6 @@ protected:
         DatabaseManager().updateBenchmark(0);
         platform::Perspective::setCurrent(platform::Perspective::forStage(512, 384));
     }
-    void TearDown() override { platform::TweenKit::killAll(); }
 };
 
 }  // namespace

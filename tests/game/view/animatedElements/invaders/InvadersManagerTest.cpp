@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "framework/utils/ImageUtils.h"
-#include "game/model/Model2TestSupport.h"
+#include "game/model/ModelTestSupport.h"
 #include "game/model/invaderModel/InvaderModel.h"
 #include "game/model/invaderModel/InvaderModelVO.h"
 #include "game/model/levelData/NoteType.h"
@@ -21,13 +21,9 @@ namespace {
 class InvadersManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
         platform::setRandomSource([] { return 0.5; });
     }
     void TearDown() override {
-        platform::Juggler::main().purge();
-        platform::TweenKit::killAll();
         platform::setRandomSource({});
         manager->dispose();
     }
@@ -218,10 +214,8 @@ TEST_F(InvadersManagerTest, DisposingTheLayerMidFlightLeavesNoCallbackBehind) {
 // stage of another size than the design one: frames go to the stage and the
 // frame scheduler together.
 TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerStage) {
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
-    model2test::StageScope scope{640, 480};
-    model2test::ScriptedRandom random({0.0, 0.5, 0.5}, 0.5);
+    modeltest::StageScope scope{640, 480};
+    modeltest::ScriptedRandom random({0.0, 0.5, 0.5}, 0.5);
     auto manager = platform::make<InvadersManager>();
     scope.stage->addChild(manager);
     auto model = std::make_shared<InvaderModel>(120, scope.stage);
@@ -280,8 +274,6 @@ TEST(InvadersManagerWithModel, UnansweredBirdArrivesOnTimeThenFliesOffTheTallerS
 
     model->close();
     manager->dispose();
-    platform::Juggler::main().purge();
-    platform::TweenKit::killAll();
 }
 
 }  // namespace

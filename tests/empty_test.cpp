@@ -1,1 +1,0 @@
-// Keeps a test binary valid while its folders are still empty.
