@@ -6,11 +6,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/GLTestSupport.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
+#include "platform/support/GLTestSupport.h"
 #include "platform/textures/Ink.h"
 #include "platform/textures/Texture.h"
 #include "support/Snapshot.h"
