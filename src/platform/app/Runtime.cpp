@@ -319,6 +319,16 @@ void Runtime::render() {
     painter_->endFrame();
 }
 
+int Runtime::prepareFlattened(DisplayObject& object) {
+    if (!context_ || !painter_) return 0;
+    context_->makeCurrent();
+    double sx = stage_->stageWidth() > 0 ? viewport_.width / stage_->stageWidth() : 1;
+    double sy = stage_->stageHeight() > 0 ? viewport_.height / stage_->stageHeight() : 1;
+    return painter_->prepareFlattened(
+        object, Matrix::scaling(sx, sy).concat(Matrix::translation(viewport_.x, viewport_.y)),
+        context_->width(), context_->height(), nativeWidth_, nativeHeight_);
+}
+
 bool Runtime::writeScreenshot(const std::string& path) {
     if (!context_) {
         std::fprintf(stderr, "cannot write screenshot %s: no window\n", path.c_str());

@@ -122,6 +122,10 @@ public:
 
     // Draws the current state into the back buffer (no time passes).
     void render();
+    // Makes now the pictures that the flattened sprites inside `object` (on
+    // this runtime's stage) will show in its frames, visible or not; returns
+    // how many render targets that made (Painter::prepareFlattened).
+    int prepareFlattened(DisplayObject& object);
     // Whether step() draws and swaps. Headless tools that want the pictures of
     // a few frames only turn it off in between; time, input and sound run on
     // alike.

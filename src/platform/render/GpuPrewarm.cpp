@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "platform/app/Runtime.h"
 #include "platform/display/Button.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Mesh.h"
@@ -22,6 +23,11 @@ bool canUpload() {
 
 int uploadTexture(const Texture* texture) {
     return canUpload() && texture != nullptr && !texture->isDisposed() && texture->upload() ? 1 : 0;
+}
+
+int prepareFlattened(DisplayObject& root) {
+    Runtime* runtime = Runtime::current();
+    return runtime != nullptr && canUpload() ? runtime->prepareFlattened(root) : 0;
 }
 
 int uploadTextures(DisplayObject& root) {

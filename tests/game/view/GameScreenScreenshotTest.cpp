@@ -183,6 +183,6 @@ TEST_P(GameScreenScreenshotTest, MidPlayMoments) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, GameScreenScreenshotTest,
                          testing::Combine(testing::Values("desktop", "phone-480x320-ios", "phone-960x640-ios",
-                                                          "tablet-1280x800-android"),
+                                                          "tablet-1280x800-android", "tablet-2048x1536-ios"),
                                           testing::Values(1, 2, 7)),
                          caseName);
