@@ -374,6 +374,8 @@ void Painter::drawObject(DisplayObject& object, const Matrix& transform) {
 }
 
 void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
+    // The start of a tree's drawing settles every waiting layout; drawing itself lays out nothing.
+    const DisplayObject::DrawingScope drawing;
     pushState();
     State& s = states_.back();
     if (s.in3D || object.is3D()) {
