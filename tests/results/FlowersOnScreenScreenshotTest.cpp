@@ -77,11 +77,11 @@ TEST_P(FlowersOnScreenScreenshotTest, ResultsAndStoreShowTheFlowersWhole) {
 INSTANTIATE_TEST_SUITE_P(DevicesAndStrips, FlowersOnScreenScreenshotTest,
                          ::testing::Combine(::testing::Values("desktop", "phone-960x640-ios"),
                                             ::testing::Values(500, 2000)),
-                         [](const auto& info) {
-                             std::string name = std::get<0>(info.param);
+                         [](const auto& paramInfo) {
+                             std::string name = std::get<0>(paramInfo.param);
                              for (char& c : name)
                                  if (c == '-') c = '_';
-                             return name + "_benchmark" + std::to_string(std::get<1>(info.param));
+                             return name + "_benchmark" + std::to_string(std::get<1>(paramInfo.param));
                          });
 
 }  // namespace

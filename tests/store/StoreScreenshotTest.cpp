@@ -72,8 +72,8 @@ TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, StoreScreenshotTest,
                          ::testing::Values("desktop", "phone-960x640-ios", "tablet-2048x1536-ios"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& paramInfo) {
+                             std::string name = paramInfo.param;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;

@@ -286,14 +286,14 @@ void VectorShape::strokeMoveToPen() {
     if (impl_->line) impl_->strokePath.push_back({PathOp::Move, {pen_.x, pen_.y}});
 }
 
-void VectorShape::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,
+void VectorShape::lineStyle(double thickness, std::uint32_t color, double lineAlpha, bool pixelHinting,
                             CapsStyle caps, JointStyle joints, double miterLimit) {
     flushStroke();
     if (std::isnan(thickness)) {
         impl_->line.reset();
         return;
     }
-    impl_->line = LineStyle{thickness, color, alpha, pixelHinting, caps, joints, miterLimit};
+    impl_->line = LineStyle{thickness, color, lineAlpha, pixelHinting, caps, joints, miterLimit};
     strokeMoveToPen();
 }
 
@@ -302,9 +302,9 @@ void VectorShape::lineStyle() {
     impl_->line.reset();
 }
 
-void VectorShape::beginFill(std::uint32_t color, double alpha) {
+void VectorShape::beginFill(std::uint32_t color, double fillAlpha) {
     flushFill();
-    impl_->fill = SolidFill{color, alpha};
+    impl_->fill = SolidFill{color, fillAlpha};
     impl_->fillPath.push_back({PathOp::Move, {pen_.x, pen_.y}});
 }
 

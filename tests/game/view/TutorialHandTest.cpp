@@ -136,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Devices, TutorialHandTest,
                          testing::Values("desktop", "phone-480x320-ios", "phone-960x640-ios",
                                          "phone-960x640-android", "tablet-1280x800-android",
                                          "tablet-2048x1536-ios"),
-                         [](const auto& info) {
-                             std::string name = info.param;
+                         [](const auto& paramInfo) {
+                             std::string name = paramInfo.param;
                              for (char& c : name)
                                  if (c == '-') c = '_';
                              return name;
