@@ -40,7 +40,7 @@ struct Figures {
 double peakRssMiB() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0;
 }
 
@@ -65,8 +65,8 @@ public:
         auto sorted = times_;
         std::sort(sorted.begin(), sorted.end());
         auto at = [&](double q) {
-            return sorted[std::min(sorted.size() - 1,
-                                   static_cast<std::size_t>(q * (sorted.size() - 1) + 0.5))];
+            const std::size_t last = sorted.size() - 1;
+            return sorted[std::min(last, static_cast<std::size_t>(q * static_cast<double>(last) + 0.5))];
         };
         f.p50 = at(0.5);
         f.p99 = at(0.99);

@@ -56,7 +56,9 @@ cairo_pattern_t* makeGradient(const GradientStyle& g) {
     double last = 0;
     std::size_t n = g.colors.size();
     for (std::size_t i = 0; i < n; ++i) {
-        double ratio = i < g.ratios.size() ? g.ratios[i] : (n > 1 ? 255.0 * i / (n - 1) : 0.0);
+        double ratio = i < g.ratios.size()
+                           ? g.ratios[i]
+                           : (n > 1 ? 255.0 * static_cast<double>(i) / static_cast<double>(n - 1) : 0.0);
         double offset = std::max(last, std::clamp(ratio / 255.0, 0.0, 1.0));
         last = offset;
         double a = i < g.alphas.size() ? std::clamp(g.alphas[i], 0.0, 1.0) : 1.0;
