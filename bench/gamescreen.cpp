@@ -25,6 +25,7 @@
 #include "BenchOptions.h"
 #include "platform/app/DeviceProfile.h"
 #include "platform/render/Painter.h"
+#include "platform/render/RenderTarget.h"
 #include "platform/textures/Texture.h"
 #include "support/GameRun.h"
 
@@ -32,9 +33,13 @@ namespace {
 
 struct Figures {
     int frames = 0;
-    double p50 = 0, p99 = 0;            // ms
-    double drawCalls = 0, uploads = 0;  // per frame
-    double peakMiB = 0;                 // the measuring process's resident high-water mark
+    double p50 = 0, p99 = 0;                       // ms
+    double drawsP50 = 0, drawsMax = 0;             // draw calls a frame
+    double fillP50 = 0, fillP99 = 0, fillMax = 0;  // screens filled a frame
+    double uploads = 0;                            // per frame
+    long targets =
+        0;  // render targets made from "Start!" (the splash: from its first drawn frame) to the end
+    double peakMiB = 0;  // the measuring process's resident high-water mark
 };
 
 double peakRssMiB() {
@@ -42,6 +47,14 @@ double peakRssMiB() {
     for (std::string line; std::getline(status, line);)
         if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0;
+}
+
+// The value at quantile q of the samples (nearest rank).
+double quantile(std::vector<double> samples, double q) {
+    if (samples.empty()) return 0;
+    std::sort(samples.begin(), samples.end());
+    const std::size_t last = samples.size() - 1;
+    return samples[std::min(last, static_cast<std::size_t>(q * static_cast<double>(last) + 0.5))];
 }
 
 class Sampler {
@@ -54,31 +67,30 @@ public:
         run_.frame(true);
         times_.push_back(
             std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        const auto* painter = run_.runtime().painter();
-        drawCalls_ += painter ? painter->drawCalls() : 0;
+        if (const auto* painter = run_.runtime().painter()) {
+            draws_.push_back(painter->drawCalls());
+            fill_.push_back(painter->fill().screens());
+        }
         uploads_ += platform::Texture::uploadCount() - uploadsBefore;
     }
     Figures figures() const {
         Figures f;
         f.frames = static_cast<int>(times_.size());
         if (times_.empty()) return f;
-        auto sorted = times_;
-        std::sort(sorted.begin(), sorted.end());
-        auto at = [&](double q) {
-            const std::size_t last = sorted.size() - 1;
-            return sorted[std::min(last, static_cast<std::size_t>(q * static_cast<double>(last) + 0.5))];
-        };
-        f.p50 = at(0.5);
-        f.p99 = at(0.99);
-        f.drawCalls = static_cast<double>(drawCalls_) / f.frames;
+        f.p50 = quantile(times_, 0.5);
+        f.p99 = quantile(times_, 0.99);
+        f.drawsP50 = quantile(draws_, 0.5);
+        f.drawsMax = quantile(draws_, 1);
+        f.fillP50 = quantile(fill_, 0.5);
+        f.fillP99 = quantile(fill_, 0.99);
+        f.fillMax = quantile(fill_, 1);
         f.uploads = static_cast<double>(uploads_) / f.frames;
         return f;
     }
 
 private:
     GameRun& run_;
-    std::vector<double> times_;
-    long drawCalls_ = 0;
+    std::vector<double> times_, draws_, fill_;
     long uploads_ = 0;
 };
 
@@ -105,10 +117,17 @@ std::pair<int, int> busiestStretch(int level, double seconds) {
     return {bestStart, span};
 }
 
+void printHeader() {
+    std::printf("  %-8s %6s %7s %7s %7s %7s %6s %6s %6s %6s %6s %7s %7s %8s\n", "", "frames", "p50 ms",
+                "p99 ms", "p50/spl", "p99/spl", "draws", "max", "fill50", "fill99", "max", "uploads",
+                "targets", "peak MiB");
+}
+
 void print(const char* what, const Figures& f, const Figures& splash) {
     auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
-    std::printf("  %-18s %6d %8.2f %8.2f %8.1f %8.2f %9.2f %9.2f %9.1f\n", what, f.frames, f.p50, f.p99,
-                f.drawCalls, f.uploads, ratio(f.p50, splash.p50), ratio(f.p99, splash.p99), f.peakMiB);
+    std::printf("  %-8s %6d %7.2f %7.2f %7.2f %7.2f %6.0f %6.0f %6.2f %6.2f %6.2f %7.2f %7ld %8.1f\n", what,
+                f.frames, f.p50, f.p99, ratio(f.p50, splash.p50), ratio(f.p99, splash.p99), f.drawsP50,
+                f.drawsMax, f.fillP50, f.fillP99, f.fillMax, f.uploads, f.targets, f.peakMiB);
 }
 
 // One measurement in this process, from a fresh launch: the splash (level 0)
@@ -120,6 +139,7 @@ int measure(const std::string& device, int level, int splashFrames, double stret
         return 1;
     }
     Figures figures;
+    long targetsBefore = 0;
     if (level == 0) {
         auto splashShown = [&] { return run.currentModel<SplashModel>() && run.sceneView(); };
         if (!run.runUntil(splashShown, 1200)) {
@@ -127,14 +147,18 @@ int measure(const std::string& device, int level, int splashFrames, double stret
             return 1;
         }
         run.run(60);  // past its fade-in
+        targetsBefore = platform::RenderTarget::creationCount();
         Sampler sampler(run);
         for (int i = 0; i < splashFrames; ++i) sampler.frame(false);
         figures = sampler.figures();
     } else {
-        if (!run.openLevel(level)) {
+        // The game screen is drawn behind its "Start!" alert, as in the game: what its first
+        // frames make is made before play.
+        if (!run.openLevel(level, true)) {
             std::fprintf(stderr, "%s level %d: %s\n", device.c_str(), level, run.error().c_str());
             return 1;
         }
+        targetsBefore = platform::RenderTarget::creationCount();
         auto [first, span] = busiestStretch(level, stretchSeconds);
         auto model = run.currentModel<GameModel>();
         auto beat = [&] { return model->metronome() ? model->metronome()->beatCount() : -1000; };
@@ -149,8 +173,10 @@ int measure(const std::string& device, int level, int splashFrames, double stret
             sampler.frame(true);
         figures = sampler.figures();
     }
-    std::printf("figures %d %.4f %.4f %.3f %.4f %.1f\n", figures.frames, figures.p50, figures.p99,
-                figures.drawCalls, figures.uploads, peakRssMiB());
+    figures.targets = platform::RenderTarget::creationCount() - targetsBefore;
+    std::printf("figures %d %.4f %.4f %.1f %.1f %.4f %.4f %.4f %.4f %ld %.1f\n", figures.frames, figures.p50,
+                figures.p99, figures.drawsP50, figures.drawsMax, figures.fillP50, figures.fillP99,
+                figures.fillMax, figures.uploads, figures.targets, peakRssMiB());
     return 0;
 }
 
@@ -169,8 +195,9 @@ bool measureApart(const std::string& device, int level, int splashFrames, double
     char line[512];
     bool found = false;
     while (std::fgets(line, sizeof line, pipe)) {
-        if (std::sscanf(line, "figures %d %lf %lf %lf %lf %lf", &out.frames, &out.p50, &out.p99,
-                        &out.drawCalls, &out.uploads, &out.peakMiB) == 6)
+        if (std::sscanf(line, "figures %d %lf %lf %lf %lf %lf %lf %lf %lf %ld %lf", &out.frames, &out.p50,
+                        &out.p99, &out.drawsP50, &out.drawsMax, &out.fillP50, &out.fillP99, &out.fillMax,
+                        &out.uploads, &out.targets, &out.peakMiB) == 11)
             found = true;
     }
     return pclose(pipe) == 0 && found;
@@ -212,8 +239,7 @@ int main(int argc, char** argv) {
         const int w = sized ? profile->screenWidth : 1024, h = sized ? profile->screenHeight : 768;
         std::printf("\n%s, %d x %d; each level through its busiest %.0f s\n", device.c_str(), w, h,
                     stretchSeconds);
-        std::printf("  %-10s %6s %8s %8s %8s %8s %9s %9s %9s\n", "", "frames", "p50 ms", "p99 ms", "draws",
-                    "uploads", "p50/spl", "p99/spl", "peak MiB");
+        printHeader();
         Figures splash;
         if (!measureApart(device, 0, splashFrames, stretchSeconds, splash)) {
             std::printf("  splash: the run failed\n");
@@ -221,6 +247,12 @@ int main(int argc, char** argv) {
             continue;
         }
         print("splash", splash, splash);
+        // The targets: fill, frame time against the splash's, draw calls, render targets, memory.
+        const int drawLimit = sized ? 24 : 20;
+        double worstFillMax = 0, worstFillP50 = 0, worstP99Ratio = 0, worstP99 = 0, worstDraws = 0,
+               worstPeak = 0;
+        long targets = 0;
+        int measured = 0;
         for (int level : levels) {
             Figures figures;
             const std::string name = "level " + std::to_string(level);
@@ -230,6 +262,26 @@ int main(int argc, char** argv) {
                 continue;
             }
             print(name.c_str(), figures, splash);
+            ++measured;
+            worstFillMax = std::max(worstFillMax, figures.fillMax);
+            worstFillP50 = std::max(worstFillP50, figures.fillP50);
+            worstP99 = std::max(worstP99, figures.p99);
+            worstP99Ratio = std::max(worstP99Ratio, splash.p99 > 0 ? figures.p99 / splash.p99 : 0.0);
+            worstDraws = std::max(worstDraws, figures.drawsMax);
+            worstPeak = std::max(worstPeak, figures.peakMiB);
+            targets += figures.targets;
+        }
+        if (measured > 0) {
+            auto mark = [](bool met) { return met ? "met" : "NOT met"; };
+            std::printf("  busiest frame %.2f screens (at most 4: %s), median %.2f (at most 3: %s)\n",
+                        worstFillMax, mark(worstFillMax <= 4), worstFillP50, mark(worstFillP50 <= 3));
+            std::printf("  p99 at most the splash's: worst %.2f of it (%s)", worstP99Ratio,
+                        mark(worstP99Ratio <= 1));
+            if (!sized) std::printf("; worst p99 %.2f ms (aim 8 ms: %s)", worstP99, mark(worstP99 <= 8));
+            std::printf(
+                "\n  draw calls at most %d: busiest %.0f (%s); render targets made in play %ld (%s)\n",
+                drawLimit, worstDraws, mark(worstDraws <= drawLimit), targets, mark(targets == 0));
+            std::printf("  peak resident %.1f MiB = %.1f MB\n", worstPeak, worstPeak * 1.048576);
         }
         std::fflush(stdout);
     }

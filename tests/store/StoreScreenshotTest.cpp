@@ -5,6 +5,7 @@
 
 #include "framework/ui/gallery/StoreItemGallery.h"
 #include "store/StoreTestSupport.h"
+#include "support/Devices.h"
 
 namespace {
 
@@ -72,11 +73,6 @@ TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, StoreScreenshotTest,
                          ::testing::Values("desktop", "phone-960x640-ios", "tablet-2048x1536-ios"),
-                         [](const auto& paramInfo) {
-                             std::string name = paramInfo.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         [](const auto& paramInfo) { return testsupport::caseNameOf(paramInfo.param); });
 
 }  // namespace

@@ -193,8 +193,9 @@ public:
 
     // From the launch to the level's "Start!" pressed, as a player goes: the
     // splash's Start, the level's tile on the level selector, the alert's
-    // button. False when a step does not come within its time.
-    bool openLevel(int level) {
+    // button. False when a step does not come within its time. With
+    // `drawAlert` the frames while "Start!" shows are drawn, as the game draws them.
+    bool openLevel(int level, bool drawAlert = false) {
         auto splashShown = [&] {
             auto* splash = dynamic_cast<SplashView*>(sceneView());
             return currentModel<SplashModel>() && splash && splash->startButton() &&
@@ -215,7 +216,7 @@ public:
             return alerter && alerter->button() && alerter->button()->stage() && alerter->button()->visible();
         };
         if (!runUntil(alertShown, 600)) return fail("no \"Start!\" alert");
-        run(30);
+        run(30, drawAlert);
         tapCentreOf(*root()->alerter()->button());
         frame();
         return true;

@@ -568,11 +568,6 @@ inline Run runBinary(const Device& device, std::vector<Action> actions, const st
 
 // ---- what a played level must show -------------------------------------------
 
-// Render targets the game may still make between "Start!" and the level's end.
-// Every one should be made before play; until the game does that, the count is
-// only read and printed. Set it to 0 once none is made during play.
-inline constexpr std::optional<int> kRenderTargetsDuringPlay = std::nullopt;
-
 // The results line against what the rules give, where the music ended, and
 // the GPU work of play.
 inline void expectResults(const Run& run, const Results& expected, const Schedule& schedule) {
@@ -594,15 +589,13 @@ inline void expectResults(const Run& run, const Results& expected, const Schedul
     EXPECT_NEAR(run.music->backingMs, schedule.musicAtTheEndMs, kTwoFrames) << "the backing at the end";
     EXPECT_NEAR(run.music->melodyMs, schedule.musicAtTheEndMs, kTwoFrames) << "the melody at the end";
     // Everything the level shows went to the GPU while its scene was built: a
-    // picture sent or a program compiled during play stalls the frame that needs it.
+    // picture sent, a program compiled or a render target made during play
+    // stalls the frame that needs it.
     ASSERT_TRUE(run.gpu) << "no GPU line:\n" << run.out;
     EXPECT_EQ(run.gpu->level, expected.level);
     EXPECT_EQ(run.gpu->uploads, 0) << "texture uploads after Start!";
     EXPECT_EQ(run.gpu->compiles, 0) << "shader compiles after Start!";
-    EXPECT_GE(run.gpu->targets, 0);
-    if (kRenderTargetsDuringPlay) {
-        EXPECT_LE(run.gpu->targets, *kRenderTargetsDuringPlay) << "render targets made after Start!";
-    }
+    EXPECT_EQ(run.gpu->targets, 0) << "render targets made after Start!";
     std::cout << "level " << expected.level << ": after Start! " << run.gpu->uploads << " uploads, "
               << run.gpu->compiles << " compiles, " << run.gpu->targets << " render targets\n";
 }

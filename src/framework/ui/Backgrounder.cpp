@@ -55,29 +55,46 @@ void Backgrounder::setVignetteSpotlightDistance(double value) {
 }
 
 void Backgrounder::buildLayers() {
-    _bgSprite = createFlatColor();
+    _bgSprite = createFlatColor(_bgColor);
     _bgContainerSprite->addChild(_bgSprite);
     if (hasVignette()) {
         _vignette = createVignette();
         _bgContainerSprite->addChild(_vignette);
     }
+    // The plane stays over whatever the backdrop is rebuilt from.
+    if (_recolour) _bgContainerSprite->addChild(_recolour);
+}
+
+void Backgrounder::setRecolour(platform::BlendMode blend, std::uint32_t color, double alpha) {
+    clearRecolour();
+    _recolour = createFlatColor(color);
+    _recolour->setBlendMode(blend);
+    _recolour->setAlpha(alpha);
+    _bgContainerSprite->addChild(_recolour);
+}
+
+void Backgrounder::clearRecolour() {
+    if (!_recolour) return;
+    _bgContainerSprite->removeChild(_recolour.get());
+    _recolour = nullptr;
 }
 
 void Backgrounder::refresh() {
     if (_bgSprite) _bgContainerSprite->removeChild(_bgSprite.get());
     if (_vignette) _bgContainerSprite->removeChild(_vignette.get());
+    if (_recolour) _bgContainerSprite->removeChild(_recolour.get());
     _bgSprite = nullptr;
     _vignette = nullptr;
     buildLayers();
     _bgContainerSprite->flatten();
 }
 
-std::shared_ptr<platform::Sprite> Backgrounder::createFlatColor() const {
+std::shared_ptr<platform::Sprite> Backgrounder::createFlatColor(std::uint32_t color) const {
     // A quad of the stage's size over the factor, scaled back up: it covers the stage exactly.
     const double s = std::max(1, ImageUtils::scaleFactor());
     auto layer = platform::make<platform::Sprite>();
     layer->addChild(
-        platform::make<platform::Quad>(ImageUtils::appWidth() / s, ImageUtils::appHeight() / s, _bgColor));
+        platform::make<platform::Quad>(ImageUtils::appWidth() / s, ImageUtils::appHeight() / s, color));
     layer->setScaleX(s);
     layer->setScaleY(s);
     return layer;

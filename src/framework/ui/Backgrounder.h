@@ -5,6 +5,7 @@
 #include <string>
 
 #include "framework/core/OrvaneSprite.h"
+#include "platform/display/BlendMode.h"
 
 // The backdrop's vignette presets.
 struct VignetteMode {
@@ -37,6 +38,14 @@ public:
     void setVignetteSpotlightDistance(double value);
     void setVignetteSpotlightFocalPoint(double value) { _vignetteSpotlightFocalPoint = value; }
 
+    // Lays a flat plane of `color` over the whole backdrop under `blend` (add,
+    // multiply or screen) at `alpha`, inside the backdrop's own flattened
+    // picture: the backdrop then shows exactly as under such a plane drawn
+    // above it, without a layer of its own to fill. Shows at once, and stays
+    // through refresh until cleared.
+    void setRecolour(platform::BlendMode blend, std::uint32_t color, double alpha = 1);
+    void clearRecolour();
+
 protected:
     std::uint32_t _bgColor;
     std::string _vignetteMode;
@@ -47,10 +56,11 @@ protected:
     std::shared_ptr<platform::Sprite> _bgContainerSprite;
     std::shared_ptr<platform::Sprite> _bgSprite;
     std::shared_ptr<platform::Sprite> _vignette;
+    std::shared_ptr<platform::Sprite> _recolour;  // the plane laid over both, or none
 
 private:
     bool hasVignette() const;
     void buildLayers();
-    std::shared_ptr<platform::Sprite> createFlatColor() const;
+    std::shared_ptr<platform::Sprite> createFlatColor(std::uint32_t color) const;
     std::shared_ptr<platform::Sprite> createVignette();
 };

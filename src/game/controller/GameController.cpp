@@ -41,6 +41,7 @@
 #include "game/view/letterDropper/LetterDropper.h"
 #include "platform/app/RunReport.h"
 #include "platform/events/Event.h"
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/textures/Texture.h"
@@ -83,6 +84,8 @@ void GameController::init(OrvaneView* rootView, const std::shared_ptr<OrvaneMode
     // Everything the level can show goes to the GPU now, behind the curtain, rather than in the
     // frames of play that first draw it.
     _view->uploadTextures();
+    // So are the pictures its flattened layers draw from, those not shown yet (the weather's veils).
+    platform::prepareFlattened(*_view);
     _model->queueForStart();
 }
 

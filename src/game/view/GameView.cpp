@@ -7,6 +7,7 @@
 #include "framework/utils/ImageUtils.h"
 #include "game/view/animatedElements/Affirmations.h"
 #include "game/view/animatedElements/AnimatedElementsManager.h"
+#include "game/view/animatedElements/ColorInverter.h"
 #include "game/view/animatedElements/eyeLids/EyeLids.h"
 #include "game/view/animatedElements/garden/GardenManager.h"
 #include "game/view/keyboard/Keyboard.h"
@@ -20,6 +21,8 @@ void GameView::init() {
     addChild(_backgrounder);
     _animatedElementsManager = platform::make<AnimatedElementsManager>();
     addChild(_animatedElementsManager);
+    // The colour plane is the animated layer's lowest child, right over the backdrop.
+    _animatedElementsManager->colorInverter()->recolour(_backgrounder);
     _letterDropper = platform::make<LetterDropper>();
     addChild(_letterDropper);
     ImageUtils::position(_letterDropper, ImageUtils::TOP_CENTER);

@@ -280,10 +280,13 @@ void Runtime::step() {
         auto stage = stage_;  // a listener may not end the stage's life mid-frame
         stage->advanceTime(passed);
         Juggler::main().advanceTime(passed);
-        // Pictures added this frame to pages already on the GPU go up now, in the frame that
-        // made them (a scene's build, a curtain), not in the first frame that shows them.
+        // The update pass ends with layout: everything changed this frame lays out before the
+        // frame draws. Pictures added this frame to pages already on the GPU (the layouts' texts
+        // among them) go up now, in the frame that made them (a scene's build, a curtain), not
+        // in the first frame that shows them.
         if (context_) {
             context_->makeCurrent();
+            if (drawing_) DisplayObject::settleLayouts();
             AtlasPages::sendPending();
         }
         if (context_ && drawing_) {
@@ -317,6 +320,16 @@ void Runtime::render() {
     painter_->mutableState().modelview = Matrix{};
     if (overlay_->numChildren() > 0) painter_->drawObject(*overlay_);
     painter_->endFrame();
+}
+
+int Runtime::prepareFlattened(DisplayObject& object) {
+    if (!context_ || !painter_) return 0;
+    context_->makeCurrent();
+    double sx = stage_->stageWidth() > 0 ? viewport_.width / stage_->stageWidth() : 1;
+    double sy = stage_->stageHeight() > 0 ? viewport_.height / stage_->stageHeight() : 1;
+    return painter_->prepareFlattened(
+        object, Matrix::scaling(sx, sy).concat(Matrix::translation(viewport_.x, viewport_.y)),
+        context_->width(), context_->height(), nativeWidth_, nativeHeight_);
 }
 
 bool Runtime::writeScreenshot(const std::string& path) {

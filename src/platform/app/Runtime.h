@@ -33,7 +33,9 @@ class Stage;
 //
 // A frame: pending input, then, while the display framework runs: the frame
 // hooks, the native "enterFrame", the stage's "enterFrame", the frame
-// scheduler, drawing, swap. Stopped (deactivated), none of that happens.
+// scheduler, the layout of every object changed meanwhile
+// (DisplayObject::settleLayouts), drawing, swap. Stopped (deactivated), none
+// of that happens.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});
@@ -122,6 +124,10 @@ public:
 
     // Draws the current state into the back buffer (no time passes).
     void render();
+    // Makes now the pictures that the flattened sprites inside `object` (on
+    // this runtime's stage) will show in its frames, visible or not; returns
+    // how many render targets that made (Painter::prepareFlattened).
+    int prepareFlattened(DisplayObject& object);
     // Whether step() draws and swaps. Headless tools that want the pictures of
     // a few frames only turn it off in between; time, input and sound run on
     // alike.

@@ -296,6 +296,12 @@ RenderTargetPtr Sprite::flattenPicture() const {
     return flattenCache_ ? flattenCache_->target : nullptr;
 }
 
+bool Sprite::prepareFlattenPicture(Painter& painter) {
+    if (!flattened_) return false;
+    if (!flattenCache_) flattenCache_ = std::make_unique<FlattenCache>();
+    return painter.readyFlattened(*this, *flattenCache_);
+}
+
 int Sprite::flattenRebuilds() const {
     return flattenCache_ ? flattenCache_->rebuilds : 0;
 }

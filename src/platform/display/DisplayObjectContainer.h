@@ -76,6 +76,9 @@ public:
     int flattenRebuilds() const;
     // The cached picture (null when none is held).
     RenderTargetPtr flattenPicture() const;
+    // Makes the cached picture now, as the painter's current state would show
+    // it (Painter::prepareFlattened); false when not flattened or not cacheable.
+    bool prepareFlattenPicture(Painter& painter);
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;

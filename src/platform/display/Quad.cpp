@@ -17,19 +17,6 @@ Vertex coloured(float x, float y, float u, float v, std::uint32_t rgb, double al
     vx.a = static_cast<float>(alpha);
     return vx;
 }
-Vertex lerp(const Vertex& p, const Vertex& q, float t) {
-    auto mix = [t](float a, float b) { return a + (b - a) * t; };
-    Vertex out;
-    out.x = mix(p.x, q.x);
-    out.y = mix(p.y, q.y);
-    out.u = mix(p.u, q.u);
-    out.v = mix(p.v, q.v);
-    out.r = mix(p.r, q.r);
-    out.g = mix(p.g, q.g);
-    out.b = mix(p.b, q.b);
-    out.a = mix(p.a, q.a);
-    return out;
-}
 }  // namespace
 
 Quad::Quad(double width, double height, std::uint32_t color) : quadWidth_(width), quadHeight_(height) {
@@ -89,36 +76,11 @@ void Image::render(Painter& painter) {
                                coloured(x0 + w, y0, 1, 0, colors_[1], alphas_[1]),
                                coloured(x0, y0 + h, 0, 1, colors_[2], alphas_[2]),
                                coloured(x0 + w, y0 + h, 1, 1, colors_[3], alphas_[3])};
-    if (!texture_->frame() && drawAroundClearInterior(painter, v)) return;
-    painter.batchQuad(v, texture_.get(), smoothing_);
-}
-
-// A picture with a large transparent middle (a ring, a frame) is drawn as the
-// four bands around it: under every blend mode but None a transparent pixel
-// leaves what is beneath as it was, and a software renderer pays for every
-// pixel it covers. Only where the picture shows at half its pixels or more, so
-// that no deeper mipmap level blurs the ring into the left-out middle.
-bool Image::drawAroundClearInterior(Painter& painter, const std::array<Vertex, 4>& outer) const {
-    const auto& hole = texture_->clearInterior();
-    if (!hole || painter.state().blendMode == BlendMode::None) return false;
-    const double texelsPerUnit = texture_->nativeWidth() / static_cast<double>(quadWidth_);
-    if (quadWidth_ <= 0 || quadHeight_ <= 0 || painter.pixelsPerUnit() < 0.5 * texelsPerUnit) return false;
-    const double tw = texture_->width(), th = texture_->height();
-    const float u0 = static_cast<float>(hole->x / tw), u1 = static_cast<float>(hole->right() / tw);
-    const float v0 = static_cast<float>(hole->y / th), v1 = static_cast<float>(hole->bottom() / th);
-    // Corner colours blend across the quad as the GPU would blend them.
-    auto at = [&](float u, float v) {
-        Vertex top = lerp(outer[0], outer[1], u), bottom = lerp(outer[2], outer[3], u);
-        return lerp(top, bottom, v);
-    };
-    const std::array<Vertex, 8> vertices = {outer[0],   outer[1],   outer[2],   outer[3],
-                                            at(u0, v0), at(u1, v0), at(u0, v1), at(u1, v1)};
-    // Outer corners 0 1 / 2 3, inner corners 4 5 / 6 7: top, right, bottom and left bands.
-    static constexpr std::array<std::uint16_t, 24> kBands = {0, 1, 5, 0, 5, 4, 1, 3, 7, 1, 7, 5,
-                                                             3, 2, 6, 3, 6, 7, 2, 0, 4, 2, 4, 6};
-    painter.batchTriangles(vertices.data(), vertices.size(), kBands.data(), kBands.size(), texture_.get(),
-                           smoothing_);
-    return true;
+    // A trimmed region keeps to its quad; any other picture may be drawn as its ink.
+    if (texture_->frame())
+        painter.batchQuad(v, texture_.get(), smoothing_);
+    else
+        painter.batchPicture(v, texture_.get(), smoothing_);
 }
 
 }  // namespace platform

@@ -52,8 +52,6 @@ public:
     void render(Painter& painter) override;
 
 private:
-    bool drawAroundClearInterior(Painter& painter, const std::array<Vertex, 4>& outer) const;
-
     TexturePtr texture_;
     bool smoothing_ = true;
 };

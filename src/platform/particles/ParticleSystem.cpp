@@ -193,7 +193,7 @@ void ParticleSystem::render(Painter& painter) {
             vx.b = static_cast<float>(p.b);
             vx.a = static_cast<float>(p.a);
         }
-        painter.batchQuad(quad, texture_.get(), true);
+        painter.batchPicture(quad, texture_.get(), true);
     }
 }
 

@@ -2,11 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/app/Runtime.h"
 #include "platform/display/Button.h"
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Mesh.h"
 #include "platform/display/Quad.h"
-#include "platform/display/Validatable.h"
 #include "platform/particles/ParticleSystem.h"
 #include "platform/text/TextField.h"
 #include "platform/ui/TextButton.h"
@@ -24,8 +24,15 @@ int uploadTexture(const Texture* texture) {
     return canUpload() && texture != nullptr && !texture->isDisposed() && texture->upload() ? 1 : 0;
 }
 
+int prepareFlattened(DisplayObject& root) {
+    Runtime* runtime = Runtime::current();
+    return runtime != nullptr && canUpload() ? runtime->prepareFlattened(root) : 0;
+}
+
 int uploadTextures(DisplayObject& root) {
     if (root.isDisposed() || !canUpload()) return 0;
+    // The pictures the next drawing will show: texts and faces as laid out.
+    DisplayObject::settleLayouts();
     int sent = 0;
     if (auto* image = dynamic_cast<Image*>(&root)) sent += uploadTexture(image->texture().get());
     if (auto* mesh = dynamic_cast<Mesh*>(&root)) sent += uploadTexture(mesh->texture().get());
@@ -35,14 +42,7 @@ int uploadTextures(DisplayObject& root) {
         for (const TexturePtr* face : {&button->upState(), &button->downState(), &button->overState()})
             sent += uploadTexture(face->get());
     }
-    if (auto* field = dynamic_cast<TextField*>(&root)) {
-        // A themed label takes its look first, as its first draw would.
-        if (auto* validatable = dynamic_cast<Validatable*>(field))
-            validatable->validate();
-        else
-            field->redraw();
-        sent += uploadTexture(field->textTexture().get());
-    }
+    if (auto* field = dynamic_cast<TextField*>(&root)) sent += uploadTexture(field->textTexture().get());
     if (auto* button = dynamic_cast<TextButton*>(&root)) {
         for (const TexturePtr& face : button->faces()) sent += uploadTexture(face.get());
         if (TextField* label = button->labelField()) sent += uploadTextures(*label);

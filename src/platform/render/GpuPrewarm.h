@@ -15,5 +15,9 @@ class DisplayObject;
 int uploadTextures(DisplayObject& root);
 // The same for one texture held outside the display tree.
 int uploadTexture(const Texture* texture);
+// Makes now, behind the curtain, the pictures of every flattened sprite inside
+// `root`, visible or not, as the running frames will draw them: play then
+// makes no render target. Returns how many it made; 0 without a runtime.
+int prepareFlattened(DisplayObject& root);
 
 }  // namespace platform

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <typeinfo>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
@@ -60,6 +61,54 @@ void applyBlendMode(BlendMode mode) {
     }
 }
 
+// Whether adding these premultiplied vertices' colours leaves every pixel as
+// it was: black adds no colour (a sun's black backdrop under its bright
+// vignette), and its alpha changes nothing where the alpha is already full (in
+// a window where nothing erased this frame).
+bool addsNothing(const std::vector<GpuVertex>& vertices, bool alphaFull) {
+    bool black = true, clear = true;
+    for (const GpuVertex& v : vertices) {
+        black = black && v.r == 0 && v.g == 0 && v.b == 0;
+        clear = clear && v.a == 0;
+    }
+    return black && (clear || alphaFull);
+}
+
+// How the texels of a drawing land on the target's pixels, triangle by
+// triangle: whether any texel shows smaller than a pixel (only then do the
+// mipmap levels matter), and whether every texel shows as one pixel with its
+// centre on the pixel's (then filtering changes nothing: each pixel is its
+// texel). Positions in target points (kx, ky pixels a point), coordinates in
+// the texture's [0, 1] (w, h texels).
+struct Sampling {
+    bool minified = false;
+    bool aligned = true;
+};
+Sampling samplingOf(const GpuVertex* v, const std::uint16_t* indices, std::size_t indexCount, double kx,
+                    double ky, double w, double h) {
+    Sampling out;
+    constexpr double e = 1e-4;
+    auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-3; };
+    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
+        const GpuVertex &a = v[indices[i]], &b = v[indices[i + 1]], &c = v[indices[i + 2]];
+        const double x1 = (b.x - a.x) * kx, y1 = (b.y - a.y) * ky, x2 = (c.x - a.x) * kx,
+                     y2 = (c.y - a.y) * ky;
+        const double det = x1 * y2 - x2 * y1;
+        if (std::abs(det) < 1e-9) continue;
+        const double s1 = (b.u - a.u) * w, t1 = (b.v - a.v) * h, s2 = (c.u - a.u) * w, t2 = (c.v - a.v) * h;
+        // Texels a pixel along x and along y.
+        const double sx = (s1 * y2 - s2 * y1) / det, sy = (s2 * x1 - s1 * x2) / det;
+        const double tx = (t1 * y2 - t2 * y1) / det, ty = (t2 * x1 - t1 * x2) / det;
+        out.minified = out.minified || std::hypot(sx, tx) > 1 + e || std::hypot(sy, ty) > 1 + e;
+        const bool unit = std::abs(std::abs(sx) - 1) < e && std::abs(std::abs(ty) - 1) < e &&
+                          std::abs(sy) < e && std::abs(tx) < e;
+        // The texel coordinate at a pixel centre is a texel centre.
+        const double s0 = a.u * w - sx * a.x * kx, t0 = a.v * h - ty * a.y * ky;
+        out.aligned = out.aligned && unit && whole(s0 + sx * 0.5 - 0.5) && whole(t0 + ty * 0.5 - 0.5);
+    }
+    return out;
+}
+
 }  // namespace
 
 struct Painter::Impl {
@@ -93,6 +142,12 @@ struct Painter::Impl {
         std::vector<std::uint16_t> indices;
         Box bounds;
         std::vector<Box> boxes;
+        std::vector<std::uint32_t> firsts;  // where each drawing's indices start
+        // How its texels land on the target (see samplingOf): whether any drawing
+        // shows them smaller than pixels, and whether every one shows them one to
+        // a pixel, centre on centre.
+        bool minified = false;
+        bool aligned = true;
         // A filter's quad: its program's uniforms, set when it draws, and the
         // pooled target it shows, given back once drawn. Nothing joins it.
         std::function<void()> uniforms;
@@ -108,6 +163,24 @@ struct Painter::Impl {
     std::size_t base = 0;
     bool reorder = true;
     std::vector<GpuVertex> scratch;
+
+    // What an object drawn for a filter hands the painter, kept instead of
+    // batched (see drawColorMatrixFiltered): its drawings in the current
+    // target's space. Spoiled by what cannot be kept (a clip).
+    struct Capture {
+        struct Drawing {
+            std::vector<Vertex> vertices;  // target space, straight colours with the state's alpha
+            std::vector<std::uint16_t> indices;
+            const Texture* texture = nullptr;
+            bool smoothing = true;
+            const ShaderProgram* program = nullptr;
+            BlendMode mode = BlendMode::Normal;
+        };
+        std::vector<Drawing> drawings;
+        std::size_t depth = 0;  // the target it was made in; deeper targets draw as ever
+        bool spoiled = false;
+    };
+    Capture* capture = nullptr;
 
     // A drawing of `key` over `box` joins the latest batch of its key when no
     // batch after that one touches the box: it then draws before those, which
@@ -133,6 +206,9 @@ struct Painter::Impl {
         b.vertices.clear();
         b.indices.clear();
         b.boxes.clear();
+        b.firsts.clear();
+        b.minified = false;
+        b.aligned = true;
         b.bounds = box;
         b.uniforms = nullptr;
         b.pooled = nullptr;
@@ -141,6 +217,23 @@ struct Painter::Impl {
     // How many batches back a drawing may move: enough for a frame's layers,
     // few enough that the search stays cheap.
     static constexpr std::size_t kMaxLookBack = 48;
+
+    // Drawings whose pixels inside `rect` (whole target pixels, in the target's
+    // points) come out opaque whatever lay beneath: what was drawn before them
+    // there cannot show. Kept for the batches waiting, from every target.
+    struct Occluder {
+        std::size_t batch, drawing;
+        Box rect;
+    };
+    std::vector<Occluder> occluders;
+    // Occluders smaller than this share of their target are not kept: the
+    // drawings they hide are too few to pay for looking.
+    static constexpr double kLeastOccluderShare = 1.0 / 64;
+    // Leaves out of the current target's waiting batches (from `base`) what an
+    // occluder drawn after it hides: a drawing wholly hidden, and the hidden
+    // part of an upright quad of one colour, which draws the rest as up to four
+    // upright quads.
+    void leaveOutHidden();
 
     // Issues one batch into the bound target, under the clip (stage space) when there is one.
     void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
@@ -235,6 +328,8 @@ void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidt
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
+    windowOpaque_ = true;
+    fill_.beginFrame(static_cast<double>(std::max(1, viewportWidth)) * std::max(1, viewportHeight));
 
     Target base;
     GLint fbo = 0;
@@ -279,6 +374,8 @@ void Painter::drawObject(DisplayObject& object, const Matrix& transform) {
 }
 
 void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
+    // The start of a tree's drawing settles every waiting layout; drawing itself lays out nothing.
+    const DisplayObject::DrawingScope drawing;
     pushState();
     State& s = states_.back();
     if (s.in3D || object.is3D()) {
@@ -467,28 +564,63 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
         object.render(*this);
         return;
     }
-    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
 
     // GLSL matrices are given column by column; offsets go from 0..255 to 0..1.
     const ColorMatrix& m = filter.matrix();
-    float columns[16], offset[4];
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) columns[col * 4 + row] = static_cast<float>(m.at(row, col));
-        offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
-    }
     struct Uniforms {
         float columns[16], offset[4], limit[2];
     } u;
-    std::copy(std::begin(columns), std::end(columns), u.columns);
-    std::copy(std::begin(offset), std::end(offset), u.offset);
+    for (int row = 0; row < 4; ++row) {
+        for (int col = 0; col < 4; ++col) u.columns[col * 4 + row] = static_cast<float>(m.at(row, col));
+        u.offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
+    }
+    auto setUniforms = [program](const Uniforms& u) {
+        return [program, u] {
+            glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
+            glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
+            glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
+        };
+    };
+
+    // An object that draws as one picture (a text, an image) runs the filter on
+    // that picture as it is drawn, with no target in between: the filter acts
+    // on each pixel alone, so the pixels are the same, and no render target is
+    // made for it during play.
+    Impl& im = *impl_;
+    Impl::Capture capture;
+    capture.depth = targets_.size();
+    Impl::Capture* outer = im.capture;
+    im.capture = &capture;
+    pushState();
+    mutableState().alpha = 1;
+    mutableState().blendMode = BlendMode::Normal;
+    object.render(*this);
+    popState();
+    im.capture = outer;
+    if (!capture.spoiled && capture.drawings.size() == 1) {
+        const Impl::Capture::Drawing& d = capture.drawings.front();
+        bool white = d.texture != nullptr && d.program == nullptr && d.mode == BlendMode::Normal;
+        for (const Vertex& v : d.vertices) white = white && v.r == 1 && v.g == 1 && v.b == 1;
+        if (white) {
+            // Reads stay where the picture's own quad takes them.
+            u.limit[0] = u.limit[1] = 1;
+            pushState();
+            mutableState().modelview = Matrix{};
+            const std::size_t before = im.open;
+            batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(),
+                           d.texture, d.smoothing, program);
+            // A batch of its own (filter programs never join others).
+            if (im.open == before + 1) im.batches[im.open - 1].uniforms = setUniforms(u);
+            popState();
+            return;
+        }
+    }
+
+    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
     usedTexCoordLimit(bounds, *target, u.limit);
     pushState();
     mutableState().modelview = Matrix{};
-    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, [program, u] {
-        glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
-        glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
-        glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
-    });
+    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, setUniforms(u));
     popState();
 }
 
@@ -549,12 +681,18 @@ struct ContentSurvey {
     bool cacheable = true;
     int batches = 0;  // runs of one texture (or of untextured colour), as the painter would batch them
     bool anyLeaf = false;
+    int leaves = 0;
     const Texture* lastRoot = nullptr;
     double leafArea = 0;  // what the children cover one by one, in the sprite's space
     // Whether every leaf is an upright layer covering the whole content, and the
     // finest texture among them (pixels per point of the sprite's space).
     bool onlyWholeLayers = true;
     double finestTexels = 0;
+    // Whether the first leaf is an opaque flat colour over the whole content:
+    // then every later layer meets in the picture exactly what it would meet
+    // on screen, and layers that keep an opaque picture opaque (add, multiply,
+    // screen) may be drawn into it too.
+    bool opaqueBase = false;
 };
 
 // Column lengths of a matrix: how far its x and y axes stretch.
@@ -565,24 +703,28 @@ double smallerScale(const Matrix& m) {
     return std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
 }
 
+// `alpha` and `inherited` are what the object's ancestors inside the sprite give it.
 void survey(const DisplayObject& object, const DisplayObject& space, const Rectangle& content,
-            ContentSurvey& s) {
+            ContentSurvey& s, double alpha = 1, BlendMode inherited = BlendMode::Normal) {
     if (!s.cacheable) return;
     if (!object.visible() || object.alpha() <= 0 || object.scaleX() == 0 || object.scaleY() == 0) return;
     // Blend modes other than normal mix with what lies beneath, which a picture
-    // drawn on transparency cannot know; filters, clips and depth draw
-    // through their own paths.
-    const BlendMode mode = object.blendMode();
-    if ((mode != BlendMode::Auto && mode != BlendMode::Normal) || object.filter() || object.is3D()) {
+    // drawn on transparency cannot know (unless its base is opaque); filters,
+    // clips and depth draw through their own paths.
+    const BlendMode mode = object.blendMode() == BlendMode::Auto ? inherited : object.blendMode();
+    const bool keepsOpaque =
+        mode == BlendMode::Add || mode == BlendMode::Multiply || mode == BlendMode::Screen;
+    if ((mode != BlendMode::Normal && !(keepsOpaque && s.opaqueBase)) || object.filter() || object.is3D()) {
         s.cacheable = false;
         return;
     }
+    alpha *= object.alpha();
     if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
         if (const auto* sprite = dynamic_cast<const Sprite*>(container); sprite && sprite->clipRect()) {
             s.cacheable = false;
             return;
         }
-        for (const auto& child : container->children()) survey(*child, space, content, s);
+        for (const auto& child : container->children()) survey(*child, space, content, s, alpha, mode);
         return;
     }
     const Texture* root = nullptr;
@@ -598,6 +740,7 @@ void survey(const DisplayObject& object, const DisplayObject& space, const Recta
         return;
     }
     if (!s.anyLeaf || root != s.lastRoot) ++s.batches;
+    ++s.leaves;
     s.anyLeaf = true;
     s.lastRoot = root;
     const Rectangle b = object.getBounds(&space);
@@ -609,6 +752,12 @@ void survey(const DisplayObject& object, const DisplayObject& space, const Recta
                             b.top() <= content.top() + e && b.right() >= content.right() - e &&
                             b.bottom() >= content.bottom() - e;
     s.onlyWholeLayers = s.onlyWholeLayers && wholeLayer;
+    if (s.leaves == 1 && typeid(object) == typeid(Quad) && wholeLayer && mode == BlendMode::Normal &&
+        alpha >= 1) {
+        const auto& quad = static_cast<const Quad&>(object);
+        s.opaqueBase = true;
+        for (int i = 0; i < 4; ++i) s.opaqueBase = s.opaqueBase && quad.vertexAlpha(i) >= 1;
+    }
     if (const auto* image = dynamic_cast<const Image*>(&object)) {
         const Rectangle own = object.getBounds(&object);
         const double shrink = smallerScale(toSpace);
@@ -633,7 +782,7 @@ int maxPictureSide() {
 
 }  // namespace
 
-bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
+bool Painter::readyFlattened(Sprite& sprite, FlattenCache& cache) {
     // A picture is drawn in the target's flat pixel grid, so nothing inside 3D
     // content (whose quads are projected) and nothing outside a frame or target.
     if (targets_.empty() || targets_.back().discard || state().in3D) return false;
@@ -677,7 +826,11 @@ bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
         const double my = std::hypot(q2.x - q0.x, q2.y - q0.y) * ppp / cache.target->nativeHeight();
         rebuild = std::max(mx, my) > 1.25 * cache.builtMagnification;
     }
-    if (rebuild && !buildFlattenCache(sprite, cache)) return false;
+    return !rebuild || buildFlattenCache(sprite, cache);
+}
+
+bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
+    if (!readyFlattened(sprite, cache)) return false;
     batchQuad(cache.quad, cache.target.get(), true);
     return true;
 }
@@ -741,7 +894,68 @@ bool Painter::buildFlattenCache(Sprite& sprite, FlattenCache& cache) {
     return true;
 }
 
+namespace {
+
+// Whether an object draws under a blend other than normal or inside 3D
+// content, by its own settings and its ancestors'.
+bool drawnPlainly(const DisplayObject& object) {
+    BlendMode mode = BlendMode::Auto;
+    for (const DisplayObject* o = &object; o != nullptr; o = o->parent()) {
+        if (o->is3D()) return false;
+        if (mode == BlendMode::Auto) mode = o->blendMode();
+    }
+    return mode == BlendMode::Auto || mode == BlendMode::Normal;
+}
+
+}  // namespace
+
+int Painter::prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, int viewportWidth,
+                              int viewportHeight, double width, double height) {
+    if (!impl_->ensureGL()) return 0;
+    flush();
+    std::vector<Target> savedTargets = std::move(targets_);
+    std::vector<State> savedStates = std::move(states_);
+    std::vector<Rectangle> savedClips = std::move(clips_);
+    GLint fbo = 0, viewport[4] = {0, 0, 1, 1};
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    // A window as the frames will draw into, that nothing is drawn into now.
+    Target window;
+    window.framebuffer = static_cast<unsigned>(fbo);
+    window.viewportWidth = std::max(1, viewportWidth);
+    window.viewportHeight = std::max(1, viewportHeight);
+    window.width = width > 0 ? width : window.viewportWidth;
+    window.height = height > 0 ? height : window.viewportHeight;
+    targets_.assign(1, window);
+    states_.assign(1, State{});
+    clips_.clear();
+    const long before = RenderTarget::creationCount();
+    std::function<void(DisplayObject&)> walk = [&](DisplayObject& object) {
+        if (object.isDisposed()) return;
+        if (auto* sprite = dynamic_cast<Sprite*>(&object);
+            sprite && sprite->isFlattened() && drawnPlainly(*sprite)) {
+            states_.assign(1, State{});
+            mutableState().modelview = sprite->getTransformationMatrix(nullptr).concat(stageToTarget);
+            sprite->prepareFlattenPicture(*this);
+        }
+        if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
+            const std::vector<DisplayObjectPtr> children = container->children();
+            for (const DisplayObjectPtr& child : children)
+                if (child) walk(*child);
+        }
+    };
+    walk(root);
+    flush();
+    targets_ = std::move(savedTargets);
+    states_ = std::move(savedStates);
+    clips_ = std::move(savedClips);
+    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return static_cast<int>(RenderTarget::creationCount() - before);
+}
+
 void Painter::pushClipRect(const Rectangle& localRect) {
+    if (impl_->capture != nullptr && impl_->capture->depth == targets_.size()) impl_->capture->spoiled = true;
     flush();
     Rectangle r;
     if (state().in3D) {
@@ -785,6 +999,12 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
 void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                              std::size_t indexCount, const Texture* texture, bool smoothing,
                              const ShaderProgram* program) {
+    batchTriangles(vertices, vertexCount, indices, indexCount, texture, smoothing, program, nullptr);
+}
+
+void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const Texture* texture, bool smoothing,
+                             const ShaderProgram* program, const Rectangle* opaque) {
     if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
     // An index past the given vertices would read another object's vertices: drop the whole call.
     for (std::size_t i = 0; i < indexCount; ++i) {
@@ -802,6 +1022,24 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
+    if (im.capture != nullptr && im.capture->depth == targets_.size()) {
+        Impl::Capture::Drawing d;
+        for (std::size_t i = 0; i < vertexCount; ++i) {
+            Vertex v = vertices[i];
+            const Point p = toTarget(v.x, v.y);
+            v.x = static_cast<float>(p.x);
+            v.y = static_cast<float>(p.y);
+            v.a *= static_cast<float>(state().alpha);
+            d.vertices.push_back(v);
+        }
+        d.indices.assign(indices, indices + indexCount);
+        d.texture = texture;
+        d.smoothing = smoothing;
+        d.program = program;
+        d.mode = key.blendMode;
+        im.capture->drawings.push_back(std::move(d));
+        return;
+    }
     const Matrix& m = state().modelview;
     const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
@@ -832,6 +1070,18 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
             box.add({g.x, g.y, g.x, g.y});
         }
     }
+    // A flat quad of full alpha, upright where it lands, hides what lies beneath it.
+    Rectangle flat;
+    if (opaque == nullptr && texture == nullptr && program == nullptr && vertexCount == 4 &&
+        indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices) && !targets_.empty()) {
+        const GpuVertex* g = im.scratch.data();
+        bool solid = g[0].y == g[1].y && g[2].y == g[3].y && g[0].x == g[2].x && g[1].x == g[3].x;
+        for (int i = 0; i < 4; ++i) solid = solid && g[i].a >= 1;
+        if (solid) {
+            flat = {box.left, box.top, box.right - box.left, box.bottom - box.top};
+            opaque = &flat;
+        }
+    }
     // A pixel of room on every side: what lands on neighbouring pixels is
     // kept in order too (edges, filtering, sample positions).
     float pad = 1;
@@ -842,10 +1092,42 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     }
     box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
 
+    const bool window = targets_.size() == 1;
+    if (window && (key.blendMode == BlendMode::Erase || key.blendMode == BlendMode::None))
+        windowOpaque_ = false;
+    if (key.blendMode == BlendMode::Add && addsNothing(im.scratch, window && windowOpaque_)) return;
     Impl::Batch* batch = im.batchFor(key, box, vertexCount);
     if (batch == nullptr) batch = &im.newBatch(key, box);
     batch->bounds.add(box);
     batch->boxes.push_back(box);
+    batch->firsts.push_back(static_cast<std::uint32_t>(batch->indices.size()));
+    if (texture != nullptr && !targets_.empty()) {
+        const Target& t = targets_.back();
+        const Texture* root = texture->root();
+        const Sampling sampling =
+            in3D ? Sampling{true, false}
+                 : samplingOf(im.scratch.data(), indices, indexCount, t.viewportWidth / t.width,
+                              t.viewportHeight / t.height, root->nativeWidth(), root->nativeHeight());
+        batch->minified = batch->minified || sampling.minified;
+        batch->aligned = batch->aligned && sampling.aligned && program == nullptr;
+    } else {
+        batch->minified = true;
+        batch->aligned = false;
+    }
+    if (opaque != nullptr && (key.blendMode == BlendMode::Normal || key.blendMode == BlendMode::None)) {
+        const Target& t = targets_.back();
+        const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
+        // Whole pixels only: a pixel's centre decides whether it is drawn.
+        const double left = std::ceil(opaque->left() * kx - 1e-6) / kx,
+                     top = std::ceil(opaque->top() * ky - 1e-6) / ky;
+        const double right = std::floor(opaque->right() * kx + 1e-6) / kx;
+        const double bottom = std::floor(opaque->bottom() * ky + 1e-6) / ky;
+        if ((right - left) * (bottom - top) >= Impl::kLeastOccluderShare * t.width * t.height)
+            im.occluders.push_back({static_cast<std::size_t>(batch - im.batches.data()),
+                                    batch->boxes.size() - 1,
+                                    {static_cast<float>(left), static_cast<float>(top),
+                                     static_cast<float>(right), static_cast<float>(bottom)}});
+    }
     const auto base = static_cast<std::uint16_t>(batch->vertices.size());
     batch->vertices.insert(batch->vertices.end(), im.scratch.begin(), im.scratch.end());
     for (std::size_t i = 0; i < indexCount; ++i)
@@ -859,6 +1141,7 @@ void Painter::flush() {
     if (discard || !im.ensureGL()) {
         for (std::size_t k = im.base; k < im.open; ++k)
             if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
+        std::erase_if(im.occluders, [&](const Impl::Occluder& o) { return o.batch >= im.base; });
         im.open = im.base;
         return;
     }
@@ -874,12 +1157,125 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
+    const Rectangle* clip = clips_.empty() ? nullptr : &clips_.back();
+    const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
+    FillCounter::Rect inTarget{0, 0, static_cast<double>(target.viewportWidth),
+                               static_cast<double>(target.viewportHeight)};
+    if (clip != nullptr) {
+        inTarget = {std::max(inTarget.left, clip->left() * kx), std::max(inTarget.top, clip->top() * ky),
+                    std::min(inTarget.right, clip->right() * kx),
+                    std::min(inTarget.bottom, clip->bottom() * ky)};
+    }
+    im.leaveOutHidden();
     for (std::size_t k = im.base; k < im.open; ++k) {
-        im.draw(im.batches[k], target, clips_.empty() ? nullptr : &clips_.back());
+        const Impl::Batch& batch = im.batches[k];
+        if (batch.indices.empty()) {
+            if (batch.pooled) releasePooledTarget(batch.pooled);
+            continue;
+        }
+        im.draw(batch, target, clip);
         ++drawCalls_;
+        fill_.addTriangles(&batch.vertices[0].x, sizeof(GpuVertex), batch.indices.data(),
+                           batch.indices.size(), kx, ky, inTarget);
         if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
     }
     im.open = im.base;
+}
+
+void Painter::Impl::leaveOutHidden() {
+    std::vector<Occluder> mine;
+    std::erase_if(occluders, [&](const Occluder& o) {
+        if (o.batch < base) return false;
+        mine.push_back(o);
+        return true;
+    });
+    if (mine.empty()) return;
+    std::vector<std::uint16_t> kept;
+    std::vector<Box> pieces, next;
+    for (std::size_t k = base; k < open; ++k) {
+        Batch& b = batches[k];
+        // The occluders drawn after the start of this batch, furthest first does not matter.
+        std::vector<const Occluder*> later;
+        for (const Occluder& o : mine)
+            if (o.batch >= k && o.rect.meets(b.bounds)) later.push_back(&o);
+        if (later.empty()) continue;
+        kept.clear();
+        bool changed = false;
+        for (std::size_t j = 0; j < b.boxes.size(); ++j) {
+            const std::size_t first = b.firsts[j];
+            const std::size_t end = j + 1 < b.firsts.size() ? b.firsts[j + 1] : b.indices.size();
+            const Box& box = b.boxes[j];
+            bool hidden = false, overlapped = false;
+            for (const Occluder* o : later) {
+                if (o->batch == k && o->drawing <= j) continue;
+                if (!o->rect.meets(box)) continue;
+                overlapped = true;
+                hidden = hidden || (o->rect.left <= box.left && o->rect.top <= box.top &&
+                                    o->rect.right >= box.right && o->rect.bottom >= box.bottom);
+            }
+            if (hidden) {
+                changed = true;
+                continue;
+            }
+            // An upright quad of one colour: corners 0 1 / 2 3 as batchQuad gives them.
+            const std::uint16_t* q = &b.indices[first];
+            bool upright = overlapped && end - first == 6 && q[0] + 1 == q[1] && q[1] + 1 == q[2] &&
+                           q[3] == q[1] && q[4] == q[2] + 1 && q[5] == q[2];
+            if (upright) {
+                const GpuVertex &v0 = b.vertices[q[0]], &v1 = b.vertices[q[1]], &v2 = b.vertices[q[2]],
+                                &v3 = b.vertices[q[4]];
+                upright = v0.y == v1.y && v2.y == v3.y && v0.x == v2.x && v1.x == v3.x && v0.x < v1.x &&
+                          v0.y < v2.y;
+                for (const GpuVertex* v : {&v1, &v2, &v3})
+                    upright = upright && v->r == v0.r && v->g == v0.g && v->b == v0.b && v->a == v0.a;
+            }
+            if (!upright) {
+                kept.insert(kept.end(), b.indices.begin() + first, b.indices.begin() + end);
+                continue;
+            }
+            const GpuVertex v0 = b.vertices[q[0]], v1 = b.vertices[q[1]], v2 = b.vertices[q[2]];
+            pieces.assign(1, Box{v0.x, v0.y, v1.x, v2.y});
+            for (const Occluder* o : later) {
+                if (o->batch == k && o->drawing <= j) continue;
+                next.clear();
+                for (const Box& p : pieces) {
+                    const Box& r = o->rect;
+                    if (!r.meets(p)) {
+                        next.push_back(p);
+                        continue;
+                    }
+                    // What lies above, below, left and right of the occluder.
+                    if (p.top < r.top) next.push_back({p.left, p.top, p.right, r.top});
+                    if (r.bottom < p.bottom) next.push_back({p.left, r.bottom, p.right, p.bottom});
+                    const float top = std::max(p.top, r.top), bottom = std::min(p.bottom, r.bottom);
+                    if (p.left < r.left) next.push_back({p.left, top, r.left, bottom});
+                    if (r.right < p.right) next.push_back({r.right, top, p.right, bottom});
+                }
+                pieces.swap(next);
+            }
+            changed = true;
+            auto at = [&](float x, float y) {
+                const float fx = (x - v0.x) / (v1.x - v0.x), fy = (y - v0.y) / (v2.y - v0.y);
+                GpuVertex v = v0;
+                v.x = x;
+                v.y = y;
+                v.u = v0.u + fx * (v1.u - v0.u) + fy * (v2.u - v0.u);
+                v.v = v0.v + fx * (v1.v - v0.v) + fy * (v2.v - v0.v);
+                return v;
+            };
+            for (const Box& p : pieces) {
+                if (b.vertices.size() + 4 > kMaxBatchVertices) break;
+                const auto i = static_cast<std::uint16_t>(b.vertices.size());
+                b.vertices.insert(b.vertices.end(), {at(p.left, p.top), at(p.right, p.top),
+                                                     at(p.left, p.bottom), at(p.right, p.bottom)});
+                kept.insert(kept.end(),
+                            {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2),
+                             static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 3),
+                             static_cast<std::uint16_t>(i + 2)});
+            }
+        }
+        if (changed) b.indices = kept;
+    }
 }
 
 void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectangle* clip) {
@@ -904,10 +1300,15 @@ void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectang
     if (batch.key.texture != 0) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+        // Filtering only where it changes a pixel: no mipmap level where no texel
+        // shows smaller than a pixel (GL would take the first level there anyway),
+        // no filter at all where every pixel is its texel. The software renderer
+        // pays for every texel it reads.
+        const bool smooth = batch.key.smoothing && !batch.aligned;
         GLint minFilter =
-            batch.key.smoothing ? (batch.key.mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
+            smooth ? (batch.key.mipmaps && batch.minified ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, batch.key.smoothing ? GL_LINEAR : GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
         if (program.textureLocation() >= 0) glUniform1i(program.textureLocation(), 0);
     }
 

@@ -10,6 +10,7 @@
 #include "platform/display/Geometry.h"
 #include "platform/display/Matrix3D.h"
 #include "platform/display/Perspective.h"
+#include "platform/render/FillCounter.h"
 
 namespace platform {
 
@@ -101,6 +102,17 @@ public:
     // picture would not draw the same or would cost more than the children:
     // the sprite then draws child by child. See the .cpp for the cases.
     bool drawFlattened(Sprite& sprite, FlattenCache& cache);
+    // The same without drawing it: the picture is made (or found current) for
+    // the sprite as it would show now; false where it would draw child by child.
+    bool readyFlattened(Sprite& sprite, FlattenCache& cache);
+    // Makes now the pictures of the flattened sprites inside `root`, visible or
+    // not and at any alpha (a weather's veil before it first shows), as frames
+    // of a window of viewport pixels showing `width` x `height` points, the
+    // stage placed by `stageToTarget`, would make them; draws nothing. Scenes
+    // call it while they are built, so that play makes no render target.
+    // Returns how many render targets it made.
+    int prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, int viewportWidth,
+                         int viewportHeight, double width, double height);
 
     // Clip rectangle in the current local space (its stage-space bounds are
     // used, intersected with the enclosing clip). Nested clips intersect.
@@ -110,6 +122,10 @@ public:
     const Rectangle* clipRect() const { return clips_.empty() ? nullptr : &clips_.back(); }
 
     void batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing);
+    // A picture's quad (a parallelogram, corners 0 1 / 2 3 as batchQuad takes
+    // them), drawn as the triangles that cover the texture's ink wherever that
+    // leaves every pixel as the whole quad would (Texture::inkMesh), else whole.
+    void batchPicture(const std::array<Vertex, 4>& quad, const Texture* texture, bool smoothing);
     void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing);
     // The same with a program of the caller's (a filter's): it must read the
@@ -143,6 +159,8 @@ public:
 
     // Draw calls issued since the frame began (the count of the last frame after endFrame).
     int drawCalls() const { return drawCalls_; }
+    // The pixels drawn since the frame began, in every target, against the window's.
+    const FillCounter& fill() const { return fill_; }
 
     struct Impl;
 
@@ -178,12 +196,20 @@ private:
     void batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
                          const ShaderProgram& program, std::function<void()> uniforms);
     Matrix targetToStage() const;
+    // batchTriangles for a drawing that comes out opaque inside `opaque` (the
+    // current target's points; null: nowhere known), so that what it hides
+    // need not be drawn.
+    void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                        std::size_t indexCount, const Texture* texture, bool smoothing,
+                        const ShaderProgram* program, const Rectangle* opaque);
     Perspective perspective_ = Perspective::current();
     void bindTarget(const Target& target);
     std::vector<State> states_;
     std::vector<Rectangle> clips_;
     std::vector<Target> targets_;
     int drawCalls_ = 0;
+    bool windowOpaque_ = true;  // nothing drawn into the window this frame can have lowered its alpha
+    FillCounter fill_;
     std::unique_ptr<Impl> impl_;
 };
 

@@ -216,9 +216,49 @@ std::optional<PagePacker::Rect> AtlasPage::slotOf(const Texture& region) const {
     return it->second;
 }
 
+namespace {
+
+// Two independent 64-bit digests of a picture's pixels: pictures whose sizes
+// and digests all agree are taken to be the same.
+void digestOf(const std::uint8_t* rgba, std::size_t bytes, std::uint64_t out[2]) {
+    std::uint64_t a = 1469598103934665603ull, b = 0x9E3779B97F4A7C15ull;
+    for (std::size_t i = 0; i < bytes; ++i) {
+        a = (a ^ rgba[i]) * 1099511628211ull;
+        b = (b + rgba[i] + 1) * 0xBF58476D1CE4E5B9ull;
+        b ^= b >> 29;
+    }
+    out[0] = a;
+    out[1] = b;
+}
+
+}  // namespace
+
+AtlasPage::Place* AtlasPage::placeOf(const PagePacker::Rect& slot) {
+    for (Place& p : places_)
+        if (p.slot.x == slot.x && p.slot.y == slot.y) return &p;
+    return nullptr;
+}
+
 TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std::optional<double> shownAt) {
     if (isDisposed() || rgba == nullptr || width <= 0 || height <= 0) return nullptr;
     const int b = border();
+    const double k = scale();
+    auto self = shared_from_this();
+    auto regionAt = [&](const PagePacker::Rect& slot) {
+        TexturePtr region = Texture::fromRegion(
+            self, {(slot.x + b) / k, (slot.y + b) / k, width / k, height / k}, std::nullopt, shownAt);
+        slots_[region.get()] = slot;
+        return region;
+    };
+    std::uint64_t digest[2];
+    digestOf(rgba, static_cast<std::size_t>(width) * height * 4, digest);
+    for (Place& p : places_) {
+        if (p.width == width && p.height == height && p.digest[0] == digest[0] && p.digest[1] == digest[1]) {
+            ++p.users;
+            return regionAt(p.slot);
+        }
+    }
+
     const int slotW = roundUp(width + 2 * b, grid()), slotH = roundUp(height + 2 * b, grid());
     auto slot = packer_.allocate(slotW, slotH);
     // Still only on the CPU: the page may grow, and every place on it stays valid.
@@ -232,27 +272,32 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std
     }
     if (!slot) return nullptr;
 
+    Place place;
+    place.slot = *slot;
+    place.width = width;
+    place.height = height;
+    place.digest[0] = digest[0];
+    place.digest[1] = digest[1];
+    place.users = 1;
+    places_.push_back(place);
     Pending picture;
     picture.slot = *slot;
     picture.width = width;
     picture.height = height;
     picture.pixels.assign(rgba, rgba + static_cast<std::size_t>(width) * height * 4);
-    const double k = scale();
-    auto self = shared_from_this();
-    TexturePtr region = Texture::fromRegion(
-        self, {(slot->x + b) / k, (slot->y + b) / k, width / k, height / k}, std::nullopt, shownAt);
-    slots_[region.get()] = *slot;
-    picture.region = region.get();
     pending_.push_back(std::move(picture));
-    return region;
+    return regionAt(*slot);
 }
 
 void AtlasPage::regionReleased(const Texture& region) {
     auto it = slots_.find(&region);
     if (it == slots_.end()) return;
-    packer_.release(it->second);
+    const PagePacker::Rect slot = it->second;
     slots_.erase(it);
-    std::erase_if(pending_, [&](const Pending& p) { return p.region == &region; });
+    if (Place* place = placeOf(slot); place != nullptr && --place->users > 0) return;
+    packer_.release(slot);
+    std::erase_if(places_, [&](const Place& p) { return p.slot.x == slot.x && p.slot.y == slot.y; });
+    std::erase_if(pending_, [&](const Pending& p) { return p.slot.x == slot.x && p.slot.y == slot.y; });
     if (slots_.empty() && glName_ != 0) {
         // Nothing left to show: the page gives its memory back until it is filled again.
         GLuint name = glName_;
@@ -262,8 +307,10 @@ void AtlasPage::regionReleased(const Texture& region) {
 }
 
 const std::vector<std::uint8_t>* AtlasPage::regionPixels(const Texture& region) const {
+    auto it = slots_.find(&region);
+    if (it == slots_.end()) return nullptr;
     for (const auto& p : pending_)
-        if (p.region == &region) return &p.pixels;
+        if (p.slot.x == it->second.x && p.slot.y == it->second.y) return &p.pixels;
     return nullptr;
 }
 

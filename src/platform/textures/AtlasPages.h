@@ -122,6 +122,8 @@ public:
     bool isUploaded() const override;
 
     int pictures() const { return static_cast<int>(slots_.size()); }
+    // Places taken: fewer than pictures where pictures of the same pixels share one.
+    int places() const { return static_cast<int>(places_.size()); }
     bool onGpu() const { return glName_ != 0; }
     int pendingPictures() const { return static_cast<int>(pending_.size()); }
     // Where the picture's place on the page is, border included, in pixels.
@@ -137,17 +139,26 @@ protected:
 
 private:
     struct Pending {
-        const Texture* region = nullptr;
         PagePacker::Rect slot;
         int width = 0, height = 0;
         std::vector<std::uint8_t> pixels;  // the picture alone
     };
+    // A place on the page and the pictures showing it: pictures of the same
+    // pixels (a sun's beams, the rays round each token) share one.
+    struct Place {
+        PagePacker::Rect slot;
+        int width = 0, height = 0;
+        std::uint64_t digest[2] = {0, 0};
+        int users = 0;
+    };
+    Place* placeOf(const PagePacker::Rect& slot);
 
     void sendPending(const Pending& picture) const;
 
     PagePacker packer_;
     bool mipmapped_;
     std::unordered_map<const Texture*, PagePacker::Rect> slots_;
+    std::vector<Place> places_;
     mutable std::vector<Pending> pending_;
 };
 

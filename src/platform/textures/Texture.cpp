@@ -111,6 +111,65 @@ std::shared_ptr<Texture> Texture::fromRegion(const std::shared_ptr<Texture>& par
     return t;
 }
 
+void Texture::setClearInterior(std::optional<Rectangle> rect) {
+    clearInterior_ = rect;
+    inkMeshMade_ = false;
+}
+
+void Texture::setInkOutline(std::vector<Point> pixels) {
+    inkOutline_ = std::move(pixels);
+    nearOutline_.clear();
+    inkMeshMade_ = false;
+}
+
+void Texture::setClearHole(std::vector<Point> pixels) {
+    clearHole_ = std::move(pixels);
+    inkMeshMade_ = false;
+}
+
+void Texture::findInk(const std::uint8_t* rgba, int stride, int x, int y) {
+    const int w = pixelWidth_, h = pixelHeight_;
+    const std::vector<Point> hull = findInkHull(rgba, stride, x, y, w, h);
+    setInkOutline(widenInkHull(hull, kInkMargin, w, h));
+    nearOutline_ = inkOutline_.empty() ? std::vector<Point>{} : widenInkHull(hull, kInkNearMargin, w, h);
+    std::optional<Rectangle> clear = findClearInterior(rgba, stride, x, y, w, h);
+    setClearHole(clear ? findClearHole(rgba, stride, x, y, w, h, *clear) : std::vector<Point>{});
+    // The interior is kept in points.
+    const double sx = w / std::max(1e-9, width()), sy = h / std::max(1e-9, height());
+    if (clear) *clear = {clear->x / sx, clear->y / sy, clear->width / sx, clear->height / sy};
+    setClearInterior(clear);
+    std::optional<Rectangle> opaque = findOpaqueInterior(rgba, stride, x, y, w, h);
+    if (opaque) *opaque = {opaque->x / sx, opaque->y / sy, opaque->width / sx, opaque->height / sy};
+    opaqueInterior_ = opaque;
+}
+
+const InkMesh* Texture::inkMesh(bool magnified) const {
+    if (!inkMeshMade_) {
+        inkMeshMade_ = true;
+        inkMesh_ = nearMesh_ = nullptr;
+        const double w = width(), h = height();
+        if (!frame_ && pixelWidth_ > 0 && pixelHeight_ > 0 && w > 0 && h > 0) {
+            auto unit = [&](const std::vector<Point>& pixels) {
+                std::vector<Point> out;
+                for (const Point& p : pixels) out.push_back({p.x / pixelWidth_, p.y / pixelHeight_});
+                return out;
+            };
+            std::vector<Point> hole = unit(clearHole_);
+            if (hole.empty() && clearInterior_) {
+                const Rectangle r{clearInterior_->x / w, clearInterior_->y / h, clearInterior_->width / w,
+                                  clearInterior_->height / h};
+                hole = {{r.left(), r.top()},
+                        {r.right(), r.top()},
+                        {r.right(), r.bottom()},
+                        {r.left(), r.bottom()}};
+            }
+            inkMesh_ = InkMesh::make(unit(inkOutline_), hole);
+            if (!nearOutline_.empty()) nearMesh_ = InkMesh::make(unit(nearOutline_), hole);
+        }
+    }
+    return magnified && nearMesh_ ? nearMesh_.get() : inkMesh_.get();
+}
+
 double Texture::width() const {
     if (frame_) return frame_->width;
     // A scale of its own: exactly its pixels at that scale.

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/display/Geometry.h"
+#include "platform/textures/Ink.h"
 
 namespace platform {
 
@@ -49,7 +50,28 @@ public:
     // is fully transparent (with room for filtering around it), or none. Drawing
     // may leave it out: a large ring or frame then fills only what it shows.
     const std::optional<Rectangle>& clearInterior() const { return clearInterior_; }
-    void setClearInterior(std::optional<Rectangle> rect) { clearInterior_ = rect; }
+    void setClearInterior(std::optional<Rectangle> rect);
+    // A convex polygon of this texture's pixels that holds all of its ink with
+    // room for filtering (findInkOutline), or empty: drawing may cover just that.
+    const std::vector<Point>& inkOutline() const { return inkOutline_; }
+    void setInkOutline(std::vector<Point> pixels);
+    // A convex polygon of this texture's pixels around the clear interior, larger
+    // than it where the middle is round (findClearHole), or empty.
+    const std::vector<Point>& clearHole() const { return clearHole_; }
+    void setClearHole(std::vector<Point> pixels);
+    // A rectangle of this texture's points where every pixel is fully opaque,
+    // with room for filtering (findOpaqueInterior), or none.
+    const std::optional<Rectangle>& opaqueInterior() const { return opaqueInterior_; }
+    void setOpaqueInterior(std::optional<Rectangle> rect) { opaqueInterior_ = rect; }
+    // Finds these from the texture's own pixels, `rgba` (premultiplied rows
+    // `stride` pixels long whose pixel x, y is this texture's top left corner),
+    // while they are at hand: a baked picture, an atlas page being read.
+    void findInk(const std::uint8_t* rgba, int stride, int x, int y);
+    // The triangles that cover the ink (outline less clear interior) in the
+    // texture's unit square; null when the whole picture is to be drawn (or it
+    // sits trimmed in a frame). `magnified`: for a picture shown larger than its
+    // pixels, whose outline needs less room (a narrower one, if found).
+    const InkMesh* inkMesh(bool magnified = false) const;
 
     // Maps texture coordinates in [0, 1] of this texture to the root texture's.
     void toRootTexCoords(float& u, float& v) const;
@@ -121,6 +143,13 @@ private:
     Rectangle region_;
     std::optional<Rectangle> frame_;
     std::optional<Rectangle> clearInterior_;
+    std::vector<Point> inkOutline_;
+    std::vector<Point> nearOutline_;  // for pictures shown magnified
+    mutable std::shared_ptr<const InkMesh> nearMesh_;
+    std::vector<Point> clearHole_;
+    std::optional<Rectangle> opaqueInterior_;
+    mutable std::shared_ptr<const InkMesh> inkMesh_;
+    mutable bool inkMeshMade_ = false;
     double scale_ = 1.0;
     // The region's points per point of its parent: 1 unless it has a scale of its own.
     double pointsPerParentPoint_ = 1.0;

@@ -9,6 +9,7 @@
 
 #include "platform/assets/DocumentLimits.h"
 #include "platform/assets/FileReader.h"
+#include "platform/textures/Ink.h"
 
 namespace platform {
 
@@ -116,7 +117,19 @@ std::shared_ptr<TextureAtlas> TextureAtlas::fromXml(TexturePtr texture, const st
                               sub.attribute("frameWidth").as_double() / scale,
                               sub.attribute("frameHeight").as_double() / scale};
         }
-        atlas->regions_[name] = Texture::fromRegion(atlas->texture_, region, frame);
+        TexturePtr picture = Texture::fromRegion(atlas->texture_, region, frame);
+        // Where its ink lies, read while the page's pixels are at hand.
+        const std::vector<std::uint8_t>& page = atlas->texture_->pixels();
+        const int px = sub.attribute("x").as_int(), py = sub.attribute("y").as_int();
+        const int pw = sub.attribute("width").as_int(), ph = sub.attribute("height").as_int();
+        const bool whole = px == sub.attribute("x").as_double() && py == sub.attribute("y").as_double() &&
+                           pw == sub.attribute("width").as_double() &&
+                           ph == sub.attribute("height").as_double();
+        if (!frame && whole &&
+            page.size() >= static_cast<std::size_t>(atlas->texture_->nativeWidth()) *
+                               atlas->texture_->nativeHeight() * 4)
+            picture->findInk(page.data(), atlas->texture_->nativeWidth(), px, py);
+        atlas->regions_[name] = std::move(picture);
         atlas->names_.push_back(name);
         bottom = std::max(bottom, sub.attribute("y").as_double() + sub.attribute("height").as_double());
     }

@@ -23,14 +23,9 @@ void Label::applyLook() {
     appliedRevision_ = theme->revision();
 }
 
-void Label::validate() {
+void Label::layout() {
     applyLook();
-    redraw();
-}
-
-void Label::render(Painter& painter) {
-    validate();
-    TextField::render(painter);
+    TextField::layout();
 }
 
 }  // namespace platform

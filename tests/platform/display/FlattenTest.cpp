@@ -183,7 +183,12 @@ TEST_F(FlattenTest, FallsBackWhereAPictureWouldDrawDifferently) {
         void (*apply)(Scene&);
     };
     const Case cases[] = {
-        {"multiply inside", [](Scene& s) { s.mark->setBlendMode(BlendMode::Multiply); }},
+        {"multiply inside, over a ground that is not opaque",
+         [](Scene& s) {
+             s.ground->setAlpha(0.9);
+             s.mark->setBlendMode(BlendMode::Multiply);
+         }},
+        {"erase inside", [](Scene& s) { s.mark->setBlendMode(BlendMode::Erase); }},
         {"add on the sprite's parent", [](Scene& s) { s.root->setBlendMode(BlendMode::Add); }},
         {"filter inside", [](Scene& s) { s.square->setFilter(std::make_shared<ColorMatrixFilter>()); }},
         {"clip inside",
@@ -220,6 +225,26 @@ TEST_F(FlattenTest, FallsBackWhereAPictureWouldDrawDifferently) {
     }
 }
 
+// Over an opaque flat ground that covers the whole sprite, a layer that
+// blends with what lies beneath meets in the picture just what it would meet
+// on screen: the picture is made, and shows the same pixels.
+TEST_F(FlattenTest, BlendedLayersOverAnOpaqueGroundAreCachedAlike) {
+    for (BlendMode mode : {BlendMode::Multiply, BlendMode::Add, BlendMode::Screen}) {
+        SCOPED_TRACE(blendModeName(mode));
+        Scene plain, cached;
+        for (Scene* s : {&plain, &cached}) {
+            s->mark->setBlendMode(mode);
+            s->mark->setColor(0x80C040);
+            s->square->setBlendMode(mode);
+        }
+        cached.flat->flatten();
+        EXPECT_LE(testsupport::largestDifference(testsupport::snapshot(*plain.root, kCanvas),
+                                                 testsupport::snapshot(*cached.root, kCanvas)),
+                  2);
+        EXPECT_TRUE(cached.flat->hasFlattenCache());
+    }
+}
+
 // The picture is a texture of its own, released by unflatten, by disposal and
 // when the sprite is taken off the stage.
 TEST_F(FlattenTest, ThePictureIsReleased) {
@@ -246,4 +271,36 @@ TEST_F(FlattenTest, ThePictureIsReleased) {
         stage->dispose();
     }
     EXPECT_EQ(Texture::liveCount(), texturesBefore);
+}
+
+// Pictures made ahead, while the sprites are hidden or faded out, are the ones
+// their first frames show: nothing is made or drawn again then.
+TEST_F(FlattenTest, PicturesMadeAheadServeTheFirstFrames) {
+    auto stage = make<Stage>(40, 40);
+    Scene hidden, faded, added;
+    for (Scene* s : {&hidden, &faded, &added}) {
+        s->flat->flatten();
+        stage->addChild(s->root);
+    }
+    hidden.root->setVisible(false);
+    faded.root->setAlpha(0);
+    added.root->setBlendMode(BlendMode::Add);  // drawn child by child: nothing to make
+    Painter painter;
+    EXPECT_EQ(painter.prepareFlattened(*stage, Matrix{}, 40, 40, 40, 40), 2);
+    EXPECT_TRUE(hidden.flat->hasFlattenCache());
+    EXPECT_TRUE(faded.flat->hasFlattenCache());
+    EXPECT_FALSE(added.flat->hasFlattenCache());
+    EXPECT_EQ(painter.prepareFlattened(*stage, Matrix{}, 40, 40, 40, 40), 0) << "made once";
+
+    hidden.root->setVisible(true);
+    faded.root->setAlpha(1);
+    added.root->setVisible(false);
+    Scene plain;
+    const long targets = RenderTarget::creationCount();
+    const auto shown = testsupport::snapshot(*stage, kCanvas);
+    EXPECT_EQ(RenderTarget::creationCount(), targets + 1) << "the snapshot's own target only";
+    EXPECT_EQ(hidden.flat->flattenRebuilds(), 1);
+    EXPECT_EQ(faded.flat->flattenRebuilds(), 1);
+    // Both show what the children would, one over the other.
+    EXPECT_LE(testsupport::largestDifference(shown, testsupport::snapshot(*plain.root, kCanvas)), 2);
 }

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <utility>
+#include <vector>
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
@@ -11,6 +14,7 @@
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/support/GLTestSupport.h"
+#include "support/Snapshot.h"
 
 using namespace platform;
 using gltest::kSize;
@@ -244,4 +248,56 @@ TEST_F(FilterTest, ObjectsThatChangeSizeKeepTheirPooledTargets) {
     // At scale 0.8 the quad covers 4 .. 16.8: its last whole pixel is white.
     EXPECT_TRUE(near(pixel(16, 10), {255, 255, 255, 255}));
     EXPECT_TRUE(near(pixel(18, 10), kBackgroundPixel));
+}
+
+// A filtered object that draws as one picture (an image, a text) runs the
+// filter on that picture as it draws, with no render target: the same pixels
+// as a group drawn through a target, turned and faded as it may be.
+TEST_F(FilterTest, APictureIsFilteredAsItDrawsWithoutATarget) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            px.insert(px.end(),
+                      {static_cast<std::uint8_t>(x * 30), static_cast<std::uint8_t>(y * 30), 90, 255});
+    auto texture = Texture::fromPixels(std::move(px), 8, 8);
+    auto filtered = [&](bool alone) {
+        Stage stage(kSize / 2, kSize / 2, kBackground);
+        auto image = make<Image>(texture);
+        std::shared_ptr<DisplayObject> shown = image;
+        if (!alone) {
+            // A second drawing makes it a group, drawn into a target first.
+            auto group = make<Sprite>();
+            group->addChild(image);
+            auto dot = make<Quad>(0.5, 0.5, 0x000000);
+            dot->setPosition(7.5, 7.5);
+            group->addChild(dot);
+            shown = group;
+        }
+        shown->setScale(2);
+        shown->setPosition(16, 16);
+        shown->setPivotX(4);
+        shown->setPivotY(4);
+        shown->setRotation(0.3);
+        shown->setAlpha(0.7);
+        auto matrix = ColorMatrix::tint(0xFF0000, 0.5);
+        matrix.concat(ColorMatrix::brightness(0.2));
+        shown->setFilter(filterOf(matrix));
+        stage.addChild(shown);
+        const long targets = RenderTarget::creationCount();
+        render(stage);
+        return std::pair{testsupport::readFramebuffer(), RenderTarget::creationCount() - targets};
+    };
+    const auto [alone, aloneTargets] = filtered(true);
+    const auto [group, groupTargets] = filtered(false);
+    EXPECT_EQ(aloneTargets, 0);
+    EXPECT_EQ(groupTargets, 1);
+    // The group's dot lies in the pixels of its own bottom right corner, away from the picture's.
+    int worst = 0;
+    for (int y = 10; y < 54; ++y)
+        for (int x = 10; x < 54; ++x) {
+            const Rgba a = alone.at(x, y), b = group.at(x, y);
+            if (x > 40 && y > 40) continue;
+            worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
+        }
+    EXPECT_LE(worst, 2);
 }

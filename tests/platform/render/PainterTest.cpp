@@ -487,3 +487,202 @@ TEST_F(PainterTest, DisposedRenderTargetDrawsNothing) {
     painter.endFrame();
     EXPECT_TRUE(near(pixel(10, 10), kBackgroundPixel));
 }
+
+// The fill is every drawn pixel, in the target it lands in, over the window's
+// pixels: what is off the target or outside the clip is not filled.
+TEST_F(PainterTest, TheFillCountsEachDrawsPixelsInItsTargetOverTheWindow) {
+    constexpr double kWindow = kSize * kSize;
+    struct Case {
+        const char* name;
+        double stageSize;  // the stage shows in the 64 x 64 window
+        std::function<void(Painter&)> draw;
+        double pixels;
+    };
+    auto quadAt = [](double x, double y, double w, double h) {
+        auto q = make<Quad>(w, h, 0xFF0000);
+        q->setPosition(x, y);
+        return q;
+    };
+    const Case cases[] = {
+        {"the whole window", kSize, [&](Painter& p) { p.drawObject(*quadAt(0, 0, kSize, kSize)); }, kWindow},
+        {"half off the right edge and a quarter off the top", kSize,
+         [&](Painter& p) { p.drawObject(*quadAt(32, -16, 64, 64)); }, 32 * 48},
+        {"a content scale of 2 counts pixels, not points", 32,
+         [&](Painter& p) { p.drawObject(*quadAt(4, 4, 8, 8)); }, 16 * 16},
+        {"a turned square, its corners cut by the window", kSize,
+         [&](Painter& p) {
+             // A diamond centred on (0, 32) with half-diagonal 16: the window holds its right half.
+             auto q = quadAt(0, 16, 16 * std::sqrt(2.0), 16 * std::sqrt(2.0));
+             q->setRotation(std::acos(-1.0) / 4);
+             p.drawObject(*q);
+         },
+         16 * 16},
+        {"inside a clip", kSize,
+         [&](Painter& p) {
+             p.pushClipRect({8, 8, 10, 4});
+             p.drawObject(*quadAt(0, 0, kSize, kSize));
+             p.popClipRect();
+         },
+         40},
+        {"an offscreen picture and the quad that shows it", kSize,
+         [&](Painter& p) {
+             auto target = RenderTarget::create(16, 8, 2);  // 32 x 16 pixels
+             p.pushRenderTarget(*target);
+             p.drawObject(*quadAt(0, 0, 100, 100));
+             p.popRenderTarget();
+             auto shown = make<Image>(target);
+             p.drawObject(*shown);  // its 16 x 8 points in the window
+         },
+         32 * 16 + 16 * 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        painter.beginFrame(kSize, kSize, c.stageSize, c.stageSize, kBackground);
+        c.draw(painter);
+        painter.endFrame();
+        EXPECT_NEAR(painter.fill().pixels(), c.pixels, 1e-6 * c.pixels + 1e-3);
+        EXPECT_NEAR(painter.fill().screens(), c.pixels / kWindow, 1e-6);
+    }
+    // A new frame starts from nothing.
+    painter.beginFrame(kSize, kSize, kSize, kSize, kBackground);
+    painter.endFrame();
+    EXPECT_EQ(painter.fill().pixels(), 0);
+}
+
+// Added black changes no colour, and its alpha nothing where the alpha is
+// full: in a window nothing erased this frame it is not drawn at all.
+TEST_F(PainterTest, AddedBlackIsLeftOutWhereItChangesNothing) {
+    struct Case {
+        const char* name;
+        bool eraseFirst;
+        bool offscreen;
+        double filled;  // pixels filled in the frame
+    };
+    const Case cases[] = {
+        {"in the window", false, false, 0},
+        {"after an erase of one pixel in the window", true, false, kSize * kSize + 1},
+        {"in a picture, where its alpha shows", false, true, 16 * 16},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto black = make<Quad>(kSize, kSize, 0x000000);
+        black->setBlendMode(BlendMode::Add);
+        black->setAlpha(0.5);
+        auto target = RenderTarget::create(16, 16);
+        painter.beginFrame(kSize, kSize, kSize, kSize, kBackground);
+        if (c.eraseFirst) {
+            Quad erase(1, 1, 0xFFFFFF);
+            erase.setBlendMode(BlendMode::Erase);
+            painter.drawObject(erase);
+        }
+        if (c.offscreen) {
+            painter.pushRenderTarget(*target);
+            painter.clear(0, 0);
+            painter.drawObject(*black);
+            painter.popRenderTarget();
+        } else {
+            painter.drawObject(*black);
+        }
+        painter.endFrame();
+        EXPECT_NEAR(painter.fill().pixels(), c.filled, 1e-3);
+        EXPECT_TRUE(near(pixel(40, 40), kBackgroundPixel));
+        if (c.offscreen) {
+            EXPECT_TRUE(near(gltest::at(target->readPixels(), 16, 8, 8), {0, 0, 0, 128}));
+        }
+    }
+}
+
+// What a later opaque drawing hides is left out: a drawing wholly beneath it,
+// and the hidden part of an upright quad; a turned picture partly beneath it is
+// drawn whole. The pixels are those drawn without any left out (the cover at an
+// alpha just short of full hides nothing).
+TEST_F(PainterTest, WhatALaterOpaqueDrawingHidesIsLeftOut) {
+    auto picture = gradientAtlas(4, 4);
+    struct Case {
+        const char* name;
+        std::function<void(Sprite&)> beneath;
+        double leftOut;  // pixels of the beneath drawings that go undrawn
+    };
+    const Case cases[] = {
+        {"wholly beneath",
+         [&](Sprite& s) {
+             auto q = make<Quad>(10, 10, 0xFF0000);
+             q->setPosition(20, 20);
+             s.addChild(q);
+         },
+         100},
+        {"an upright picture, its hidden part",
+         [&](Sprite& s) {
+             auto image = imageAt(picture, 0, 24, 64, 16);  // 16 of its rows under the cover's rows 16..48
+             s.addChild(image);
+         },
+         64 * 16},
+        {"a turned picture partly beneath",
+         [&](Sprite& s) {
+             auto image = imageAt(picture, 4, 4, 20, 20);
+             image->setRotation(0.3);
+             s.addChild(image);
+         },
+         0},
+    };
+    // The cover over rows 16..48: a flat quad, or a picture opaque there with a
+    // border not known to be.
+    auto solid = gltest::solidTexture(kSize + 8, 40, {32, 192, 64, 255});
+    solid->setOpaqueInterior(Rectangle{4, 4, kSize, 32});
+    for (const Case& c : cases) {
+        for (bool pictured : {false, true}) {
+            SCOPED_TRACE(std::string(c.name) + (pictured ? ", under a picture" : ", under a flat quad"));
+            double filled[2] = {0, 0};
+            std::vector<std::uint8_t> pixels[2];
+            for (int i = 0; i < 2; ++i) {
+                Stage stage(kSize, kSize, kBackground);
+                auto under = make<Sprite>();
+                c.beneath(*under);
+                stage.addChild(under);
+                std::shared_ptr<Quad> cover = imageAt(solid, -4, 12, kSize + 8, 40);
+                if (!pictured) {
+                    cover = make<Quad>(kSize, 32, 0x20C040);
+                    cover->setY(16);
+                }
+                cover->setAlpha(i == 0 ? 1 : 0.9999);
+                stage.addChild(cover);
+                render(stage);
+                filled[i] = painter.fill().pixels();
+                pixels[i] = testsupport::readFramebuffer().pixels;
+            }
+            EXPECT_NEAR(filled[1] - filled[0], c.leftOut, 1e-3);
+            int worst = 0;
+            for (std::size_t k = 0; k < pixels[0].size(); ++k)
+                worst = std::max(worst, std::abs(pixels[0][k] - pixels[1][k]));
+            EXPECT_LE(worst, 1);
+        }
+    }
+}
+
+// A picture shown one texel to a pixel with texel centres on pixel centres
+// needs no filtering, and one shown half a pixel off is still filtered: its
+// columns of black and white blend to grey.
+TEST_F(PainterTest, APictureIsFilteredUnlessEachPixelIsItsTexel) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 16; ++x) {
+            const std::uint8_t c = x % 2 ? 255 : 0;
+            px.insert(px.end(), {c, c, c, 255});
+        }
+    auto stripes = Texture::fromPixels(std::move(px), 16, 8, 1.0, true);
+    for (double offset : {0.0, 0.5}) {
+        SCOPED_TRACE("offset " + std::to_string(offset));
+        Stage stage(kSize, kSize, kBackground);
+        auto image = imageAt(stripes, 8 + offset, 8, 16, 8);
+        stage.addChild(image);
+        render(stage);
+        for (int x = 10; x < 22; ++x) {
+            const Rgba p = pixel(x, 11);
+            if (offset == 0) {
+                EXPECT_EQ(p.r, (x - 8) % 2 ? 255 : 0) << "column " << x;
+            } else {
+                EXPECT_NEAR(p.r, 128, 2) << "column " << x;
+            }
+        }
+    }
+}

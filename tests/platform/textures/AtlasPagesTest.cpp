@@ -268,7 +268,8 @@ TEST_F(AtlasPagesTest, AFullPageSendsTheNextPictureToANewPage) {
     std::vector<TexturePtr> pictures;
     const AtlasPage* first = nullptr;
     for (int i = 0; i < 17; ++i) {
-        pictures.push_back(paged(side, side, kRed, 5));
+        // Pictures of one colour would share a place: each its own.
+        pictures.push_back(paged(side, side, {255, 10 * i, 0, 255}, 5));
         ASSERT_TRUE(pictures.back());
         if (i == 0) first = AtlasPages::pageOf(*pictures.back());
     }
@@ -281,7 +282,33 @@ TEST_F(AtlasPagesTest, AFullPageSendsTheNextPictureToANewPage) {
     EXPECT_EQ(second->nativeWidth(), AtlasPages::kFirstPageSize) << "a new page starts small";
     // A place freed on the first page serves the next picture there.
     pictures[3].reset();
-    EXPECT_EQ(AtlasPages::pageOf(*paged(side, side, kRed, 5)), first);
+    EXPECT_EQ(AtlasPages::pageOf(*paged(side, side, kBlue, 5)), first);
+}
+
+// Pictures of the same pixels (a sun's beams, the rays round each token) share
+// one place, at any scale each shows at; the place is freed with the last of them.
+TEST_F(AtlasPagesTest, PicturesOfTheSamePixelsShareAPlace) {
+    auto a = paged(30, 20, kRed, 2);
+    auto* page = const_cast<AtlasPage*>(AtlasPages::pageOf(*a));
+    ASSERT_TRUE(page);
+    const int places = page->places();
+    auto b = paged(30, 20, kRed, 3);
+    auto other = paged(30, 20, kGreen, 2);
+    ASSERT_TRUE(b && other);
+    EXPECT_EQ(page->places(), places + 1) << "the green one only";
+    EXPECT_EQ(page->slotOf(*b)->x, page->slotOf(*a)->x);
+    EXPECT_EQ(page->slotOf(*b)->y, page->slotOf(*a)->y);
+    EXPECT_DOUBLE_EQ(b->width(), 10) << "each shows at its own scale";
+
+    a->dispose();
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(b, 0, 0, 10, 10));
+    EXPECT_TRUE(near(testsupport::snapshot(*scene, {32, 32, 1}).at(5, 5), kRed, 1))
+        << "drawn after the first went";
+    b->dispose();
+    EXPECT_EQ(page->places(), places) << "freed with the last";
+    auto c = paged(30, 20, kRed, 2);
+    EXPECT_EQ(page->places(), places + 1) << "and the same pixels take a place again";
 }
 
 // Once on the GPU, neither a picture of its own nor a page keeps CPU pixels, and both

@@ -31,4 +31,25 @@ void ColorInverter::changeMode(int mode) {
         default:
             break;
     }
+    showOnBackdrop();
+}
+
+void ColorInverter::recolour(const std::shared_ptr<Backgrounder>& backdrop) {
+    _backdrop = backdrop;
+    showOnBackdrop();
+}
+
+void ColorInverter::showOnBackdrop() {
+    auto backdrop = _backdrop.lock();
+    if (!backdrop) return;
+    if (_plane->visible() && _plane->alpha() > 0)
+        backdrop->setRecolour(_plane->blendMode(), _plane->bgColor(), _plane->alpha());
+    else
+        backdrop->clearRecolour();
+}
+
+void ColorInverter::render(platform::Painter& painter) {
+    // Drawn by the backdrop it recolours.
+    if (_backdrop.lock()) return;
+    OrvaneSprite::render(painter);
 }

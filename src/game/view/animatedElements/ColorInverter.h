@@ -21,6 +21,18 @@ public:
     // Other modes only make the plane visible and keep its last look.
     void changeMode(int mode);
 
+    // The backdrop right beneath this plane, with nothing drawn between them:
+    // the plane's blend then lands on that backdrop alone, so the backdrop
+    // draws it into its own picture and the plane fills no pixels of its own.
+    void recolour(const std::shared_ptr<Backgrounder>& backdrop);
+
+    void render(platform::Painter& painter) override;
+
 protected:
     std::shared_ptr<Backgrounder> _plane;
+
+private:
+    // Hands the plane's look to the backdrop it recolours.
+    void showOnBackdrop();
+    std::weak_ptr<Backgrounder> _backdrop;
 };

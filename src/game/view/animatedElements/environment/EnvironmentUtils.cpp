@@ -18,6 +18,8 @@ platform::TexturePtr loadParticlePicture(const std::filesystem::path& path) {
     platform::TexturePtr texture;
     if (platform::FileReader::read(path, bytes, error))
         texture = platform::TextureAtlas::loadPicture(bytes, 1, &error);
+    // A particle is drawn as the part of its quad that holds ink (a ring's blast: its ring).
+    if (texture) texture->findInk(texture->pixels().data(), texture->nativeWidth(), 0, 0);
     if (!texture) {
         std::fprintf(stderr, "Particle picture could not be read: %s\n", path.string().c_str());
         // One transparent pixel: the system runs, nothing shows.
