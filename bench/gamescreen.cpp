@@ -49,7 +49,7 @@ struct Figures {
 double peakRssMiB() {
     std::ifstream status("/proc/self/status");
     for (std::string line; std::getline(status, line);)
-        if (line.rfind("VmHWM:", 0) == 0) return std::atol(line.c_str() + 6) / 1024.0;
+        if (line.rfind("VmHWM:", 0) == 0) return std::strtod(line.c_str() + 6, nullptr) / 1024.0;
     return 0;
 }
 
@@ -57,7 +57,8 @@ double peakRssMiB() {
 double quantile(std::vector<double> samples, double q) {
     if (samples.empty()) return 0;
     std::sort(samples.begin(), samples.end());
-    return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * (samples.size() - 1) + 0.5))];
+    const std::size_t last = samples.size() - 1;
+    return samples[std::min(last, static_cast<std::size_t>(q * static_cast<double>(last) + 0.5))];
 }
 
 // What each part of the frame just drawn fills: every visible child is hidden

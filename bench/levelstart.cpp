@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
                 continue;
             }
             std::printf("  %-22s %-6s %9.1f %8ld %9ld %8ld %10.1f\n", device.c_str(), level.c_str(), ms,
-                        uploads, compiles, targets, rss / 1024.0);
+                        uploads, compiles, targets, static_cast<double>(rss) / 1024.0);
             std::fflush(stdout);
         }
     }

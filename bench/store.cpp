@@ -83,7 +83,8 @@ void measure(const char* label, int actionsPerLevel) {
     DatabaseManager db;
     db.updateUserIntenvory(makeInventory(500, actionsPerLevel));
     const auto path = platform::LocalStore::open("userGameDataVO")->path();
-    std::printf("500 flowers, %s: %.1f KiB\n", label, std::filesystem::file_size(path) / 1024.0);
+    std::printf("500 flowers, %s: %.1f KiB\n", label,
+                static_cast<double>(std::filesystem::file_size(path)) / 1024.0);
 
     const int runs = 30;
     std::vector<double> encode, write, load;

@@ -15,7 +15,7 @@ namespace {
 
 void BM_BuildTorus(benchmark::State& state) {
     platform::Environment::current().contentScaleFactor = 2;
-    const double ratio = state.range(0) / 10.0;
+    const double ratio = static_cast<double>(state.range(0)) / 10.0;
     for (auto _ : state) {
         auto torus = HalfToneTorus::createForRatio(172, ratio);
         benchmark::DoNotOptimize(torus.get());
@@ -28,7 +28,7 @@ BENCHMARK(BM_BuildTorus)->Arg(20)->Arg(30)->Arg(50)->Unit(benchmark::kMillisecon
 void BM_LoudFrame(benchmark::State& state) {
     platform::Environment::current().contentScaleFactor = 2;
     auto stage = platform::make<platform::Stage>(512, 384);
-    auto torus = HalfToneTorus::createForRatio(172, state.range(1) / 10.0);
+    auto torus = HalfToneTorus::createForRatio(172, static_cast<double>(state.range(1)) / 10.0);
     stage->addChild(torus);
     torus->setMode(static_cast<int>(state.range(0)));
     for (auto _ : state) {

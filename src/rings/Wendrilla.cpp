@@ -39,5 +39,6 @@ void Wendrilla::onEnterFrame(double passedTime) {
 }
 
 void Wendrilla::ripple() {
-    for (std::size_t i = 0; i < _rings.size(); ++i) _rings[i]->simpleRipple(RIPPLE_STEP * i, RIPPLE_STEP);
+    for (std::size_t i = 0; i < _rings.size(); ++i)
+        _rings[i]->simpleRipple(RIPPLE_STEP * static_cast<double>(i), RIPPLE_STEP);
 }

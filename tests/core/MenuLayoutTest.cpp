@@ -247,6 +247,6 @@ TEST_P(MenuLayoutTest, TextsNeverOverlapAreLargeEnoughAndStayOnTheStage) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, MenuLayoutTest, ::testing::ValuesIn(testsupport::everyDevice()),
-                         [](const auto& info) { return testsupport::caseNameOf(info.param); });
+                         [](const auto& paramInfo) { return testsupport::caseNameOf(paramInfo.param); });
 
 }  // namespace

@@ -156,20 +156,22 @@ std::vector<scripted::Action> carelessScript(std::mt19937& rng, const scripted::
                                            "l", "Q", "Z", "SPACE", "ENTER", "ESCAPE"};
 
     std::uniform_real_distribution<double> unit(0, 1);
+    const auto anyOf = [&](const auto& list) -> const auto& {
+        return list[static_cast<std::size_t>(unit(rng) * static_cast<double>(list.size())) % list.size()];
+    };
     std::vector<scripted::Action> actions;
     for (int frame = from + static_cast<int>(unit(rng) * 20); frame < frames;
          frame += 1 + static_cast<int>(unit(rng) * 40)) {
         const double what = unit(rng);
         if (what < 0.45) {
-            const auto& p = buttons[static_cast<std::size_t>(unit(rng) * buttons.size()) % buttons.size()];
+            const auto& p = anyOf(buttons);
             scripted::tap(actions, frame, p.x, p.y);
         } else if (what < 0.65) {
             // Anywhere, or anywhere above the corner's button.
             const double height = may.cornerButton ? device.height : device.height - 60;
             scripted::tap(actions, frame, unit(rng) * device.width, unit(rng) * height);
         } else if (what < 0.95 || !may.trips) {
-            actions.push_back(
-                {frame, "key " + keys[static_cast<std::size_t>(unit(rng) * keys.size()) % keys.size()]});
+            actions.push_back({frame, "key " + anyOf(keys)});
         } else {
             // Away for up to two seconds, sometimes with a tap in between that must go nowhere.
             actions.push_back({frame, "deactivate"});

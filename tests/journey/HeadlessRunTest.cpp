@@ -189,6 +189,8 @@ TEST_P(RepeatedRunTest, TwoRunsOfOneScriptFromOneRecordAgree) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Repeats, RepeatedRunTest, testing::ValuesIn(repeatCases()),
-                         [](const testing::TestParamInfo<RepeatCase>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<RepeatCase>& paramInfo) {
+                             return paramInfo.param.name;
+                         });
 
 }  // namespace

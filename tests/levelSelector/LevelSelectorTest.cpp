@@ -276,7 +276,7 @@ TEST_F(LevelSelectorTest, ItsSoundsComeAsTheTilesEnterAndAreTouchedAndEndWithThe
     for (std::size_t i = 1; i <= tiles; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(played_[i].name, "suctionCup");
-        EXPECT_NEAR(played_[i].at, (i - 1) * 0.15, 1.5 / 60);
+        EXPECT_NEAR(played_[i].at, static_cast<double>(i - 1) * 0.15, 1.5 / 60);
         EXPECT_DOUBLE_EQ(played_[i].volume, 0.2);
     }
 

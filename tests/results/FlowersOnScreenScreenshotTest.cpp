@@ -78,9 +78,9 @@ TEST_P(FlowersOnScreenScreenshotTest, ResultsAndStoreShowTheFlowersWhole) {
 INSTANTIATE_TEST_SUITE_P(DevicesAndStrips, FlowersOnScreenScreenshotTest,
                          ::testing::Combine(::testing::Values("desktop", "phone-960x640-ios"),
                                             ::testing::Values(500, 2000)),
-                         [](const auto& info) {
-                             return testsupport::caseNameOf(std::get<0>(info.param)) + "_benchmark" +
-                                    std::to_string(std::get<1>(info.param));
+                         [](const auto& paramInfo) {
+                             return testsupport::caseNameOf(std::get<0>(paramInfo.param)) + "_benchmark" +
+                                    std::to_string(std::get<1>(paramInfo.param));
                          });
 
 }  // namespace

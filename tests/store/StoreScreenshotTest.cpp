@@ -73,6 +73,6 @@ TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, StoreScreenshotTest,
                          ::testing::Values("desktop", "phone-960x640-ios", "tablet-2048x1536-ios"),
-                         [](const auto& info) { return testsupport::caseNameOf(info.param); });
+                         [](const auto& paramInfo) { return testsupport::caseNameOf(paramInfo.param); });
 
 }  // namespace

@@ -497,8 +497,8 @@ struct GpuWork {
 // Where the level's tracks were when it ended.
 struct MusicAtTheEnd {
     int level = 0;
-    long backingMs = -1;
-    long melodyMs = -1;
+    double backingMs = -1;
+    double melodyMs = -1;
 };
 
 struct Run {
@@ -562,7 +562,7 @@ inline Run runBinary(const Device& device, std::vector<Action> actions, const st
         run.gpu = GpuWork{std::stoi(m[1]), std::stoi(m[2]), std::stoi(m[3]), std::stoi(m[4])};
     static const std::regex music(R"(Music at the end: level (\d+) backing (-?\d+) ms melody (-?\d+) ms)");
     if (std::regex_search(run.out, m, music))
-        run.music = MusicAtTheEnd{std::stoi(m[1]), std::stol(m[2]), std::stol(m[3])};
+        run.music = MusicAtTheEnd{std::stoi(m[1]), std::stod(m[2]), std::stod(m[3])};
     return run;
 }
 

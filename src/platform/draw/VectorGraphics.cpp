@@ -56,7 +56,9 @@ cairo_pattern_t* makeGradient(const GradientStyle& g) {
     double last = 0;
     std::size_t n = g.colors.size();
     for (std::size_t i = 0; i < n; ++i) {
-        double ratio = i < g.ratios.size() ? g.ratios[i] : (n > 1 ? 255.0 * i / (n - 1) : 0.0);
+        double ratio = i < g.ratios.size()
+                           ? g.ratios[i]
+                           : (n > 1 ? 255.0 * static_cast<double>(i) / static_cast<double>(n - 1) : 0.0);
         double offset = std::max(last, std::clamp(ratio / 255.0, 0.0, 1.0));
         last = offset;
         double a = i < g.alphas.size() ? std::clamp(g.alphas[i], 0.0, 1.0) : 1.0;
@@ -286,14 +288,14 @@ void VectorShape::strokeMoveToPen() {
     if (impl_->line) impl_->strokePath.push_back({PathOp::Move, {pen_.x, pen_.y}});
 }
 
-void VectorShape::lineStyle(double thickness, std::uint32_t color, double alpha, bool pixelHinting,
+void VectorShape::lineStyle(double thickness, std::uint32_t color, double lineAlpha, bool pixelHinting,
                             CapsStyle caps, JointStyle joints, double miterLimit) {
     flushStroke();
     if (std::isnan(thickness)) {
         impl_->line.reset();
         return;
     }
-    impl_->line = LineStyle{thickness, color, alpha, pixelHinting, caps, joints, miterLimit};
+    impl_->line = LineStyle{thickness, color, lineAlpha, pixelHinting, caps, joints, miterLimit};
     strokeMoveToPen();
 }
 
@@ -302,9 +304,9 @@ void VectorShape::lineStyle() {
     impl_->line.reset();
 }
 
-void VectorShape::beginFill(std::uint32_t color, double alpha) {
+void VectorShape::beginFill(std::uint32_t color, double fillAlpha) {
     flushFill();
-    impl_->fill = SolidFill{color, alpha};
+    impl_->fill = SolidFill{color, fillAlpha};
     impl_->fillPath.push_back({PathOp::Move, {pen_.x, pen_.y}});
 }
 

@@ -89,11 +89,11 @@ public:
     ~VectorShape() override;
 
     // Sets the stroke for the segments that follow; no argument (or a NaN thickness) stops stroking.
-    void lineStyle(double thickness, std::uint32_t color = 0, double alpha = 1, bool pixelHinting = false,
+    void lineStyle(double thickness, std::uint32_t color = 0, double lineAlpha = 1, bool pixelHinting = false,
                    CapsStyle caps = CapsStyle::Round, JointStyle joints = JointStyle::Round,
                    double miterLimit = 3);
     void lineStyle();
-    void beginFill(std::uint32_t color, double alpha = 1);
+    void beginFill(std::uint32_t color, double fillAlpha = 1);
     void beginGradientFill(GradientType type, std::vector<std::uint32_t> colors, std::vector<double> alphas,
                            std::vector<int> ratios, std::optional<Matrix> box = std::nullopt,
                            SpreadMethod spread = SpreadMethod::Pad,

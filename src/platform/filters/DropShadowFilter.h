@@ -15,9 +15,15 @@ namespace platform {
 //   button->setFilter(std::make_shared<DropShadowFilter>(3, 0.785, 0x000000, 0.35, 0, 0.5));
 class DropShadowFilter : public FragmentFilter {
 public:
-    explicit DropShadowFilter(double distance = 4, double angle = 0.785, std::uint32_t color = 0x000000,
-                              double alpha = 0.5, double blur = 1, double resolution = 1)
-        : distance(distance), angle(angle), color(color), alpha(alpha), blur(blur), resolution(resolution) {}
+    explicit DropShadowFilter(double shadowDistance = 4, double shadowAngle = 0.785,
+                              std::uint32_t shadowColor = 0x000000, double shadowAlpha = 0.5,
+                              double shadowBlur = 1, double shadowResolution = 1)
+        : distance(shadowDistance),
+          angle(shadowAngle),
+          color(shadowColor),
+          alpha(shadowAlpha),
+          blur(shadowBlur),
+          resolution(shadowResolution) {}
 
     double distance;
     double angle;

@@ -178,7 +178,9 @@ std::shared_ptr<platform::Sprite> buildPage(std::vector<platform::TexturePtr>& k
         }
         page->addChild(at(button, x, y6));
         addCaption(*page, *style.name ? style.name : "default button", x, y6 + 48);
-        x += std::max(button->width(), style.name[0] ? 5.2 * std::string(style.name).size() : 60.0) + 18;
+        const double captionWidth =
+            style.name[0] ? 5.2 * static_cast<double>(std::string(style.name).size()) : 60.0;
+        x += std::max(button->width(), captionWidth) + 18;
     }
     auto pressed = make<platform::TextButton>("Next", "standardButton");
     pressed->press();

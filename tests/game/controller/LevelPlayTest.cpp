@@ -136,10 +136,10 @@ std::vector<LevelPlayCase> levelPlayCases() {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLevel, LevelPlayTest, testing::ValuesIn(levelPlayCases()),
-                         [](const testing::TestParamInfo<LevelPlayCase>& info) {
-                             return "Level" + std::to_string(info.param.level) +
-                                    (info.param.perfect ? "Perfect" : "MissesAndWrongKeys") +
-                                    (info.param.desktop ? "OnTheDesktop" : "OnThePhone");
+                         [](const testing::TestParamInfo<LevelPlayCase>& paramInfo) {
+                             return "Level" + std::to_string(paramInfo.param.level) +
+                                    (paramInfo.param.perfect ? "Perfect" : "MissesAndWrongKeys") +
+                                    (paramInfo.param.desktop ? "OnTheDesktop" : "OnThePhone");
                          });
 
 }  // namespace

@@ -134,6 +134,6 @@ TEST_P(TutorialHandTest, TheHandStaysOnTheStageAndPointsFromJustBelowTheKey) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Devices, TutorialHandTest, testing::ValuesIn(testsupport::everyDevice()),
-                         [](const auto& info) { return testsupport::caseNameOf(info.param); });
+                         [](const auto& paramInfo) { return testsupport::caseNameOf(paramInfo.param); });
 
 }  // namespace

@@ -349,7 +349,7 @@ TEST_P(TweenSemantics, Plays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, TweenSemantics, ::testing::ValuesIn(cases()),
-                         [](const auto& info) { return info.param.name; });
+                         [](const auto& paramInfo) { return paramInfo.param.name; });
 
 TEST(Ease, CurvesStartAtZeroAndEndAtOne) {
     struct Curve {

@@ -28,15 +28,15 @@ std::vector<float> pull(SoundMixer& mixer, int frames) {
 }
 
 // First frame from `from` on where either side is louder than threshold, or -1.
-long firstLoud(const std::vector<float>& s, float threshold, std::size_t from = 0) {
+int firstLoud(const std::vector<float>& s, float threshold, std::size_t from = 0) {
     for (std::size_t i = from; i < s.size() / 2; ++i)
-        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) return static_cast<long>(i);
+        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) return static_cast<int>(i);
     return -1;
 }
 
-long lastLoud(const std::vector<float>& s, float threshold) {
+int lastLoud(const std::vector<float>& s, float threshold) {
     for (std::size_t i = s.size() / 2; i-- > 0;)
-        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) return static_cast<long>(i);
+        if (std::abs(s[2 * i]) > threshold || std::abs(s[2 * i + 1]) > threshold) return static_cast<int>(i);
     return -1;
 }
 
@@ -79,9 +79,9 @@ TEST(SoundMixerTest, ToneStartsAtItsOffsetForEverySource) {
         auto out = pull(mixer, 4410);
         EXPECT_NEAR(channel->position(), 400, 0.01);
         out = pull(mixer, 8820);
-        long onset = firstLoud(out, 0.1f);
+        int onset = firstLoud(out, 0.1f);
         // 200 ms after the start is 8820 frames, of which 4410 were pulled before.
-        long expected = 8820 - 4410;
+        int expected = 8820 - 4410;
         // The threshold is crossed a few samples into the rising sine.
         EXPECT_NEAR(onset, expected + 4, source == Source::Pcm ? 0 : 30);
         EXPECT_NEAR(channel->position(), 600, 0.01);
@@ -119,8 +119,8 @@ TEST(SoundMixerTest, LoopsRepeatFromTheStartOffset) {
             SoundMixer mixer;
             auto channel = mixer.play(sound, 50, c.loops);
             auto out = pull(mixer, 44100);
-            long end = lastLoud(out, 0.05f);
-            EXPECT_NEAR(end, 2205L * c.plays, 40);
+            int end = lastLoud(out, 0.05f);
+            EXPECT_NEAR(end, 2205 * c.plays, 40);
             for (int k = 0; k < c.plays; ++k) {
                 // The first play starts part-way into the sound and fades in; repeats do not.
                 std::size_t from = 2205u * k + (k == 0 ? SoundChannel::kRampFrames : 300),

@@ -24,7 +24,9 @@ class MeshTest : public gltest::PainterFixture {};
 Vertex vertex(float x, float y, float u, float v, std::uint32_t rgb = 0xFFFFFF, float a = 1) {
     Vertex vx;
     vx.x = x, vx.y = y, vx.u = u, vx.v = v;
-    vx.r = ((rgb >> 16) & 0xFF) / 255.0f, vx.g = ((rgb >> 8) & 0xFF) / 255.0f, vx.b = (rgb & 0xFF) / 255.0f;
+    vx.r = static_cast<float>((rgb >> 16) & 0xFF) / 255.0f;
+    vx.g = static_cast<float>((rgb >> 8) & 0xFF) / 255.0f;
+    vx.b = static_cast<float>(rgb & 0xFF) / 255.0f;
     vx.a = a;
     return vx;
 }

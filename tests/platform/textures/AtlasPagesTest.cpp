@@ -111,6 +111,8 @@ TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
     const AtlasPage* page = AtlasPages::pageOf(*a);
     ASSERT_TRUE(page);
     EXPECT_EQ(AtlasPages::pageOf(*b), page) << "one kind, one page";
+    // Texture coordinates times the page's size in pixels: where they land on the page.
+    const double pageWidth = page->nativeWidth(), pageHeight = page->nativeHeight();
     EXPECT_DOUBLE_EQ(a->width(), 15);
     EXPECT_DOUBLE_EQ(a->height(), 5);
     EXPECT_EQ(a->nativeWidth(), 30);
@@ -133,10 +135,10 @@ TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         t->toRootTexCoords(u0, v0);
         t->toRootTexCoords(u1, v1);
-        EXPECT_NEAR(u0 * page->nativeWidth(), px, 1e-3);
-        EXPECT_NEAR(v0 * page->nativeHeight(), py, 1e-3);
-        EXPECT_NEAR(u1 * page->nativeWidth(), px + t->nativeWidth(), 1e-3);
-        EXPECT_NEAR(v1 * page->nativeHeight(), py + t->nativeHeight(), 1e-3);
+        EXPECT_NEAR(u0 * pageWidth, px, 1e-3);
+        EXPECT_NEAR(v0 * pageHeight, py, 1e-3);
+        EXPECT_NEAR(u1 * pageWidth, px + t->nativeWidth(), 1e-3);
+        EXPECT_NEAR(v1 * pageHeight, py + t->nativeHeight(), 1e-3);
     }
     EXPECT_FALSE(overlap(*page->slotOf(*a), *page->slotOf(*b)));
 
@@ -156,10 +158,10 @@ TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
         float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
         otherScale->toRootTexCoords(u0, v0);
         otherScale->toRootTexCoords(u1, v1);
-        EXPECT_NEAR(u0 * page->nativeWidth(), slot->x + page->border(), 1e-3);
-        EXPECT_NEAR(v0 * page->nativeHeight(), slot->y + page->border(), 1e-3);
-        EXPECT_NEAR((u1 - u0) * page->nativeWidth(), 24, 1e-3);
-        EXPECT_NEAR((v1 - v0) * page->nativeHeight(), 12, 1e-3);
+        EXPECT_NEAR(u0 * pageWidth, slot->x + page->border(), 1e-3);
+        EXPECT_NEAR(v0 * pageHeight, slot->y + page->border(), 1e-3);
+        EXPECT_NEAR((u1 - u0) * pageWidth, 24, 1e-3);
+        EXPECT_NEAR((v1 - v0) * pageHeight, 12, 1e-3);
     }
     EXPECT_NE(AtlasPages::pageOf(*plain), page);
     EXPECT_FALSE(paged(AtlasPages::kMaxSlot, 4, kRed));

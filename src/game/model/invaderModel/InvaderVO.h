@@ -9,7 +9,8 @@
 // stage at one of the level's flowers. It ages by frame time, not by beats.
 class InvaderVO : public NoteDropVO {
 public:
-    InvaderVO(double targetTime, double activeWindow) : NoteDropVO(targetTime, activeWindow) {}
+    InvaderVO(double targetTimeToDestination, double activeWindow)
+        : NoteDropVO(targetTimeToDestination, activeWindow) {}
 
     int startX = 0;
     int startY = 0;

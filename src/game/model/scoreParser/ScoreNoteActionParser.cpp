@@ -40,9 +40,9 @@ std::vector<Item> items(const std::string& action) {
     std::vector<std::string> parts = split(action, ',');
     platform::AppContext::current().state<SplitCount>().items += parts.size();
     for (const std::string& item : parts) {
-        std::vector<std::string> parts = split(item, ':');
-        Item it{parts[0], std::nullopt};
-        if (parts.size() > 1) it.value = parts[1];
+        std::vector<std::string> keyAndValue = split(item, ':');
+        Item it{keyAndValue[0], std::nullopt};
+        if (keyAndValue.size() > 1) it.value = keyAndValue[1];
         result.push_back(std::move(it));
     }
     return result;

@@ -82,7 +82,7 @@ TEST(KeyboardButtonLettersLookupTest, TheTwoButtonsSplitTheAlphabetAndTheCentreH
     // Every letter of the keyboard belongs to exactly one button.
     for (auto letter : StringUtils::KEYBOARD_LETTERS) {
         SCOPED_TRACE(std::string(letter));
-        int owners =
+        const auto owners =
             std::count(left.begin(), left.end(), letter) + std::count(right.begin(), right.end(), letter);
         EXPECT_EQ(owners, 1);
     }
