@@ -18,6 +18,7 @@
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/FilterShaders.h"
+#include "platform/render/Batcher.h"
 #include "platform/render/FlattenCache.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
@@ -26,16 +27,6 @@
 namespace platform {
 
 namespace {
-
-// Position, root texture coordinates, premultiplied colour.
-struct GpuVertex {
-    float x, y, u, v, r, g, b, a;
-};
-
-// Indices are 16 bits (GLES 2.0 has no 32-bit indices without an extension).
-constexpr std::size_t kMaxBatchVertices = std::numeric_limits<std::uint16_t>::max() + 1;
-
-constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
 
 void applyBlendMode(BlendMode mode) {
     switch (mode) {
@@ -61,107 +52,10 @@ void applyBlendMode(BlendMode mode) {
     }
 }
 
-// Whether adding these premultiplied vertices' colours leaves every pixel as
-// it was: black adds no colour (a sun's black backdrop under its bright
-// vignette), and its alpha changes nothing where the alpha is already full (in
-// a window where nothing erased this frame).
-bool addsNothing(const std::vector<GpuVertex>& vertices, bool alphaFull) {
-    bool black = true, clear = true;
-    for (const GpuVertex& v : vertices) {
-        black = black && v.r == 0 && v.g == 0 && v.b == 0;
-        clear = clear && v.a == 0;
-    }
-    return black && (clear || alphaFull);
-}
-
-// How the texels of a drawing land on the target's pixels, triangle by
-// triangle: whether any texel shows smaller than a pixel (only then do the
-// mipmap levels matter), and whether every texel shows as one pixel with its
-// centre on the pixel's (then filtering changes nothing: each pixel is its
-// texel). Positions in target points (kx, ky pixels a point), coordinates in
-// the texture's [0, 1] (w, h texels).
-struct Sampling {
-    bool minified = false;
-    bool aligned = true;
-};
-Sampling samplingOf(const GpuVertex* v, const std::uint16_t* indices, std::size_t indexCount, double kx,
-                    double ky, double w, double h) {
-    Sampling out;
-    constexpr double e = 1e-4;
-    auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-3; };
-    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        const GpuVertex &a = v[indices[i]], &b = v[indices[i + 1]], &c = v[indices[i + 2]];
-        const double x1 = (b.x - a.x) * kx, y1 = (b.y - a.y) * ky, x2 = (c.x - a.x) * kx,
-                     y2 = (c.y - a.y) * ky;
-        const double det = x1 * y2 - x2 * y1;
-        if (std::abs(det) < 1e-9) continue;
-        const double s1 = (b.u - a.u) * w, t1 = (b.v - a.v) * h, s2 = (c.u - a.u) * w, t2 = (c.v - a.v) * h;
-        // Texels a pixel along x and along y.
-        const double sx = (s1 * y2 - s2 * y1) / det, sy = (s2 * x1 - s1 * x2) / det;
-        const double tx = (t1 * y2 - t2 * y1) / det, ty = (t2 * x1 - t1 * x2) / det;
-        out.minified = out.minified || std::hypot(sx, tx) > 1 + e || std::hypot(sy, ty) > 1 + e;
-        const bool unit = std::abs(std::abs(sx) - 1) < e && std::abs(std::abs(ty) - 1) < e &&
-                          std::abs(sy) < e && std::abs(tx) < e;
-        // The texel coordinate at a pixel centre is a texel centre.
-        const double s0 = a.u * w - sx * a.x * kx, t0 = a.v * h - ty * a.y * ky;
-        out.aligned = out.aligned && unit && whole(s0 + sx * 0.5 - 0.5) && whole(t0 + ty * 0.5 - 0.5);
-    }
-    return out;
-}
-
 }  // namespace
 
 struct Painter::Impl {
-    // What a batch shares; a change of any of it (or of the clip) flushes.
-    struct Key {
-        const ShaderProgram* program = nullptr;  // null: the painter's own
-        unsigned texture = 0;                    // GL name of the root; 0: untextured colour
-        bool smoothing = true;
-        bool mipmaps = false;
-        BlendMode blendMode = BlendMode::Normal;
-        bool operator==(const Key&) const = default;
-    };
-
-    // Where something drawn lands in the current target, in its points.
-    struct Box {
-        float left = 0, top = 0, right = 0, bottom = 0;
-        bool meets(const Box& o) const {
-            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-        }
-        void add(const Box& o) {
-            left = std::min(left, o.left), top = std::min(top, o.top);
-            right = std::max(right, o.right), bottom = std::max(bottom, o.bottom);
-        }
-    };
-
-    // One draw call to come: what it shares, its vertices and where each of
-    // the drawings it gathers lands.
-    struct Batch {
-        Key key;
-        std::vector<GpuVertex> vertices;
-        std::vector<std::uint16_t> indices;
-        Box bounds;
-        std::vector<Box> boxes;
-        std::vector<std::uint32_t> firsts;  // where each drawing's indices start
-        // How its texels land on the target (see samplingOf): whether any drawing
-        // shows them smaller than pixels, and whether every one shows them one to
-        // a pixel, centre on centre.
-        bool minified = false;
-        bool aligned = true;
-        // A filter's quad: its program's uniforms, set when it draws, and the
-        // pooled target it shows, given back once drawn. Nothing joins it.
-        std::function<void()> uniforms;
-        RenderTarget* pooled = nullptr;
-    };
-
-    // The batches gathered since the last flush, in drawing order: the first
-    // `open` of `batches` (the rest keep their memory for the next frames).
-    // Those from `base` on are the current target's; the ones below belong to
-    // the targets under it, which draw when they are current again.
-    std::vector<Batch> batches;
-    std::size_t open = 0;
-    std::size_t base = 0;
-    bool reorder = true;
+    Batcher batcher;
     std::vector<GpuVertex> scratch;
 
     // What an object drawn for a filter hands the painter, kept instead of
@@ -181,59 +75,6 @@ struct Painter::Impl {
         bool spoiled = false;
     };
     Capture* capture = nullptr;
-
-    // A drawing of `key` over `box` joins the latest batch of its key when no
-    // batch after that one touches the box: it then draws before those, which
-    // changes no pixel since they do not overlap it. Anything it overlaps
-    // keeps its order. Null: it needs a batch of its own at the end.
-    Batch* batchFor(const Key& key, const Box& box, std::size_t vertexCount) {
-        const std::size_t lookBack = reorder ? kMaxLookBack : 1;
-        const std::size_t oldest = std::max(base, open > lookBack ? open - lookBack : 0);
-        for (std::size_t k = open; k-- > oldest;) {
-            Batch& b = batches[k];
-            if (b.key == key && !b.uniforms && b.vertices.size() + vertexCount <= kMaxBatchVertices)
-                return &b;
-            if (b.bounds.meets(box) &&
-                std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
-                return nullptr;
-        }
-        return nullptr;
-    }
-    Batch& newBatch(const Key& key, const Box& box) {
-        if (open == batches.size()) batches.emplace_back();
-        Batch& b = batches[open++];
-        b.key = key;
-        b.vertices.clear();
-        b.indices.clear();
-        b.boxes.clear();
-        b.firsts.clear();
-        b.minified = false;
-        b.aligned = true;
-        b.bounds = box;
-        b.uniforms = nullptr;
-        b.pooled = nullptr;
-        return b;
-    }
-    // How many batches back a drawing may move: enough for a frame's layers,
-    // few enough that the search stays cheap.
-    static constexpr std::size_t kMaxLookBack = 48;
-
-    // Drawings whose pixels inside `rect` (whole target pixels, in the target's
-    // points) come out opaque whatever lay beneath: what was drawn before them
-    // there cannot show. Kept for the batches waiting, from every target.
-    struct Occluder {
-        std::size_t batch, drawing;
-        Box rect;
-    };
-    std::vector<Occluder> occluders;
-    // Occluders smaller than this share of their target are not kept: the
-    // drawings they hide are too few to pay for looking.
-    static constexpr double kLeastOccluderShare = 1.0 / 64;
-    // Leaves out of the current target's waiting batches (from `base`) what an
-    // occluder drawn after it hides: a drawing wholly hidden, and the hidden
-    // part of an upright quad of one colour, which draws the rest as up to four
-    // upright quads.
-    void leaveOutHidden();
 
     // Issues one batch into the bound target, under the clip (stage space) when there is one.
     void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
@@ -313,7 +154,7 @@ Painter::~Painter() = default;
 
 void Painter::setReordering(bool on) {
     flush();
-    impl_->reorder = on;
+    impl_->batcher.setReordering(on);
 }
 
 void Painter::bindTarget(const Target& target) {
@@ -323,8 +164,7 @@ void Painter::bindTarget(const Target& target) {
 
 void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                          std::uint32_t clearColor) {
-    impl_->open = 0;
-    impl_->base = 0;
+    impl_->batcher.reset();
     states_.assign(1, State{});
     clips_.clear();
     drawCalls_ = 0;
@@ -535,17 +375,10 @@ void Painter::releasePooledTarget(RenderTarget* target) {
 
 void Painter::batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
                               const ShaderProgram& program, std::function<void()> uniforms) {
-    Impl& im = *impl_;
-    const std::size_t before = im.open;
-    batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program);
-    if (im.open == before + 1) {
-        // A batch of its own (filter programs never join others): it keeps the target until drawn.
-        Impl::Batch& b = im.batches[im.open - 1];
-        b.uniforms = std::move(uniforms);
-        b.pooled = &pooled;
-    } else {
+    // A batch of its own (filter programs never join others): it keeps the target until drawn.
+    if (!batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program, nullptr,
+                        std::move(uniforms), &pooled))
         releasePooledTarget(&pooled);  // nothing to draw
-    }
 }
 
 void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter) {
@@ -604,11 +437,9 @@ void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFi
             u.limit[0] = u.limit[1] = 1;
             pushState();
             mutableState().modelview = Matrix{};
-            const std::size_t before = im.open;
-            batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(),
-                           d.texture, d.smoothing, program);
             // A batch of its own (filter programs never join others).
-            if (im.open == before + 1) im.batches[im.open - 1].uniforms = setUniforms(u);
+            batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(),
+                           d.texture, d.smoothing, program, nullptr, setUniforms(u), nullptr);
             popState();
             return;
         }
@@ -1003,19 +834,28 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
 void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                              std::size_t indexCount, const Texture* texture, bool smoothing,
                              const ShaderProgram* program, const Rectangle* opaque) {
-    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
+    batchTriangles(vertices, vertexCount, indices, indexCount, texture, smoothing, program, opaque, nullptr,
+                   nullptr);
+}
+
+bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const Texture* texture, bool smoothing,
+                             const ShaderProgram* program, const Rectangle* opaque,
+                             std::function<void()> uniforms, RenderTarget* pooled) {
+    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return false;
     // An index past the given vertices would read another object's vertices: drop the whole call.
     for (std::size_t i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount) return;
+        if (indices[i] >= vertexCount) return false;
     }
-    if (!clips_.empty() && clips_.back().isEmpty()) return;  // clipped away entirely
-    Impl::Key key;
+    if (!clips_.empty() && clips_.back().isEmpty()) return false;  // clipped away entirely
+    BatchKey key;
     key.program = program;
     key.blendMode = state().blendMode == BlendMode::Auto ? BlendMode::Normal : state().blendMode;
     if (texture != nullptr) {
-        if (texture->isDisposed()) return;
-        key.texture = texture->glTexture();
-        if (key.texture == 0) return;  // disposed root, or a render target never drawn into
+        if (texture->isDisposed()) return false;
+        key.glName = texture->glTexture();
+        if (key.glName == 0) return false;  // disposed root, or a render target never drawn into
+        key.texture = texture->root()->uniqueId();
         key.smoothing = smoothing;
         key.mipmaps = texture->mipmaps();
     }
@@ -1036,13 +876,12 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         d.program = program;
         d.mode = key.blendMode;
         im.capture->drawings.push_back(std::move(d));
-        return;
+        return false;
     }
     const Matrix& m = state().modelview;
     const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
     im.scratch.clear();
-    Impl::Box box;
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         GpuVertex g;
@@ -1062,85 +901,40 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         g.g = v.g * g.a;
         g.b = v.b * g.a;
         im.scratch.push_back(g);
-        if (i == 0) {
-            box = {g.x, g.y, g.x, g.y};
-        } else {
-            box.add({g.x, g.y, g.x, g.y});
-        }
     }
-    // A flat quad of full alpha, upright where it lands, hides what lies beneath it.
-    Rectangle flat;
-    if (opaque == nullptr && texture == nullptr && program == nullptr && vertexCount == 4 &&
-        indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices) && !targets_.empty()) {
-        const GpuVertex* g = im.scratch.data();
-        bool solid = g[0].y == g[1].y && g[2].y == g[3].y && g[0].x == g[2].x && g[1].x == g[3].x;
-        for (int i = 0; i < 4; ++i) solid = solid && g[i].a >= 1;
-        if (solid) {
-            flat = {box.left, box.top, box.right - box.left, box.bottom - box.top};
-            opaque = &flat;
-        }
-    }
-    // A pixel of room on every side: what lands on neighbouring pixels is
-    // kept in order too (edges, filtering, sample positions).
-    float pad = 1;
+    Batcher::Grid grid;
     if (!targets_.empty()) {
         const Target& t = targets_.back();
-        pad = static_cast<float>(
-            std::max(t.width / std::max(1, t.viewportWidth), t.height / std::max(1, t.viewportHeight)));
+        grid = {t.width, t.height, t.viewportWidth, t.viewportHeight};
     }
-    box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
-
     const bool window = targets_.size() == 1;
     if (window && (key.blendMode == BlendMode::Erase || key.blendMode == BlendMode::None))
         windowOpaque_ = false;
-    if (key.blendMode == BlendMode::Add && addsNothing(im.scratch, window && windowOpaque_)) return;
-    Impl::Batch* batch = im.batchFor(key, box, vertexCount);
-    if (batch == nullptr) batch = &im.newBatch(key, box);
-    batch->bounds.add(box);
-    batch->boxes.push_back(box);
-    batch->firsts.push_back(static_cast<std::uint32_t>(batch->indices.size()));
-    if (texture != nullptr && !targets_.empty()) {
-        const Target& t = targets_.back();
-        const Texture* root = texture->root();
-        const Sampling sampling =
-            in3D ? Sampling{true, false}
-                 : samplingOf(im.scratch.data(), indices, indexCount, t.viewportWidth / t.width,
-                              t.viewportHeight / t.height, root->nativeWidth(), root->nativeHeight());
-        batch->minified = batch->minified || sampling.minified;
-        batch->aligned = batch->aligned && sampling.aligned && program == nullptr;
-    } else {
-        batch->minified = true;
-        batch->aligned = false;
+    Batcher::Drawing d;
+    d.key = key;
+    d.vertices = im.scratch.data();
+    d.vertexCount = vertexCount;
+    d.indices = indices;
+    d.indexCount = indexCount;
+    d.grid = targets_.empty() ? nullptr : &grid;
+    if (texture != nullptr) {
+        d.rootWidth = texture->root()->nativeWidth();
+        d.rootHeight = texture->root()->nativeHeight();
     }
-    if (opaque != nullptr && (key.blendMode == BlendMode::Normal || key.blendMode == BlendMode::None)) {
-        const Target& t = targets_.back();
-        const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
-        // Whole pixels only: a pixel's centre decides whether it is drawn.
-        const double left = std::ceil(opaque->left() * kx - 1e-6) / kx,
-                     top = std::ceil(opaque->top() * ky - 1e-6) / ky;
-        const double right = std::floor(opaque->right() * kx + 1e-6) / kx;
-        const double bottom = std::floor(opaque->bottom() * ky + 1e-6) / ky;
-        if ((right - left) * (bottom - top) >= Impl::kLeastOccluderShare * t.width * t.height)
-            im.occluders.push_back({static_cast<std::size_t>(batch - im.batches.data()),
-                                    batch->boxes.size() - 1,
-                                    {static_cast<float>(left), static_cast<float>(top),
-                                     static_cast<float>(right), static_cast<float>(bottom)}});
-    }
-    const auto base = static_cast<std::uint16_t>(batch->vertices.size());
-    batch->vertices.insert(batch->vertices.end(), im.scratch.begin(), im.scratch.end());
-    for (std::size_t i = 0; i < indexCount; ++i)
-        batch->indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+    d.projected = in3D;
+    d.opaque = opaque;
+    d.alphaFull = window && windowOpaque_;
+    if (uniforms) return im.batcher.addAlone(d, std::move(uniforms), pooled);
+    return im.batcher.add(d);
 }
 
 void Painter::flush() {
     Impl& im = *impl_;
-    if (im.open == im.base) return;
+    if (!im.batcher.waiting()) return;
     const bool discard = targets_.empty() ? false : targets_.back().discard;
     if (discard || !im.ensureGL()) {
-        for (std::size_t k = im.base; k < im.open; ++k)
-            if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
-        std::erase_if(im.occluders, [&](const Impl::Occluder& o) { return o.batch >= im.base; });
-        im.open = im.base;
+        for (const Batch& batch : im.batcher.drop())
+            if (batch.pooled) releasePooledTarget(batch.pooled);
         return;
     }
     Target fallback;
@@ -1164,9 +958,7 @@ void Painter::flush() {
                     std::min(inTarget.right, clip->right() * kx),
                     std::min(inTarget.bottom, clip->bottom() * ky)};
     }
-    im.leaveOutHidden();
-    for (std::size_t k = im.base; k < im.open; ++k) {
-        const Impl::Batch& batch = im.batches[k];
+    for (const Batch& batch : im.batcher.take()) {
         if (batch.indices.empty()) {
             if (batch.pooled) releasePooledTarget(batch.pooled);
             continue;
@@ -1175,104 +967,7 @@ void Painter::flush() {
         ++drawCalls_;
         fill_.addTriangles(&batch.vertices[0].x, sizeof(GpuVertex), batch.indices.data(),
                            batch.indices.size(), kx, ky, inTarget);
-        if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
-    }
-    im.open = im.base;
-}
-
-void Painter::Impl::leaveOutHidden() {
-    std::vector<Occluder> mine;
-    std::erase_if(occluders, [&](const Occluder& o) {
-        if (o.batch < base) return false;
-        mine.push_back(o);
-        return true;
-    });
-    if (mine.empty()) return;
-    std::vector<std::uint16_t> kept;
-    std::vector<Box> pieces, next;
-    for (std::size_t k = base; k < open; ++k) {
-        Batch& b = batches[k];
-        // The occluders drawn after the start of this batch, furthest first does not matter.
-        std::vector<const Occluder*> later;
-        for (const Occluder& o : mine)
-            if (o.batch >= k && o.rect.meets(b.bounds)) later.push_back(&o);
-        if (later.empty()) continue;
-        kept.clear();
-        bool changed = false;
-        for (std::size_t j = 0; j < b.boxes.size(); ++j) {
-            const std::size_t first = b.firsts[j];
-            const std::size_t end = j + 1 < b.firsts.size() ? b.firsts[j + 1] : b.indices.size();
-            const Box& box = b.boxes[j];
-            bool hidden = false, overlapped = false;
-            for (const Occluder* o : later) {
-                if (o->batch == k && o->drawing <= j) continue;
-                if (!o->rect.meets(box)) continue;
-                overlapped = true;
-                hidden = hidden || (o->rect.left <= box.left && o->rect.top <= box.top &&
-                                    o->rect.right >= box.right && o->rect.bottom >= box.bottom);
-            }
-            if (hidden) {
-                changed = true;
-                continue;
-            }
-            // An upright quad of one colour: corners 0 1 / 2 3 as batchQuad gives them.
-            const std::uint16_t* q = &b.indices[first];
-            bool upright = overlapped && end - first == 6 && q[0] + 1 == q[1] && q[1] + 1 == q[2] &&
-                           q[3] == q[1] && q[4] == q[2] + 1 && q[5] == q[2];
-            if (upright) {
-                const GpuVertex &v0 = b.vertices[q[0]], &v1 = b.vertices[q[1]], &v2 = b.vertices[q[2]],
-                                &v3 = b.vertices[q[4]];
-                upright = v0.y == v1.y && v2.y == v3.y && v0.x == v2.x && v1.x == v3.x && v0.x < v1.x &&
-                          v0.y < v2.y;
-                for (const GpuVertex* v : {&v1, &v2, &v3})
-                    upright = upright && v->r == v0.r && v->g == v0.g && v->b == v0.b && v->a == v0.a;
-            }
-            if (!upright) {
-                kept.insert(kept.end(), b.indices.begin() + first, b.indices.begin() + end);
-                continue;
-            }
-            const GpuVertex v0 = b.vertices[q[0]], v1 = b.vertices[q[1]], v2 = b.vertices[q[2]];
-            pieces.assign(1, Box{v0.x, v0.y, v1.x, v2.y});
-            for (const Occluder* o : later) {
-                if (o->batch == k && o->drawing <= j) continue;
-                next.clear();
-                for (const Box& p : pieces) {
-                    const Box& r = o->rect;
-                    if (!r.meets(p)) {
-                        next.push_back(p);
-                        continue;
-                    }
-                    // What lies above, below, left and right of the occluder.
-                    if (p.top < r.top) next.push_back({p.left, p.top, p.right, r.top});
-                    if (r.bottom < p.bottom) next.push_back({p.left, r.bottom, p.right, p.bottom});
-                    const float top = std::max(p.top, r.top), bottom = std::min(p.bottom, r.bottom);
-                    if (p.left < r.left) next.push_back({p.left, top, r.left, bottom});
-                    if (r.right < p.right) next.push_back({r.right, top, p.right, bottom});
-                }
-                pieces.swap(next);
-            }
-            changed = true;
-            auto at = [&](float x, float y) {
-                const float fx = (x - v0.x) / (v1.x - v0.x), fy = (y - v0.y) / (v2.y - v0.y);
-                GpuVertex v = v0;
-                v.x = x;
-                v.y = y;
-                v.u = v0.u + fx * (v1.u - v0.u) + fy * (v2.u - v0.u);
-                v.v = v0.v + fx * (v1.v - v0.v) + fy * (v2.v - v0.v);
-                return v;
-            };
-            for (const Box& p : pieces) {
-                if (b.vertices.size() + 4 > kMaxBatchVertices) break;
-                const auto i = static_cast<std::uint16_t>(b.vertices.size());
-                b.vertices.insert(b.vertices.end(), {at(p.left, p.top), at(p.right, p.top),
-                                                     at(p.left, p.bottom), at(p.right, p.bottom)});
-                kept.insert(kept.end(),
-                            {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2),
-                             static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 3),
-                             static_cast<std::uint16_t>(i + 2)});
-            }
-        }
-        if (changed) b.indices = kept;
+        if (batch.pooled) releasePooledTarget(batch.pooled);
     }
 }
 
@@ -1297,7 +992,7 @@ void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectang
 
     if (batch.key.texture != 0) {
         glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
+        glBindTexture(GL_TEXTURE_2D, batch.key.glName);
         // Filtering only where it changes a pixel: no mipmap level where no texel
         // shows smaller than a pixel (GL would take the first level there anyway),
         // no filter at all where every pixel is its texel. The software renderer
@@ -1353,13 +1048,7 @@ void Painter::pushRenderTarget(RenderTarget& target) {
         // What the current target has gathered draws once it is current again,
         // so that the batches around an offscreen drawing (a filter's) still
         // join; unless some of it shows this target, which is about to change.
-        const unsigned name = target.glTexture();
-        for (std::size_t k = im.base; k < im.open && name != 0; ++k) {
-            if (im.batches[k].key.texture == name) {
-                flush();
-                break;
-            }
-        }
+        if (target.glTexture() != 0 && im.batcher.shows(target.uniqueId())) flush();
     }
     if (targets_.empty()) {
         perspective_ = Perspective::current();
@@ -1378,8 +1067,7 @@ void Painter::pushRenderTarget(RenderTarget& target) {
     }
     targets_.back().savedStates = std::move(states_);
     targets_.back().savedClips = std::move(clips_);
-    targets_.back().savedBatchBase = im.base;
-    im.base = im.open;
+    targets_.back().savedBatchBase = im.batcher.beginLevel();
     states_.assign(1, State{});
     clips_.clear();
 
@@ -1403,7 +1091,7 @@ void Painter::popRenderTarget() {
     Target& outer = targets_.back();
     states_ = std::move(outer.savedStates);
     clips_ = std::move(outer.savedClips);
-    impl_->base = outer.savedBatchBase;
+    impl_->batcher.endLevel(outer.savedBatchBase);
     if (states_.empty()) states_.assign(1, State{});
     if (outer.outsideFrame) {
         glBindFramebuffer(GL_FRAMEBUFFER, outer.framebuffer);

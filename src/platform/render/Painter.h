@@ -202,6 +202,13 @@ private:
     void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing,
                         const ShaderProgram* program, const Rectangle* opaque);
+    // The same with, when `uniforms` is given, a batch of its own that nothing
+    // joins (a filter's): its uniforms are set when it draws and `pooled` (if
+    // any) is given back once drawn. False when nothing was gathered.
+    bool batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                        std::size_t indexCount, const Texture* texture, bool smoothing,
+                        const ShaderProgram* program, const Rectangle* opaque, std::function<void()> uniforms,
+                        RenderTarget* pooled);
     Perspective perspective_ = Perspective::current();
     void bindTarget(const Target& target);
     std::vector<State> states_;
