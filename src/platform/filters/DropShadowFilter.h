@@ -19,6 +19,8 @@ public:
                               double alpha = 0.5, double blur = 1, double resolution = 1)
         : distance(distance), angle(angle), color(color), alpha(alpha), blur(blur), resolution(resolution) {}
 
+    void draw(FilterPainter& painter, DisplayObject& object) const override;
+
     double distance;
     double angle;
     std::uint32_t color;

@@ -15,10 +15,10 @@
 #include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
-#include "platform/filters/ColorMatrixFilter.h"
-#include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/FilterShaders.h"
+#include "platform/filters/FragmentFilter.h"
 #include "platform/render/Batcher.h"
+#include "platform/render/FilterPainter.h"
 #include "platform/render/FlattenCache.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
@@ -55,26 +55,10 @@ void applyBlendMode(BlendMode mode) {
 }  // namespace
 
 struct Painter::Impl {
+    explicit Impl(Painter& painter) : filters(painter) {}
     Batcher batcher;
+    FilterPainter filters;
     std::vector<GpuVertex> scratch;
-
-    // What an object drawn for a filter hands the painter, kept instead of
-    // batched (see drawColorMatrixFiltered): its drawings in the current
-    // target's space. Spoiled by what cannot be kept (a clip).
-    struct Capture {
-        struct Drawing {
-            std::vector<Vertex> vertices;  // target space, straight colours with the state's alpha
-            std::vector<std::uint16_t> indices;
-            const Texture* texture = nullptr;
-            bool smoothing = true;
-            const ShaderProgram* program = nullptr;
-            BlendMode mode = BlendMode::Normal;
-        };
-        std::vector<Drawing> drawings;
-        std::size_t depth = 0;  // the target it was made in; deeper targets draw as ever
-        bool spoiled = false;
-    };
-    Capture* capture = nullptr;
 
     // Issues one batch into the bound target, under the clip (stage space) when there is one.
     void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
@@ -85,35 +69,6 @@ struct Painter::Impl {
     std::unique_ptr<ShaderProgram> textureProgram;
     GLuint vertexBuffer = 0;
     GLuint indexBuffer = 0;
-
-    // Filter programs, compiled on first use; null when the driver refused them.
-    std::unique_ptr<ShaderProgram> colorMatrixProgram;
-    std::unique_ptr<ShaderProgram> dropShadowProgram, hardDropShadowProgram;
-    bool colorMatrixTried = false, dropShadowTried = false, hardDropShadowTried = false;
-
-    // Compiles a filter's program the first time it is needed (the source is
-    // only built then).
-    static const ShaderProgram* compiled(std::unique_ptr<ShaderProgram>& slot, bool& tried,
-                                         std::string (*fragmentSource)()) {
-        if (!tried) {
-            tried = true;
-            slot = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(), fragmentSource());
-            if (!slot->isValid()) {
-                std::fprintf(stderr, "filter shader disabled: %s\n", slot->error().c_str());
-                slot.reset();
-            }
-        }
-        return slot.get();
-    }
-
-    // Render targets of filters, kept across frames: a filtered button draws
-    // through a target of the same size every frame.
-    struct PooledTarget {
-        std::shared_ptr<RenderTarget> target;
-        bool inUse = false;
-    };
-    std::vector<PooledTarget> targetPool;
-    static constexpr std::size_t kMaxIdleTargets = 8;
 
     bool ensureGL() {
         if (glReady) return true;
@@ -141,13 +96,15 @@ struct Painter::Impl {
     }
 };
 
-Painter::Painter() : states_(1), impl_(std::make_unique<Impl>()) {}
+Painter::Painter() : states_(1), impl_(std::make_unique<Impl>(*this)) {}
+
+bool Painter::ensureGL() {
+    return impl_->ensureGL();
+}
 
 bool Painter::prepare() {
     if (!impl_->ensureGL()) return false;
-    Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix);
-    Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, &FilterShaders::dropShadow);
-    Impl::compiled(impl_->hardDropShadowProgram, impl_->hardDropShadowTried, &FilterShaders::hardDropShadow);
+    for (std::string (*source)() : FilterShaders::all()) impl_->filters.program(source);
     return true;
 }
 Painter::~Painter() = default;
@@ -263,243 +220,14 @@ Matrix Painter::targetToStage() const {
     return targets_.empty() ? Matrix{} : targets_.back().toStage;
 }
 
-// FILTER HOOK: a filtered object is drawn into a render target covering its
-// bounds and from there through its filter's shader.
+// A filtered object is drawn by its filter, mostly through a render target
+// covering its bounds and from there through the filter's shader.
 void Painter::drawFiltered(DisplayObject& object) {
-    const FragmentFilter* filter = object.filter().get();
     if (targets_.empty()) {  // drawn outside any frame or target: nothing to measure the target by
         object.render(*this);
         return;
     }
-    if (const auto* colorMatrix = dynamic_cast<const ColorMatrixFilter*>(filter)) {
-        drawColorMatrixFiltered(object, *colorMatrix);
-    } else if (const auto* shadow = dynamic_cast<const DropShadowFilter*>(filter)) {
-        drawDropShadowFiltered(object, *shadow);
-    } else {
-        object.render(*this);
-    }
-}
-
-namespace {
-
-// The bounds widened to whole pixels of a target with `scale` pixels per point.
-Rectangle snapToPixels(const Rectangle& r, double scale) {
-    const double left = std::floor(r.left() * scale + 1e-6) / scale,
-                 top = std::floor(r.top() * scale + 1e-6) / scale;
-    const double right = std::ceil(r.right() * scale - 1e-6) / scale,
-                 bottom = std::ceil(r.bottom() * scale - 1e-6) / scale;
-    return {left, top, right - left, bottom - top};
-}
-
-// A quad over r showing the top-left `used` part of a pooled target (pooled
-// targets are rounded up in size, so the content fills only part of one).
-std::array<Vertex, 4> quadOver(const Rectangle& r, const Rectangle& used, const RenderTarget& target) {
-    const float um = static_cast<float>(used.width / target.width());
-    const float vm = static_cast<float>(used.height / target.height());
-    std::array<Vertex, 4> v;
-    const float l = static_cast<float>(r.left()), t = static_cast<float>(r.top());
-    const float rr = static_cast<float>(r.right()), b = static_cast<float>(r.bottom());
-    v[0].x = l, v[0].y = t, v[0].u = 0, v[0].v = 0;
-    v[1].x = rr, v[1].y = t, v[1].u = um, v[1].v = 0;
-    v[2].x = l, v[2].y = b, v[2].u = 0, v[2].v = vm;
-    v[3].x = rr, v[3].y = b, v[3].u = um, v[3].v = vm;
-    return v;
-}
-
-// The last texel centre of the content in a pooled target, in texture
-// coordinates: the filter shaders clamp their reads to it, so that the unused
-// rest of the target reads as the content's edge would from a texture of its
-// own size (clamped to the edge).
-void usedTexCoordLimit(const Rectangle& used, const RenderTarget& target, float out[2]) {
-    const double usedW = std::round(used.width * target.scale()),
-                 usedH = std::round(used.height * target.scale());
-    out[0] = static_cast<float>((std::max(1.0, usedW) - 0.5) / target.nativeWidth());
-    out[1] = static_cast<float>((std::max(1.0, usedH) - 0.5) / target.nativeHeight());
-}
-
-// Pooled targets come in steps of this many pixels a side, so that content
-// whose size changes a little every frame (a shrinking token, a pulsing
-// button) keeps drawing through the same target instead of making a new one.
-constexpr int kPoolStep = 64;
-int poolSize(int pixels) {
-    return (pixels + kPoolStep - 1) / kPoolStep * kPoolStep;
-}
-
-}  // namespace
-
-RenderTarget* Painter::renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale) {
-    Impl& im = *impl_;
-    const int pw = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6))));
-    const int ph = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6))));
-    RenderTarget* target = nullptr;
-    for (auto& slot : im.targetPool) {
-        if (!slot.inUse && slot.target->nativeWidth() == pw && slot.target->nativeHeight() == ph &&
-            slot.target->scale() == scale) {
-            slot.inUse = true;
-            target = slot.target.get();
-            break;
-        }
-    }
-    if (target == nullptr) {
-        std::size_t idle = 0;
-        for (auto& slot : im.targetPool) idle += slot.inUse ? 0 : 1;
-        if (idle >= Impl::kMaxIdleTargets) {
-            for (auto it = im.targetPool.begin(); it != im.targetPool.end(); ++it) {
-                if (!it->inUse) {
-                    im.targetPool.erase(it);
-                    break;
-                }
-            }
-        }
-        im.targetPool.push_back({RenderTarget::create(pw / scale, ph / scale, scale), true});
-        target = im.targetPool.back().target.get();
-    }
-
-    const Matrix outerToStage = targetToStage();
-    const Matrix modelview = state().modelview;
-    pushRenderTarget(*target);
-    targets_.back().toStage = Matrix::translation(bounds.x, bounds.y).concat(outerToStage);
-    clear(0, 0);
-    State& s = mutableState();
-    s.modelview = modelview.concat(Matrix::translation(-bounds.x, -bounds.y));
-    object.render(*this);
-    popRenderTarget();
-    return target;
-}
-
-void Painter::releasePooledTarget(RenderTarget* target) {
-    for (auto& slot : impl_->targetPool) {
-        if (slot.target.get() == target) slot.inUse = false;
-    }
-}
-
-void Painter::batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
-                              const ShaderProgram& program, std::function<void()> uniforms) {
-    // A batch of its own (filter programs never join others): it keeps the target until drawn.
-    if (!batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program, nullptr,
-                        std::move(uniforms), &pooled))
-        releasePooledTarget(&pooled);  // nothing to draw
-}
-
-void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter) {
-    const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
-    const double scale = targets_.back().viewportWidth / targetWidth;
-    Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
-    bounds = snapToPixels(bounds.intersection({0, 0, targetWidth, targetHeight}), scale);
-    if (bounds.isEmpty()) return;
-    const ShaderProgram* program =
-        impl_->ensureGL()
-            ? Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix)
-            : nullptr;
-    if (program == nullptr) {
-        object.render(*this);
-        return;
-    }
-
-    // GLSL matrices are given column by column; offsets go from 0..255 to 0..1.
-    const ColorMatrix& m = filter.matrix();
-    struct Uniforms {
-        float columns[16], offset[4], limit[2];
-    } u;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) u.columns[col * 4 + row] = static_cast<float>(m.at(row, col));
-        u.offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
-    }
-    auto setUniforms = [program](const Uniforms& u) {
-        return [program, u] {
-            glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
-            glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
-            glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
-        };
-    };
-
-    // An object that draws as one picture (a text, an image) runs the filter on
-    // that picture as it is drawn, with no target in between: the filter acts
-    // on each pixel alone, so the pixels are the same, and no render target is
-    // made for it during play.
-    Impl& im = *impl_;
-    Impl::Capture capture;
-    capture.depth = targets_.size();
-    Impl::Capture* outer = im.capture;
-    im.capture = &capture;
-    pushState();
-    mutableState().alpha = 1;
-    mutableState().blendMode = BlendMode::Normal;
-    object.render(*this);
-    popState();
-    im.capture = outer;
-    if (!capture.spoiled && capture.drawings.size() == 1) {
-        const Impl::Capture::Drawing& d = capture.drawings.front();
-        bool white = d.texture != nullptr && d.program == nullptr && d.mode == BlendMode::Normal;
-        for (const Vertex& v : d.vertices) white = white && v.r == 1 && v.g == 1 && v.b == 1;
-        if (white) {
-            // Reads stay where the picture's own quad takes them.
-            u.limit[0] = u.limit[1] = 1;
-            pushState();
-            mutableState().modelview = Matrix{};
-            // A batch of its own (filter programs never join others).
-            batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(),
-                           d.texture, d.smoothing, program, nullptr, setUniforms(u), nullptr);
-            popState();
-            return;
-        }
-    }
-
-    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
-    usedTexCoordLimit(bounds, *target, u.limit);
-    pushState();
-    mutableState().modelview = Matrix{};
-    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, setUniforms(u));
-    popState();
-}
-
-void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter) {
-    const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
-    const double scale = targets_.back().viewportWidth / targetWidth;
-    const double resolution = filter.resolution > 0 ? filter.resolution : 1.0;
-    const double blur = std::max(0.0, filter.blur);
-    const double dx = filter.distance * std::cos(filter.angle), dy = filter.distance * std::sin(filter.angle);
-    const ShaderProgram* program = nullptr;
-    if (impl_->ensureGL()) {
-        program = blur > 0 ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried,
-                                            &FilterShaders::dropShadow)
-                           : Impl::compiled(impl_->hardDropShadowProgram, impl_->hardDropShadowTried,
-                                            &FilterShaders::hardDropShadow);
-    }
-    Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
-    // Only the part whose shadow can fall on the target is drawn, with room for the blur to spread.
-    const double reach = std::abs(dx) + std::abs(dy) + blur;
-    bounds = bounds.intersection({-reach, -reach, targetWidth + 2 * reach, targetHeight + 2 * reach});
-    bounds = {bounds.x - blur, bounds.y - blur, bounds.width + 2 * blur, bounds.height + 2 * blur};
-    bounds = snapToPixels(bounds, scale * resolution);
-    if (program != nullptr && !bounds.isEmpty() && filter.alpha > 0) {
-        RenderTarget* target = renderIntoPooledTarget(object, bounds, scale * resolution);
-        const float a = static_cast<float>(std::clamp(filter.alpha, 0.0, 1.0));
-        const float color[4] = {static_cast<float>((filter.color >> 16) & 0xFF) / 255.0f * a,
-                                static_cast<float>((filter.color >> 8) & 0xFF) / 255.0f * a,
-                                static_cast<float>(filter.color & 0xFF) / 255.0f * a, a};
-        // The kernel's seven taps span the blur radius either way.
-        const float step[2] = {static_cast<float>(blur / 3.0 / target->width()),
-                               static_cast<float>(blur / 3.0 / target->height())};
-        struct Uniforms {
-            float color[4], step[2], limit[2];
-        } u;
-        std::copy(std::begin(color), std::end(color), u.color);
-        std::copy(std::begin(step), std::end(step), u.step);
-        usedTexCoordLimit(bounds, *target, u.limit);
-        pushState();
-        mutableState().modelview = Matrix{};
-        batchFilterQuad(
-            quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target), *target,
-            *program, [program, u, blurred = blur > 0] {
-                glUniform4fv(program->uniformLocation("uShadowColor"), 1, u.color);
-                if (blurred) glUniform2fv(program->uniformLocation("uBlurStep"), 1, u.step);
-                glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
-            });
-        popState();
-    }
-    // The object itself over its shadow, at full resolution.
-    object.render(*this);
+    object.filter()->draw(impl_->filters, object);
 }
 
 namespace {
@@ -784,7 +512,7 @@ int Painter::prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, 
 }
 
 void Painter::pushClipRect(const Rectangle& localRect) {
-    if (impl_->capture != nullptr && impl_->capture->depth == targets_.size()) impl_->capture->spoiled = true;
+    impl_->filters.spoilCapture(targets_.size());
     flush();
     Rectangle r;
     if (state().in3D) {
@@ -860,8 +588,8 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
-    if (im.capture != nullptr && im.capture->depth == targets_.size()) {
-        Impl::Capture::Drawing d;
+    if (std::vector<FilterPainter::Drawing>* kept = im.filters.capturing(targets_.size())) {
+        FilterPainter::Drawing d;
         for (std::size_t i = 0; i < vertexCount; ++i) {
             Vertex v = vertices[i];
             const Point p = toTarget(v.x, v.y);
@@ -875,7 +603,7 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         d.smoothing = smoothing;
         d.program = program;
         d.mode = key.blendMode;
-        im.capture->drawings.push_back(std::move(d));
+        kept->push_back(std::move(d));
         return false;
     }
     const Matrix& m = state().modelview;
@@ -934,7 +662,7 @@ void Painter::flush() {
     const bool discard = targets_.empty() ? false : targets_.back().discard;
     if (discard || !im.ensureGL()) {
         for (const Batch& batch : im.batcher.drop())
-            if (batch.pooled) releasePooledTarget(batch.pooled);
+            if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
         return;
     }
     Target fallback;
@@ -960,14 +688,14 @@ void Painter::flush() {
     }
     for (const Batch& batch : im.batcher.take()) {
         if (batch.indices.empty()) {
-            if (batch.pooled) releasePooledTarget(batch.pooled);
+            if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
             continue;
         }
         im.draw(batch, target, clip);
         ++drawCalls_;
         fill_.addTriangles(&batch.vertices[0].x, sizeof(GpuVertex), batch.indices.data(),
                            batch.indices.size(), kx, ky, inTarget);
-        if (batch.pooled) releasePooledTarget(batch.pooled);
+        if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
     }
 }
 

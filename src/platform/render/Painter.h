@@ -21,8 +21,7 @@ class Stage;
 class Texture;
 class RenderTarget;
 class ShaderProgram;
-class ColorMatrixFilter;
-class DropShadowFilter;
+class FilterPainter;
 
 // One vertex as display objects hand it to the painter: position in the
 // object's local space, texture coordinates in [0, 1] of the given texture,
@@ -165,6 +164,8 @@ public:
     struct Impl;
 
 private:
+    friend class FilterPainter;
+
     struct Target {
         unsigned framebuffer = 0;
         int viewportWidth = 1, viewportHeight = 1;
@@ -181,21 +182,12 @@ private:
 
     void drawObject(DisplayObject& object, const Matrix* transform);
     void drawFiltered(DisplayObject& object);
-    void drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter);
-    void drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter);
     // (Re)draws a flattened sprite's children into its cached picture; false when
     // they cannot be cached and must draw one by one.
     bool buildFlattenCache(Sprite& sprite, FlattenCache& cache);
-    // Draws the object's content (alpha 1, normal blending) into the top-left of
-    // a pooled target at least as big as `bounds` (current target space) at
-    // `scale` pixels per point; pooled sizes are rounded up.
-    RenderTarget* renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale);
-    void releasePooledTarget(RenderTarget* target);
-    // A filter's quad showing a pooled target through the filter's program; the
-    // uniforms are set when it draws, and the target is given back then.
-    void batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
-                         const ShaderProgram& program, std::function<void()> uniforms);
     Matrix targetToStage() const;
+    // Makes the painter's own programs and buffers; false when the driver refuses them.
+    bool ensureGL();
     // batchTriangles for a drawing that comes out opaque inside `opaque` (the
     // current target's points; null: nowhere known), so that what it hides
     // need not be drawn.
