@@ -83,6 +83,10 @@ DisplayObject* Mesh::hitTest(const Point& local) {
     return nullptr;
 }
 
+DisplayObject::KeptLook Mesh::keptLook() const {
+    return {KeptLook::Kind::Leaf, texture_.get()};
+}
+
 void Mesh::render(Painter& painter) {
     if (indices_.empty()) return;
     if (texture_ && texture_->isDisposed()) return;

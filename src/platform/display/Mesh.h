@@ -36,6 +36,7 @@ public:
     void setColor(std::uint32_t rgb);
 
     const TexturePtr& texture() const { return texture_; }
+    KeptLook keptLook() const override;
     void setTexture(TexturePtr t) {
         texture_ = std::move(t);
         markChanged();

@@ -165,6 +165,7 @@ public:
 
 private:
     friend class FilterPainter;
+    friend class Flattener;
 
     struct Target {
         unsigned framebuffer = 0;
@@ -182,9 +183,6 @@ private:
 
     void drawObject(DisplayObject& object, const Matrix* transform);
     void drawFiltered(DisplayObject& object);
-    // (Re)draws a flattened sprite's children into its cached picture; false when
-    // they cannot be cached and must draw one by one.
-    bool buildFlattenCache(Sprite& sprite, FlattenCache& cache);
     Matrix targetToStage() const;
     // Makes the painter's own programs and buffers; false when the driver refuses them.
     bool ensureGL();
