@@ -114,6 +114,9 @@ public:
             false;  // a rectangle showing its whole texture: its texels per point say how fine it is
     };
     virtual KeptLook keptLook() const { return {}; }
+    // Sends to the GPU now every picture the object may show, and its
+    // children theirs (uploadTextures); returns how many this call sent.
+    virtual int sendTextures() { return 0; }
 
     // True for 3D sprites: the painter then takes their transform from Sprite3D::matrix3D().
     bool is3D() const { return is3D_; }

@@ -38,6 +38,7 @@ public:
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
     KeptLook keptLook() const override { return {KeptLook::Kind::Children}; }
+    int sendTextures() override;
     void dispose() override;
     void releaseCaches() override;
 

@@ -37,6 +37,7 @@ public:
 
     const TexturePtr& texture() const { return texture_; }
     KeptLook keptLook() const override;
+    int sendTextures() override;
     void setTexture(TexturePtr t) {
         texture_ = std::move(t);
         markChanged();

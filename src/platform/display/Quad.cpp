@@ -1,5 +1,6 @@
 #include "platform/display/Quad.h"
 
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -74,6 +75,10 @@ DisplayObject::KeptLook Image::keptLook() const {
     look.rectangle = true;
     look.stretchedTexture = true;
     return look;
+}
+
+int Image::sendTextures() {
+    return uploadTexture(texture_.get());
 }
 
 void Image::render(Painter& painter) {

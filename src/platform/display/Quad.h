@@ -44,6 +44,7 @@ public:
 
     const TexturePtr& texture() const { return texture_; }
     KeptLook keptLook() const override;
+    int sendTextures() override;
     void setTexture(TexturePtr t);
     // Resizes the quad to the texture's size.
     void readjustSize();

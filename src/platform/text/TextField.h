@@ -58,6 +58,8 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
+    // Draws the text now, as its first draw would, and sends its picture.
+    int sendTextures() override;
     void dispose() override;
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/ui/Label.h"
 
+#include "platform/render/GpuPrewarm.h"
+
 namespace platform {
 
 Label::Label(std::string text, std::string styleName)
@@ -26,6 +28,11 @@ void Label::applyLook() {
 void Label::validate() {
     applyLook();
     redraw();
+}
+
+int Label::sendTextures() {
+    validate();
+    return uploadTexture(textTexture().get());
 }
 
 void Label::render(Painter& painter) {

@@ -20,6 +20,8 @@ public:
     // Applies the theme's look, measures and draws: width and height are current afterwards.
     void validate() override;
     void render(Painter& painter) override;
+    // A themed label takes its look first, as its first draw would.
+    int sendTextures() override;
 
 private:
     void applyLook();

@@ -50,6 +50,7 @@ public:
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
     void dispose() override;
+    int sendTextures() override;
 
     // The face shown in the current state (for tests and layout).
     TexturePtr currentSkin() const;
