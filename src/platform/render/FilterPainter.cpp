@@ -28,15 +28,15 @@ FilterPainter::FilterPainter(Painter& painter) : painter_(painter) {}
 FilterPainter::~FilterPainter() = default;
 
 double FilterPainter::targetWidth() const {
-    return painter_.targets_.back().width;
+    return painter_.stack_.current().width;
 }
 
 double FilterPainter::targetHeight() const {
-    return painter_.targets_.back().height;
+    return painter_.stack_.current().height;
 }
 
 double FilterPainter::pixelsPerPoint() const {
-    return painter_.targets_.back().viewportWidth / painter_.targets_.back().width;
+    return painter_.stack_.current().viewportWidth / painter_.stack_.current().width;
 }
 
 const ShaderProgram* FilterPainter::program(std::string (*fragmentSource)()) {
@@ -105,7 +105,7 @@ RenderTarget* FilterPainter::drawIntoPooledTarget(DisplayObject& object, const R
     const Matrix outerToStage = p.targetToStage();
     const Matrix modelview = p.state().modelview;
     p.pushRenderTarget(*target);
-    p.targets_.back().toStage = Matrix::translation(bounds.x, bounds.y).concat(outerToStage);
+    p.stack_.current().toStage = Matrix::translation(bounds.x, bounds.y).concat(outerToStage);
     p.clear(0, 0);
     Painter::State& s = p.mutableState();
     s.modelview = modelview.concat(Matrix::translation(-bounds.x, -bounds.y));
@@ -135,7 +135,7 @@ void FilterPainter::batchThrough(const std::array<Vertex, 4>& vertices, RenderTa
 std::optional<FilterPainter::Drawing> FilterPainter::capturePicture(DisplayObject& object) {
     Painter& p = painter_;
     Capture capture;
-    capture.depth = p.targets_.size();
+    capture.depth = p.stack_.depth();
     Capture* outer = capture_;
     capture_ = &capture;
     p.pushState();

@@ -135,7 +135,7 @@ bool Flattener::ready(Sprite& sprite, FlattenCache& cache) {
     Painter& p = painter_;
     // A picture is drawn in the target's flat pixel grid, so nothing inside 3D
     // content (whose quads are projected) and nothing outside a frame or target.
-    if (p.targets_.empty() || p.targets_.back().discard || p.state().in3D) return false;
+    if (p.stack_.empty() || p.stack_.current().discard || p.state().in3D) return false;
     // Under a mode that mixes with what lies beneath, the children one by one
     // and their flattened picture differ where they overlap.
     const BlendMode mode = p.state().blendMode;
@@ -158,7 +158,7 @@ bool Flattener::ready(Sprite& sprite, FlattenCache& cache) {
     bool rebuild = !cache.target || cache.target->isDisposed() || changed > cache.builtAt;
     if (!rebuild) {
         // Target pixels per picture pixel as the sprite shows now.
-        const Painter::Target& t = p.targets_.back();
+        const Painter::Target& t = p.stack_.current();
         const double ppp = std::max(t.viewportWidth / t.width, t.viewportHeight / t.height);
         const Matrix& m = p.state().modelview;
         const Point q0 = m.transform(cache.quad[0].x, cache.quad[0].y);
@@ -179,7 +179,7 @@ bool Flattener::draw(Sprite& sprite, FlattenCache& cache) {
 
 bool Flattener::build(Sprite& sprite, FlattenCache& cache) {
     Painter& p = painter_;
-    const Painter::Target& t = p.targets_.back();
+    const Painter::Target& t = p.stack_.current();
     const double ppp = std::max(t.viewportWidth / t.width, t.viewportHeight / t.height);
     const Matrix m = p.state().modelview;
     const Rectangle local = sprite.DisplayObjectContainer::getBounds(&sprite);
@@ -257,9 +257,6 @@ int Flattener::prepare(DisplayObject& root, const Matrix& stageToTarget, int vie
     Painter& p = painter_;
     if (!p.ensureGL()) return 0;
     p.flush();
-    std::vector<Painter::Target> savedTargets = std::move(p.targets_);
-    std::vector<Painter::State> savedStates = std::move(p.states_);
-    std::vector<Rectangle> savedClips = std::move(p.clips_);
     GLint fbo = 0, viewport[4] = {0, 0, 1, 1};
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
     glGetIntegerv(GL_VIEWPORT, viewport);
@@ -270,15 +267,13 @@ int Flattener::prepare(DisplayObject& root, const Matrix& stageToTarget, int vie
     window.viewportHeight = std::max(1, viewportHeight);
     window.width = width > 0 ? width : window.viewportWidth;
     window.height = height > 0 ? height : window.viewportHeight;
-    p.targets_.assign(1, window);
-    p.states_.assign(1, Painter::State{});
-    p.clips_.clear();
+    TargetStack::Saved saved = p.stack_.setAside(window);
     const long before = RenderTarget::creationCount();
     std::function<void(DisplayObject&)> walk = [&](DisplayObject& object) {
         if (object.isDisposed()) return;
         if (auto* sprite = dynamic_cast<Sprite*>(&object);
             sprite && sprite->isFlattened() && drawnPlainly(*sprite)) {
-            p.states_.assign(1, Painter::State{});
+            p.stack_.resetStates();
             p.mutableState().modelview = sprite->getTransformationMatrix(nullptr).concat(stageToTarget);
             sprite->prepareFlattenPicture(p);
         }
@@ -290,9 +285,7 @@ int Flattener::prepare(DisplayObject& root, const Matrix& stageToTarget, int vie
     };
     walk(root);
     p.flush();
-    p.targets_ = std::move(savedTargets);
-    p.states_ = std::move(savedStates);
-    p.clips_ = std::move(savedClips);
+    p.stack_.putBack(std::move(saved));
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return static_cast<int>(RenderTarget::creationCount() - before);

@@ -95,7 +95,7 @@ struct Painter::Impl {
     }
 };
 
-Painter::Painter() : states_(1), impl_(std::make_unique<Impl>(*this)) {}
+Painter::Painter() : impl_(std::make_unique<Impl>(*this)) {}
 
 bool Painter::ensureGL() {
     return impl_->ensureGL();
@@ -121,8 +121,6 @@ void Painter::bindTarget(const Target& target) {
 void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                          std::uint32_t clearColor) {
     impl_->batcher.reset();
-    states_.assign(1, State{});
-    clips_.clear();
     drawCalls_ = 0;
     windowOpaque_ = true;
     fill_.beginFrame(static_cast<double>(std::max(1, viewportWidth)) * std::max(1, viewportHeight));
@@ -135,16 +133,15 @@ void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidt
     base.viewportHeight = std::max(1, viewportHeight);
     base.width = stageWidth > 0 ? stageWidth : base.viewportWidth;
     base.height = stageHeight > 0 ? stageHeight : base.viewportHeight;
-    targets_.assign(1, std::move(base));
-    perspective_ = Perspective::forStage(targets_.back().width, targets_.back().height);
-    Perspective::setCurrent(perspective_);
-    bindTarget(targets_.back());
+    stack_.beginFrame(std::move(base));
+    Perspective::setCurrent(stack_.perspective());
+    bindTarget(stack_.current());
     clear(clearColor, 1.0);
 }
 
 void Painter::endFrame() {
     flush();
-    while (targets_.size() > 1) popRenderTarget();
+    while (stack_.depth() > 1) popRenderTarget();
 }
 
 void Painter::renderFrame(Stage& stage, int viewportWidth, int viewportHeight) {
@@ -154,11 +151,11 @@ void Painter::renderFrame(Stage& stage, int viewportWidth, int viewportHeight) {
 }
 
 void Painter::pushState() {
-    states_.push_back(states_.back());
+    stack_.pushState();
 }
 
 void Painter::popState() {
-    if (states_.size() > 1) states_.pop_back();
+    stack_.popState();
 }
 
 void Painter::drawObject(DisplayObject& object) {
@@ -171,7 +168,7 @@ void Painter::drawObject(DisplayObject& object, const Matrix& transform) {
 
 void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
     pushState();
-    State& s = states_.back();
+    State& s = mutableState();
     if (s.in3D || object.is3D()) {
         Matrix3D local = Sprite3D::localMatrix3D(object);
         if (transform != nullptr) {
@@ -201,28 +198,21 @@ void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
 }
 
 Point Painter::toTarget(double x, double y) const {
-    const State& s = state();
-    if (s.in3D) return s.stageToTarget.transform(perspective_.project(s.world3D.transform(x, y)));
-    return s.modelview.transform(x, y);
+    return stack_.toTarget(x, y);
 }
 
 double Painter::pixelsPerUnit() const {
-    const State& s = state();
-    if (s.in3D || targets_.empty()) return 0;
-    const Target& target = targets_.back();
-    const double unitX = std::hypot(s.modelview.a, s.modelview.b) * target.viewportWidth / target.width;
-    const double unitY = std::hypot(s.modelview.c, s.modelview.d) * target.viewportHeight / target.height;
-    return std::min(unitX, unitY);
+    return stack_.pixelsPerUnit();
 }
 
 Matrix Painter::targetToStage() const {
-    return targets_.empty() ? Matrix{} : targets_.back().toStage;
+    return stack_.targetToStage();
 }
 
 // A filtered object is drawn by its filter, mostly through a render target
 // covering its bounds and from there through the filter's shader.
 void Painter::drawFiltered(DisplayObject& object) {
-    if (targets_.empty()) {  // drawn outside any frame or target: nothing to measure the target by
+    if (stack_.empty()) {  // drawn outside any frame or target: nothing to measure the target by
         object.render(*this);
         return;
     }
@@ -243,31 +233,15 @@ int Painter::prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, 
 }
 
 void Painter::pushClipRect(const Rectangle& localRect) {
-    impl_->filters.spoilCapture(targets_.size());
+    impl_->filters.spoilCapture(stack_.depth());
     flush();
-    Rectangle r;
-    if (state().in3D) {
-        const Point p[4] = {
-            toTarget(localRect.left(), localRect.top()), toTarget(localRect.right(), localRect.top()),
-            toTarget(localRect.left(), localRect.bottom()), toTarget(localRect.right(), localRect.bottom())};
-        double l = p[0].x, t = p[0].y, rr = p[0].x, b = p[0].y;
-        for (const Point& q : p) {
-            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x), b = std::max(b, q.y);
-        }
-        r = {l, t, rr - l, b - t};
-    } else {
-        r = state().modelview.transformRect(localRect);
-    }
-    if (!clips_.empty()) r = r.intersection(clips_.back());
-    if (r.width < 0) r.width = 0;
-    if (r.height < 0) r.height = 0;
-    clips_.push_back(r);
+    stack_.pushClip(localRect);
 }
 
 void Painter::popClipRect() {
-    if (clips_.empty()) return;
+    if (stack_.clip() == nullptr) return;
     flush();
-    clips_.pop_back();
+    stack_.popClip();
 }
 
 void Painter::batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing) {
@@ -306,7 +280,7 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     for (std::size_t i = 0; i < indexCount; ++i) {
         if (indices[i] >= vertexCount) return false;
     }
-    if (!clips_.empty() && clips_.back().isEmpty()) return false;  // clipped away entirely
+    if (stack_.clip() != nullptr && stack_.clip()->isEmpty()) return false;  // clipped away entirely
     BatchKey key;
     key.program = program;
     key.blendMode = state().blendMode == BlendMode::Auto ? BlendMode::Normal : state().blendMode;
@@ -319,7 +293,7 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
-    if (std::vector<FilterPainter::Drawing>* kept = im.filters.capturing(targets_.size())) {
+    if (std::vector<FilterPainter::Drawing>* kept = im.filters.capturing(stack_.depth())) {
         FilterPainter::Drawing d;
         for (std::size_t i = 0; i < vertexCount; ++i) {
             Vertex v = vertices[i];
@@ -362,11 +336,11 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         im.scratch.push_back(g);
     }
     Batcher::Grid grid;
-    if (!targets_.empty()) {
-        const Target& t = targets_.back();
+    if (!stack_.empty()) {
+        const Target& t = stack_.current();
         grid = {t.width, t.height, t.viewportWidth, t.viewportHeight};
     }
-    const bool window = targets_.size() == 1;
+    const bool window = stack_.depth() == 1;
     if (window && (key.blendMode == BlendMode::Erase || key.blendMode == BlendMode::None))
         windowOpaque_ = false;
     Batcher::Drawing d;
@@ -375,7 +349,7 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     d.vertexCount = vertexCount;
     d.indices = indices;
     d.indexCount = indexCount;
-    d.grid = targets_.empty() ? nullptr : &grid;
+    d.grid = stack_.empty() ? nullptr : &grid;
     if (texture != nullptr) {
         d.rootWidth = texture->root()->nativeWidth();
         d.rootHeight = texture->root()->nativeHeight();
@@ -390,15 +364,15 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
 void Painter::flush() {
     Impl& im = *impl_;
     if (!im.batcher.waiting()) return;
-    const bool discard = targets_.empty() ? false : targets_.back().discard;
+    const bool discard = stack_.empty() ? false : stack_.current().discard;
     if (discard || !im.ensureGL()) {
         for (const Batch& batch : im.batcher.drop())
             if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
         return;
     }
     Target fallback;
-    const Target& target = targets_.empty() ? fallback : targets_.back();
-    if (targets_.empty()) {
+    const Target& target = stack_.empty() ? fallback : stack_.current();
+    if (stack_.empty()) {
         // Drawn outside a frame and outside a target: into whatever is bound, at its viewport.
         GLint vp[4] = {0, 0, 1, 1};
         glGetIntegerv(GL_VIEWPORT, vp);
@@ -408,7 +382,7 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
-    const Rectangle* clip = clips_.empty() ? nullptr : &clips_.back();
+    const Rectangle* clip = stack_.clip();
     const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
     FillCounter::Rect inTarget{0, 0, static_cast<double>(target.viewportWidth),
                                static_cast<double>(target.viewportHeight)};
@@ -501,7 +475,7 @@ void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectang
 
 void Painter::pushRenderTarget(RenderTarget& target) {
     Impl& im = *impl_;
-    if (targets_.empty()) {
+    if (stack_.empty()) {
         flush();  // drawn outside a frame: what waits goes into whatever is bound first
     } else {
         // What the current target has gathered draws once it is current again,
@@ -509,8 +483,7 @@ void Painter::pushRenderTarget(RenderTarget& target) {
         // join; unless some of it shows this target, which is about to change.
         if (target.glTexture() != 0 && im.batcher.shows(target.uniqueId())) flush();
     }
-    if (targets_.empty()) {
-        perspective_ = Perspective::current();
+    if (stack_.empty()) {
         // No frame running: remember what is bound so that the pop puts it back.
         Target outer;
         GLint fbo = 0;
@@ -522,13 +495,9 @@ void Painter::pushRenderTarget(RenderTarget& target) {
         outer.width = outer.viewportWidth;
         outer.height = outer.viewportHeight;
         outer.outsideFrame = true;
-        targets_.push_back(std::move(outer));
+        stack_.setPerspective(Perspective::current());
+        stack_.beginOutsideFrame(std::move(outer));
     }
-    targets_.back().savedStates = std::move(states_);
-    targets_.back().savedClips = std::move(clips_);
-    targets_.back().savedBatchBase = im.batcher.beginLevel();
-    states_.assign(1, State{});
-    clips_.clear();
 
     Target t;
     t.framebuffer = target.framebuffer();
@@ -539,32 +508,28 @@ void Painter::pushRenderTarget(RenderTarget& target) {
     t.height = target.height() > 0 ? target.height() : t.viewportHeight;
     // Unflipped: the texture's first row is then the top of what was drawn.
     t.flipY = false;
-    targets_.push_back(std::move(t));
-    if (!targets_.back().discard) bindTarget(targets_.back());
+    stack_.enter(std::move(t), im.batcher.beginLevel());
+    if (!stack_.current().discard) bindTarget(stack_.current());
 }
 
 void Painter::popRenderTarget() {
-    if (targets_.size() < 2) return;
+    if (stack_.depth() < 2) return;
     flush();
-    targets_.pop_back();
-    Target& outer = targets_.back();
-    states_ = std::move(outer.savedStates);
-    clips_ = std::move(outer.savedClips);
-    impl_->batcher.endLevel(outer.savedBatchBase);
-    if (states_.empty()) states_.assign(1, State{});
-    if (outer.outsideFrame) {
+    impl_->batcher.endLevel(stack_.leave());
+    if (stack_.empty()) {
+        // The binding that was current when the first target was pushed outside a frame.
+        const Target& outer = stack_.left();
         glBindFramebuffer(GL_FRAMEBUFFER, outer.framebuffer);
         glViewport(outer.savedViewport[0], outer.savedViewport[1], outer.savedViewport[2],
                    outer.savedViewport[3]);
-        targets_.clear();
     } else {
-        bindTarget(outer);
+        bindTarget(stack_.current());
     }
 }
 
 void Painter::clear(std::uint32_t rgb, double alpha) {
     flush();
-    if (!targets_.empty() && targets_.back().discard) return;
+    if (!stack_.empty() && stack_.current().discard) return;
     const auto a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     // The clear colour is premultiplied like everything in the framebuffer.
     glDisable(GL_SCISSOR_TEST);

@@ -11,6 +11,7 @@
 #include "platform/display/Matrix3D.h"
 #include "platform/display/Perspective.h"
 #include "platform/render/FillCounter.h"
+#include "platform/render/TargetStack.h"
 
 namespace platform {
 
@@ -49,17 +50,7 @@ struct Vertex {
 // drawObject(...), popRenderTarget(); this also works outside a frame.
 class Painter {
 public:
-    struct State {
-        Matrix modelview;  // local space -> stage space (the render target's space inside a target)
-        double alpha = 1;
-        BlendMode blendMode = BlendMode::Normal;
-        // Inside a 3D sprite vertices go through world3D (local space -> stage
-        // space with depth), the stage's perspective, then stageToTarget;
-        // modelview is not used there.
-        bool in3D = false;
-        Matrix3D world3D;
-        Matrix stageToTarget;
-    };
+    using State = TargetStack::State;
 
     Painter();
     ~Painter();
@@ -74,8 +65,8 @@ public:
     // beginFrame with the stage's size and colour, draws the stage, endFrame.
     void renderFrame(Stage& stage, int viewportWidth, int viewportHeight);
 
-    const State& state() const { return states_.back(); }
-    State& mutableState() { return states_.back(); }
+    const State& state() const { return stack_.state(); }
+    State& mutableState() { return stack_.mutableState(); }
     void pushState();
     void popState();
 
@@ -88,7 +79,7 @@ public:
 
     // The perspective 3D sprites are seen through: the stage's of the running
     // frame (beginFrame sets it), else that of the last frame drawn.
-    const Perspective& perspective() const { return perspective_; }
+    const Perspective& perspective() const { return stack_.perspective(); }
     // Where a point of the current local space lands in the current target.
     Point toTarget(double x, double y) const;
     // How many of the current target's pixels one unit of the current local
@@ -118,7 +109,7 @@ public:
     void pushClipRect(const Rectangle& localRect);
     void popClipRect();
     // The current clip in stage space, or null when nothing clips.
-    const Rectangle* clipRect() const { return clips_.empty() ? nullptr : &clips_.back(); }
+    const Rectangle* clipRect() const { return stack_.clip(); }
 
     void batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing);
     // A picture's quad (a parallelogram, corners 0 1 / 2 3 as batchQuad takes
@@ -142,7 +133,7 @@ public:
     // (identity, alpha 1, normal) and no clip applies; both come back on pop.
     void pushRenderTarget(RenderTarget& target);
     void popRenderTarget();
-    bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
+    bool isDrawingToRenderTarget() const { return stack_.depth() > 1; }
     // Clears the whole current target (or the frame) to a straight colour.
     void clear(std::uint32_t rgb = 0, double alpha = 0);
 
@@ -167,19 +158,7 @@ private:
     friend class FilterPainter;
     friend class Flattener;
 
-    struct Target {
-        unsigned framebuffer = 0;
-        int viewportWidth = 1, viewportHeight = 1;
-        double width = 1, height = 1;  // points
-        bool flipY = true;             // window framebuffers have their first row at the bottom
-        bool discard = false;          // a target the driver refused: its draws go nowhere
-        bool outsideFrame = false;     // pushed with no frame running: pop restores the GL binding
-        int savedViewport[4] = {0, 0, 0, 0};
-        std::vector<State> savedStates;
-        std::vector<Rectangle> savedClips;
-        std::size_t savedBatchBase = 0;  // where this target's waiting batches start
-        Matrix toStage;                  // this target's space -> the stage's (the projection's) space
-    };
+    using Target = TargetStack::Target;
 
     void drawObject(DisplayObject& object, const Matrix* transform);
     void drawFiltered(DisplayObject& object);
@@ -199,11 +178,8 @@ private:
                         std::size_t indexCount, const Texture* texture, bool smoothing,
                         const ShaderProgram* program, const Rectangle* opaque, std::function<void()> uniforms,
                         RenderTarget* pooled);
-    Perspective perspective_ = Perspective::current();
     void bindTarget(const Target& target);
-    std::vector<State> states_;
-    std::vector<Rectangle> clips_;
-    std::vector<Target> targets_;
+    TargetStack stack_;
     int drawCalls_ = 0;
     bool windowOpaque_ = true;  // nothing drawn into the window this frame can have lowered its alpha
     FillCounter fill_;
