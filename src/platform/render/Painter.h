@@ -33,21 +33,34 @@ struct Vertex {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-// The batched GLES2 renderer. Vertices are transformed on the CPU by the
-// current state and collected into batches of one texture, blend mode and
-// shader. A drawing joins the latest batch of its kind unless something drawn
-// after that batch overlaps it (then it starts a batch of its own, on top), so
-// that pictures of a few textures drawn in turn, and apart (tokens, flowers),
-// take a call per texture rather than one per change. Batches are drawn when
-// the clip changes, at a flush and at the end of the frame; an offscreen
-// drawing (a filter's) keeps the batches around it waiting.
+// The batched GLES2 renderer, a front over its units: the state, clip and
+// target stacks (TargetStack), the batches and the decisions that make them
+// few and cheap (Batcher, with the ink triangles of batchPicture), their GL
+// issue (BatchDrawer), the filters' drawing (FilterPainter, called through
+// FragmentFilter::draw) and the flattened sprites' pictures (Flattener).
+// Vertices are transformed on the CPU by the current state and collected into
+// batches of one texture, blend mode and shader; batches are drawn when the
+// clip changes, at a flush and at the end of the frame; an offscreen drawing
+// (a filter's) keeps the batches around it waiting.
 //
-// A frame:   painter.beginFrame(viewportW, viewportH, stage.stageWidth(), stage.stageHeight(),
-// stage.color());
-//            painter.drawObject(stage);
-//            painter.endFrame();
-// (renderFrame does the three.) Offscreen: pushRenderTarget(target), clear(),
-// drawObject(...), popRenderTarget(); this also works outside a frame.
+// A frame, into the framebuffer bound:
+//
+//   painter.renderFrame(stage, viewportWidth, viewportHeight);
+//
+// which is
+//
+//   painter.beginFrame(viewportWidth, viewportHeight, stage.stageWidth(), stage.stageHeight(),
+//                      stage.color());
+//   painter.drawObject(stage);
+//   painter.endFrame();  // drawCalls() and fill() are then the frame's
+//
+// Offscreen, inside a frame or outside one:
+//
+//   RenderTargetPtr target = RenderTarget::create(64, 32, 2.0);  // points, pixels per point
+//   painter.pushRenderTarget(*target);
+//   painter.clear();  // transparent
+//   painter.drawObject(object);
+//   painter.popRenderTarget();
 class Painter {
 public:
     using State = TargetStack::State;
