@@ -15,9 +15,14 @@ namespace platform {
 //   button->setFilter(std::make_shared<DropShadowFilter>(3, 0.785, 0x000000, 0.35, 0, 0.5));
 class DropShadowFilter : public FragmentFilter {
 public:
-    explicit DropShadowFilter(double distance = 4, double angle = 0.785, std::uint32_t color = 0x000000,
-                              double alpha = 0.5, double blur = 1, double resolution = 1)
-        : distance(distance), angle(angle), color(color), alpha(alpha), blur(blur), resolution(resolution) {}
+    explicit DropShadowFilter(double atDistance = 4, double atAngle = 0.785, std::uint32_t inColor = 0x000000,
+                              double withAlpha = 0.5, double blurredBy = 1, double atResolution = 1)
+        : distance(atDistance),
+          angle(atAngle),
+          color(inColor),
+          alpha(withAlpha),
+          blur(blurredBy),
+          resolution(atResolution) {}
 
     void draw(FilterPainter& painter, DisplayObject& object) const override;
 
