@@ -12,6 +12,8 @@
 // is the resident high-water mark of the measurement's own process.
 //
 //   bench_gamescreen [--frames N] [--levels 1,2,...] [--devices desktop,...]
+//   bench_gamescreen --measure DEVICE LEVEL --breakdown [--shot PNG]   (one level's busiest frames taken
+//   apart)
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,10 +22,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 #include "BenchOptions.h"
 #include "platform/app/DeviceProfile.h"
+#include "platform/display/DisplayObjectContainer.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/textures/Texture.h"
@@ -56,9 +60,33 @@ double quantile(std::vector<double> samples, double q) {
     return samples[std::min(samples.size() - 1, static_cast<std::size_t>(q * (samples.size() - 1) + 0.5))];
 }
 
+// What each part of the frame just drawn fills: every visible child is hidden
+// in turn and the frame drawn again (no time passes), the difference being
+// its share; parts that fill much are opened in turn.
+void breakdown(platform::Runtime& runtime, platform::DisplayObjectContainer& container, int depth,
+               double whole, int wholeDraws) {
+    for (int i = 0; i < container.numChildren(); ++i) {
+        auto* child = container.getChildAt(i);
+        if (!child->visible() || child->alpha() <= 0) continue;
+        child->setVisible(false);
+        runtime.render();
+        const double share = whole - runtime.painter()->fill().screens();
+        const int draws = wholeDraws - runtime.painter()->drawCalls();
+        child->setVisible(true);
+        if (share < 0.01 && draws == 0) continue;
+        auto& object = *child;
+        std::printf("%*s%-40s %-16s %6.3f screens %3d draws\n", depth * 2, "", typeid(object).name(),
+                    child->name().c_str(), share, draws);
+        if (auto* inner = dynamic_cast<platform::DisplayObjectContainer*>(child); inner && share >= 0.05)
+            breakdown(runtime, *inner, depth + 1, whole, wholeDraws);
+    }
+    runtime.render();
+}
+
 class Sampler {
 public:
-    explicit Sampler(GameRun& run) : run_(run) {}
+    explicit Sampler(GameRun& run, bool breakdown = false, std::string shot = {})
+        : run_(run), breakdown_(breakdown), shot_(std::move(shot)) {}
     void frame(bool play) {
         if (play) run_.playPerfectly();
         const long uploadsBefore = platform::Texture::uploadCount();
@@ -69,6 +97,17 @@ public:
         if (const auto* painter = run_.runtime().painter()) {
             draws_.push_back(painter->drawCalls());
             fill_.push_back(painter->fill().screens());
+            // The busiest frames so far, by fill or by draws, taken apart.
+            if (breakdown_ && (fill_.back() > maxFill_ || draws_.back() > maxDraws_)) {
+                maxFill_ = std::max(maxFill_, fill_.back());
+                maxDraws_ = std::max(maxDraws_, draws_.back());
+                std::printf("frame %zu: %.3f screens, %d draws\n", fill_.size(), fill_.back(),
+                            painter->drawCalls());
+                auto& runtime = run_.runtime();
+                breakdown(runtime, *runtime.stage(), 1, fill_.back(), painter->drawCalls());
+                breakdown(runtime, *runtime.overlay(), 1, fill_.back(), painter->drawCalls());
+                if (!shot_.empty()) runtime.writeScreenshot(shot_);
+            }
         }
         uploads_ += platform::Texture::uploadCount() - uploadsBefore;
     }
@@ -89,6 +128,9 @@ public:
 
 private:
     GameRun& run_;
+    bool breakdown_ = false;
+    std::string shot_;  // where the busiest frame taken apart is written
+    double maxFill_ = 0, maxDraws_ = 0;
     std::vector<double> times_, draws_, fill_;
     long uploads_ = 0;
 };
@@ -131,7 +173,8 @@ void print(const char* what, const Figures& f, const Figures& splash) {
 
 // One measurement in this process, from a fresh launch: the splash (level 0)
 // or a level's busiest stretch. Prints one line of figures.
-int measure(const std::string& device, int level, int splashFrames, double stretchSeconds) {
+int measure(const std::string& device, int level, int splashFrames, double stretchSeconds, bool takeApart,
+            const std::string& shot) {
     GameRun run(device);
     if (!run.ok()) {
         std::fprintf(stderr, "%s: %s\n", device.c_str(), run.error().c_str());
@@ -167,7 +210,7 @@ int measure(const std::string& device, int level, int splashFrames, double stret
             run.playPerfectly();
             run.frame(false);
         }
-        Sampler sampler(run);
+        Sampler sampler(run, takeApart, shot);
         for (int guard = 0; guard < 60 * 60 && beat() < first + span && playing(); ++guard)
             sampler.frame(true);
         figures = sampler.figures();
@@ -211,6 +254,8 @@ int main(int argc, char** argv) {
     std::vector<int> levels = {1, 2, 3, 4, 5, 6, 7, 8};
     std::string measureDevice;
     int measureLevel = -1;
+    bool takeApart = false;
+    std::string shot;
     for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
         auto value = [&]() -> std::string { return i + 1 < argc ? argv[++i] : ""; };
@@ -223,12 +268,17 @@ int main(int argc, char** argv) {
         else if (option == "--levels") {
             levels.clear();
             for (const auto& l : splitList(value())) levels.push_back(std::atoi(l.c_str()));
+        } else if (option == "--breakdown") {
+            takeApart = true;
+        } else if (option == "--shot") {
+            shot = value();
         } else if (option == "--measure") {
             measureDevice = value();
             measureLevel = std::atoi(value().c_str());
         }
     }
-    if (measureLevel >= 0) return measure(measureDevice, measureLevel, splashFrames, stretchSeconds);
+    if (measureLevel >= 0)
+        return measure(measureDevice, measureLevel, splashFrames, stretchSeconds, takeApart, shot);
 
     std::printf("game screen frames: the runtime's whole step, the GPU's work finished inside it\n");
     int failures = 0;

@@ -14,7 +14,8 @@ build="$(cd "$build" && pwd)"
 
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy LP_NUM_THREADS=2
 export BRISOLEN_ASSETS="$build/assets" BRISOLEN_FIXTURES="$root/tests/fixtures" BRISOLEN_BINARY="$build/brisolen"
-export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0"
+# As the ctest entries (CMakeLists.txt, BRISOLEN_LSAN_OPTIONS, says why the TLS interceptor is off).
+export LSAN_OPTIONS="suppressions=$root/tests/lsan.supp:print_suppressions=0:intercept_tls_get_addr=0"
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 echo "one-process test rounds: seed $seed"

@@ -27,6 +27,7 @@
 #include "splash/model/SplashModel.h"
 #include "splash/view/SplashView.h"
 #include "store/StoreTestSupport.h"
+#include "support/Devices.h"
 #include "support/NativeDoubles.h"
 
 namespace {
@@ -245,15 +246,7 @@ TEST_P(MenuLayoutTest, TextsNeverOverlapAreLargeEnoughAndStayOnTheStage) {
     check(device, "store");
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, MenuLayoutTest,
-                         ::testing::Values("desktop", "phone-480x320-ios", "phone-960x640-ios",
-                                           "phone-960x640-android", "tablet-1280x800-android",
-                                           "tablet-2048x1536-ios"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, MenuLayoutTest, ::testing::ValuesIn(testsupport::everyDevice()),
+                         [](const auto& info) { return testsupport::caseNameOf(info.param); });
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "results/model/ResultsModel.h"
 #include "results/view/ResultsView.h"
 #include "store/StoreTestSupport.h"
+#include "support/Devices.h"
 
 namespace {
 
@@ -78,10 +79,8 @@ INSTANTIATE_TEST_SUITE_P(DevicesAndStrips, FlowersOnScreenScreenshotTest,
                          ::testing::Combine(::testing::Values("desktop", "phone-960x640-ios"),
                                             ::testing::Values(500, 2000)),
                          [](const auto& info) {
-                             std::string name = std::get<0>(info.param);
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name + "_benchmark" + std::to_string(std::get<1>(info.param));
+                             return testsupport::caseNameOf(std::get<0>(info.param)) + "_benchmark" +
+                                    std::to_string(std::get<1>(info.param));
                          });
 
 }  // namespace

@@ -5,6 +5,7 @@
 
 #include "framework/ui/gallery/StoreItemGallery.h"
 #include "store/StoreTestSupport.h"
+#include "support/Devices.h"
 
 namespace {
 
@@ -72,11 +73,6 @@ TEST_P(StoreScreenshotTest, TheStoreInEachStateAPlayerMeets) {
 
 INSTANTIATE_TEST_SUITE_P(Devices, StoreScreenshotTest,
                          ::testing::Values("desktop", "phone-960x640-ios", "tablet-2048x1536-ios"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+                         [](const auto& info) { return testsupport::caseNameOf(info.param); });
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include "framework/consts/AppConsts.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Validatable.h"
 
 namespace {
 
@@ -51,7 +50,7 @@ void ImageUtils::position(platform::DisplayObject* displayObj, const std::string
     const double H = parentObj ? parentObj->height() : stageHeight();
 
     // UI-kit controls lay themselves out lazily; measure them only once current.
-    if (auto* control = dynamic_cast<platform::Validatable*>(displayObj)) control->validate();
+    displayObj->validate();
 
     const double w = displayObj->width();
     const double h = displayObj->height();

@@ -43,6 +43,10 @@ struct InstalledSharingExtension;  // native/SharingExtension.cpp
 // - the dispose observers (display/DisplayObject.cpp): the scheduler and the
 //   tween kit register them for the whole process, and objects disposed while
 //   statics are torn down at exit must still reach them;
+// - the layout lists (display/DisplayObject.cpp): the live objects waiting for
+//   their layout and those with one; an object leaves them when it goes, so
+//   they hold nothing a test could tell from a fresh start, and objects
+//   destroyed at exit must still reach them;
 // - the drawn-text cache and the measured ink (text/TextRenderer.cpp): weak
 //   references to pictures on screen and measurements of fixed inputs, which
 //   no test can tell apart from a fresh start;

@@ -280,10 +280,13 @@ void Runtime::step() {
         auto stage = stage_;  // a listener may not end the stage's life mid-frame
         stage->advanceTime(passed);
         Juggler::main().advanceTime(passed);
-        // Pictures added this frame to pages already on the GPU go up now, in the frame that
-        // made them (a scene's build, a curtain), not in the first frame that shows them.
+        // The update pass ends with layout: everything changed this frame lays out before the
+        // frame draws. Pictures added this frame to pages already on the GPU (the layouts' texts
+        // among them) go up now, in the frame that made them (a scene's build, a curtain), not
+        // in the first frame that shows them.
         if (context_) {
             context_->makeCurrent();
+            if (drawing_) DisplayObject::settleLayouts();
             AtlasPages::sendPending();
         }
         if (context_ && drawing_) {

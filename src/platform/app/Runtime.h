@@ -33,7 +33,9 @@ class Stage;
 //
 // A frame: pending input, then, while the display framework runs: the frame
 // hooks, the native "enterFrame", the stage's "enterFrame", the frame
-// scheduler, drawing, swap. Stopped (deactivated), none of that happens.
+// scheduler, the layout of every object changed meanwhile
+// (DisplayObject::settleLayouts), drawing, swap. Stopped (deactivated), none
+// of that happens.
 class Runtime {
 public:
     explicit Runtime(RuntimeOptions options = {});

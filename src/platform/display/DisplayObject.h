@@ -162,7 +162,50 @@ public:
     // constructor could only be recorded by address.
     virtual void onMade() {}
 
+    // Layout. What an object shows that follows from more than its setters
+    // store (a text's picture, a control's size and faces under the current
+    // theme) it works out in layout(), never in render(): drawing changes
+    // nothing. A change to such an input calls invalidateLayout(), which puts
+    // the object on the waiting list (once); the frame's update pass lays out
+    // every waiting object before the frame draws (settleLayouts()), and so
+    // does the start of every drawing of a tree, offscreen ones included
+    // (DrawingScope). An object that never invalidates costs nothing.
+    //
+    // Lays the object out now if it waits: what a caller about to measure the
+    // object or read its pictures calls. Nothing to do otherwise.
+    void validate();
+    bool needsLayout() const { return waitingAt_ >= 0; }
+    // Lays out every waiting object, and those their layouts make wait.
+    static void settleLayouts();
+    // Makes every object with a layout wait again: an input all of them read
+    // changed (the theme). The content scale, which no setter reports, is
+    // compared at each settle and does the same when it moved.
+    static void invalidateAllLayouts();
+    // Layouts run and invalidations made while a tree was drawing, counted
+    // since the process began (tests compare two readings; debug builds stop
+    // at the first).
+    static int layoutChangesWhileDrawing();
+
+    // Held by the painter for each object it draws. The outermost one, the
+    // start of a drawing of a tree, settles the waiting layouts before the walk
+    // begins; while any is held, a layout run or asked for is a change made by
+    // drawing.
+    class DrawingScope {
+    public:
+        DrawingScope();
+        ~DrawingScope();
+        DrawingScope(const DrawingScope&) = delete;
+        DrawingScope& operator=(const DrawingScope&) = delete;
+    };
+
 protected:
+    // Puts the object on the waiting list; repeated calls before its layout
+    // cost nothing, and calls made by its own layout are part of that layout.
+    void invalidateLayout();
+    // Brings what the object shows up to date with its inputs; called only
+    // through validate() and settleLayouts(), never while drawing.
+    virtual void layout() {}
+
     EventDispatcher* bubbleParent() const override;
     // Sets a drawn property, marking the change only when the value differs.
     template <class T>
@@ -175,11 +218,17 @@ protected:
 
 private:
     friend class DisplayObjectContainer;
+    friend struct LayoutLists;
     template <class T, class... Args>
     friend std::shared_ptr<T> make(Args&&... args);
     void setParent(DisplayObjectContainer* p) { parent_ = p; }
     // Set by make(): debug builds refuse an object that joins the tree without it.
     bool madeByMake_ = false;
+    void leaveLayoutLists();
+    // This object's place on the waiting list and among the objects with a
+    // layout (-1: none).
+    int waitingAt_ = -1;
+    int layoutClientAt_ = -1;
 
     double x_ = 0, y_ = 0, pivotX_ = 0, pivotY_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;
     bool visible_ = true, touchable_ = true, disposed_ = false;

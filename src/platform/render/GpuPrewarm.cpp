@@ -25,6 +25,8 @@ int prepareFlattened(DisplayObject& root) {
 
 int uploadTextures(DisplayObject& root) {
     if (root.isDisposed() || !canUpload()) return 0;
+    // The pictures the next drawing will show: texts and faces as laid out.
+    DisplayObject::settleLayouts();
     return root.sendTextures();
 }
 

@@ -106,6 +106,8 @@ void Painter::drawObject(DisplayObject& object, const Matrix& transform) {
 }
 
 void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
+    // The start of a tree's drawing settles every waiting layout; drawing itself lays out nothing.
+    const DisplayObject::DrawingScope drawing;
     pushState();
     State& s = mutableState();
     if (s.in3D || object.is3D()) {

@@ -10,6 +10,7 @@ namespace platform {
 TextField::TextField(double width, double height, std::string text, TextFormat format)
     : text_(std::move(text)), format_(std::move(format)), boxWidth_(width), boxHeight_(height) {
     remeasure();
+    pictureChanged();
 }
 
 // The text's picture goes with its last holder (it may be shared, see redraw).
@@ -21,49 +22,72 @@ void TextField::remeasure() {
         boxWidth_ = textSize_.width;
         boxHeight_ = textSize_.height;
     }
+}
+
+void TextField::pictureChanged() {
     dirty_ = true;
+    invalidateLayout();
 }
 
 void TextField::setText(std::string t) {
     if (t == text_) return;
     text_ = std::move(t);
     remeasure();
+    pictureChanged();
 }
 
 void TextField::setFormat(TextFormat f) {
     format_ = std::move(f);
     remeasure();
+    pictureChanged();
 }
 
 void TextField::setFontName(std::string name) {
     format_.fontName = std::move(name);
     remeasure();
+    pictureChanged();
 }
 
 void TextField::setFontSize(double size) {
     format_.fontSize = size;
     remeasure();
+    pictureChanged();
 }
 
 void TextField::setColor(std::uint32_t rgb) {
     format_.color = rgb;
-    dirty_ = true;
+    pictureChanged();
 }
 
 void TextField::setAutoSize(bool a) {
     autoSize_ = a;
     remeasure();
+    pictureChanged();
 }
 
 void TextField::setOnSharedPage(bool shared) {
     if (shared == sharedPage_) return;
     sharedPage_ = shared;
-    dirty_ = true;
+    pictureChanged();
 }
 
 void TextField::setBoxSize(double w, double h) {
     boxWidth_ = w;
     boxHeight_ = h;
+    invalidateLayout();
+}
+
+void TextField::layout() {
+    redraw();
+    if (!image_) return;
+    const double w = texture_->width(), h = texture_->height();
+    const double x = hAlign_ == HAlign::Left     ? 0
+                     : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2
+                                                 : boxWidth_ - w;
+    const double y = vAlign_ == VAlign::Top      ? 0
+                     : vAlign_ == VAlign::Center ? (boxHeight_ - h) / 2
+                                                 : boxHeight_ - h;
+    image_->setPosition(x, y);
 }
 
 void TextField::redraw() {
@@ -90,7 +114,7 @@ void TextField::redraw() {
 Rectangle TextField::inkBounds() const {
     const TextInk ink = textInk(text_, format_, contentScale());
     if (!(ink.width > 0)) return {};
-    // Placed in the box as render() places the text's picture, whose size is the measured one.
+    // Placed in the box as the layout places the text's picture, whose size is the measured one.
     const double w = textSize_.width, h = textSize_.height;
     const double x = hAlign_ == HAlign::Left     ? 0
                      : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2
@@ -111,18 +135,11 @@ DisplayObject* TextField::hitTest(const Point& local) {
 }
 
 int TextField::sendTextures() {
-    redraw();
     return uploadTexture(textTexture().get());
 }
 
 void TextField::render(Painter& painter) {
-    redraw();
-    if (!image_) return;
-    double w = texture_->width(), h = texture_->height();
-    double x = hAlign_ == HAlign::Left ? 0 : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2 : boxWidth_ - w;
-    double y = vAlign_ == VAlign::Top ? 0 : vAlign_ == VAlign::Center ? (boxHeight_ - h) / 2 : boxHeight_ - h;
-    image_->setPosition(x, y);
-    painter.drawObject(*image_);
+    if (image_) painter.drawObject(*image_);
 }
 
 void TextField::dispose() {

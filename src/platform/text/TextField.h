@@ -14,8 +14,9 @@ enum class HAlign { Left, Center, Right };
 enum class VAlign { Top, Center, Bottom };
 
 // One line of text in a box. The box is width x height points; with autoSize
-// it is the text's own size. The text is measured at once on every change and
-// drawn into a texture (at the content scale) when first shown or validated.
+// it is the text's own size. The text is measured at once on every change; its
+// picture is drawn (at the content scale) and placed in the box by the layout,
+// at the next settle or validate().
 class TextField : public DisplayObject {
 public:
     TextField(double width, double height, std::string text = "", TextFormat format = {});
@@ -29,9 +30,15 @@ public:
     void setFontSize(double size);
     void setColor(std::uint32_t rgb);
     HAlign hAlign() const { return hAlign_; }
-    void setHAlign(HAlign a) { hAlign_ = a; }
+    void setHAlign(HAlign a) {
+        hAlign_ = a;
+        invalidateLayout();
+    }
     VAlign vAlign() const { return vAlign_; }
-    void setVAlign(VAlign a) { vAlign_ = a; }
+    void setVAlign(VAlign a) {
+        vAlign_ = a;
+        invalidateLayout();
+    }
     bool autoSize() const { return autoSize_; }
     void setAutoSize(bool a);
     // The box (not a scale, unlike DisplayObject::setWidth).
@@ -49,21 +56,26 @@ public:
     // Where the glyphs' ink lies in the field's own space, as drawn at the
     // content scale (empty for no text): what the eye sees as the text's place.
     Rectangle inkBounds() const;
-    // The texture of the text as drawn last (null before the first draw or for no text).
+    // The texture of the text as laid out last (null before the first layout or for no text).
     const TexturePtr& textTexture() const { return texture_; }
-
-    // Brings the texture up to date with the text, the format and the content scale.
-    void redraw();
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
+    // Draws the picture where the layout placed it.
     void render(Painter& painter) override;
-    // Draws the text now, as its first draw would, and sends its picture.
     int sendTextures() override;
     void dispose() override;
 
+protected:
+    // Draws the text's picture when the text, the format or the content scale
+    // changed since, and places it in the box by the alignment.
+    void layout() override;
+
 private:
     void remeasure();
+    // The picture no longer shows the text as it is.
+    void pictureChanged();
+    void redraw();
     std::string text_;
     TextFormat format_;
     HAlign hAlign_ = HAlign::Center;

@@ -1,7 +1,5 @@
 #include "platform/ui/Label.h"
 
-#include "platform/render/GpuPrewarm.h"
-
 namespace platform {
 
 Label::Label(std::string text, std::string styleName)
@@ -25,19 +23,9 @@ void Label::applyLook() {
     appliedRevision_ = theme->revision();
 }
 
-void Label::validate() {
+void Label::layout() {
     applyLook();
-    redraw();
-}
-
-int Label::sendTextures() {
-    validate();
-    return uploadTexture(textTexture().get());
-}
-
-void Label::render(Painter& painter) {
-    validate();
-    TextField::render(painter);
+    TextField::layout();
 }
 
 }  // namespace platform

@@ -44,6 +44,8 @@ TextButton::TextButton(std::string label, std::string styleName)
     : label_(std::move(label)), styleName_(std::move(styleName)) {
     text_ = make<TextField>(0, 0);
     text_->setAutoSize(true);
+    // Laid out at once, so that it is measured from birth.
+    invalidateLayout();
     validate();
     // The listener lives on the button itself, so it goes with it.
     addEventListener(EventType::TOUCH, [this](Event& e) {
@@ -69,7 +71,7 @@ void TextButton::onTouch(TouchEvent& event) {
             break;
         case TouchPhase::Moved:
         case TouchPhase::Stationary:
-            if (pressed_) state_ = inside ? TextButtonState::Down : TextButtonState::Up;
+            if (pressed_) setState(inside ? TextButtonState::Down : TextButtonState::Up);
             break;
         case TouchPhase::Ended:
             release(inside);
@@ -85,12 +87,14 @@ void TextButton::setLabel(std::string text) {
     if (text == label_) return;
     label_ = std::move(text);
     dirty_ = true;
+    invalidateLayout();
 }
 
 void TextButton::setStyleName(std::string name) {
     if (name == styleName_) return;
     styleName_ = std::move(name);
     dirty_ = true;
+    invalidateLayout();
 }
 
 void TextButton::setSkins(TexturePtr up, TexturePtr down, TexturePtr over) {
@@ -98,36 +102,43 @@ void TextButton::setSkins(TexturePtr up, TexturePtr down, TexturePtr over) {
     ownDown_ = std::move(down);
     ownOver_ = std::move(over);
     dirty_ = true;
+    invalidateLayout();
+}
+
+void TextButton::setState(TextButtonState state) {
+    if (state == state_) return;
+    state_ = state;
+    invalidateLayout();
 }
 
 void TextButton::setEnabled(bool e) {
     enabled_ = e;
     if (!e) pressed_ = false;
-    state_ = !e ? TextButtonState::Disabled : hovered_ ? TextButtonState::Over : TextButtonState::Up;
+    setState(!e ? TextButtonState::Disabled : hovered_ ? TextButtonState::Over : TextButtonState::Up);
 }
 
 void TextButton::press() {
     if (!enabled_) return;
     pressed_ = true;
-    state_ = TextButtonState::Down;
+    setState(TextButtonState::Down);
 }
 
 void TextButton::release(bool inside) {
     if (!pressed_) return;
     pressed_ = false;
-    state_ = enabled_ ? (hovered_ ? TextButtonState::Over : TextButtonState::Up) : TextButtonState::Disabled;
+    setState(enabled_ ? (hovered_ ? TextButtonState::Over : TextButtonState::Up) : TextButtonState::Disabled);
     // Last: a listener may dispose the button.
     if (inside && enabled_) dispatchEventWith(EventType::TRIGGERED, true);
 }
 
 void TextButton::cancel() {
     pressed_ = false;
-    if (enabled_) state_ = hovered_ ? TextButtonState::Over : TextButtonState::Up;
+    if (enabled_) setState(hovered_ ? TextButtonState::Over : TextButtonState::Up);
 }
 
 void TextButton::setOver(bool over) {
     hovered_ = over;
-    if (enabled_ && !pressed_) state_ = over ? TextButtonState::Over : TextButtonState::Up;
+    if (enabled_ && !pressed_) setState(over ? TextButtonState::Over : TextButtonState::Up);
 }
 
 void TextButton::releaseFaces() {
@@ -140,18 +151,19 @@ void TextButton::releaseFaces() {
     facesOwned_ = false;
 }
 
-void TextButton::validate() {
+void TextButton::layout() {
     auto theme = Theme::current();
     int factor = contentScale();
-    if (!dirty_ && theme.get() == appliedTheme_ && theme->revision() == appliedRevision_ &&
-        factor == appliedFactor_)
-        return;
-    look_ = theme->look(ControlKind::Button, styleName_);
-    appliedTheme_ = theme.get();
-    appliedRevision_ = theme->revision();
-    appliedFactor_ = factor;
-    dirty_ = false;
-    rebuild();
+    if (dirty_ || theme.get() != appliedTheme_ || theme->revision() != appliedRevision_ ||
+        factor != appliedFactor_) {
+        look_ = theme->look(ControlKind::Button, styleName_);
+        appliedTheme_ = theme.get();
+        appliedRevision_ = theme->revision();
+        appliedFactor_ = factor;
+        dirty_ = false;
+        rebuild();
+    }
+    showState();
 }
 
 void TextButton::rebuild() {
@@ -184,8 +196,27 @@ void TextButton::rebuild() {
     }
     width_ = w;
     height_ = h;
-    text_->redraw();
     if (!face_) face_ = make<Image>(up_);
+}
+
+void TextButton::showState() {
+    TexturePtr skin = currentSkin();
+    face_->setTexture(skin);
+    if (skin) {
+        face_->readjustSize();
+        face_->setPosition((width_ - skin->width()) / 2, (height_ - skin->height()) / 2);
+    }
+    if (label_.empty()) return;
+    std::uint32_t color =
+        state_ == TextButtonState::Down && look_.downTextColor ? *look_.downTextColor : look_.text.color;
+    if (color != text_->format().color) text_->setColor(color);
+    // The label's picture is part of the button's layout.
+    text_->validate();
+    TextSize ts = text_->textBounds();
+    double innerW = width_ - look_.paddingLeft - look_.paddingRight;
+    double innerH = height_ - look_.paddingTop - look_.paddingBottom;
+    text_->setPosition(look_.paddingLeft + (innerW - ts.width) / 2,
+                       look_.paddingTop + (innerH - ts.height) / 2);
 }
 
 std::vector<TexturePtr> TextButton::faces() {
@@ -227,24 +258,8 @@ int TextButton::sendTextures() {
 }
 
 void TextButton::render(Painter& painter) {
-    validate();
-    if (TexturePtr skin = currentSkin(); skin && face_) {
-        face_->setTexture(skin);
-        face_->readjustSize();
-        face_->setPosition((width_ - skin->width()) / 2, (height_ - skin->height()) / 2);
-        painter.drawObject(*face_);
-    }
-    if (!label_.empty()) {
-        std::uint32_t color =
-            state_ == TextButtonState::Down && look_.downTextColor ? *look_.downTextColor : look_.text.color;
-        if (color != text_->format().color) text_->setColor(color);
-        TextSize ts = text_->textBounds();
-        double innerW = width_ - look_.paddingLeft - look_.paddingRight;
-        double innerH = height_ - look_.paddingTop - look_.paddingBottom;
-        text_->setPosition(look_.paddingLeft + (innerW - ts.width) / 2,
-                           look_.paddingTop + (innerH - ts.height) / 2);
-        painter.drawObject(*text_);
-    }
+    if (face_ && face_->texture()) painter.drawObject(*face_);
+    if (!text_->text().empty()) painter.drawObject(*text_);
 }
 
 void TextButton::dispose() {

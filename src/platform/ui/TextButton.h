@@ -5,7 +5,6 @@
 #include <vector>
 
 #include "platform/display/DisplayObject.h"
-#include "platform/display/Validatable.h"
 #include "platform/ui/Theme.h"
 
 namespace platform {
@@ -21,7 +20,9 @@ enum class TextButtonState { Up, Down, Over, Disabled };
 // which with no label makes it an image button by style. It sends "triggered"
 // (bubbling) when a touch that began on it ends on it. Touches drive press(),
 // release(inside), cancel() and setOver(), which tests may call directly.
-class TextButton : public DisplayObject, public Validatable {
+// Its size and faces follow from its look at its layout; the face and the
+// label's colour of each state are set there too.
+class TextButton : public DisplayObject {
 public:
     explicit TextButton(std::string label = "", std::string styleName = "");
     ~TextButton() override;
@@ -43,25 +44,31 @@ public:
     void cancel();
     void setOver(bool over);
 
-    // Applies the look, measures and draws the faces: width and height are current afterwards.
-    void validate() override;
-
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
+    // Draws the face and the label as the layout left them.
     void render(Painter& painter) override;
     void dispose() override;
     int sendTextures() override;
 
-    // The face shown in the current state (for tests and layout).
+    // The face of the current state (for tests and layout).
     TexturePtr currentSkin() const;
     // Every face the button may show (validated first), and its label's field.
     std::vector<TexturePtr> faces();
     TextField* labelField() const { return text_.get(); }
 
+protected:
+    // Applies the look, measures and draws the faces when the label, the
+    // style, the skins, the theme or the content scale changed, then shows the
+    // current state's face and label colour: width and height are current afterwards.
+    void layout() override;
+
 private:
     void releaseFaces();
     void onTouch(TouchEvent& event);
+    void setState(TextButtonState state);
     void rebuild();
+    void showState();
 
     std::string label_, styleName_;
     TexturePtr ownUp_, ownDown_, ownOver_;

@@ -3,12 +3,15 @@
 #include <iostream>
 
 #include "platform/app/AppContext.h"
+#include "platform/display/DisplayObject.h"
 
 namespace platform {
 
 // One of the application context's pieces, all listed in platform/app/AppContext.h.
 struct CurrentTheme {
     std::shared_ptr<Theme> theme;
+    // Dropped with the context's state: the controls take their looks afresh.
+    ~CurrentTheme() { DisplayObject::invalidateAllLayouts(); }
 };
 
 namespace {
@@ -57,12 +60,18 @@ void Theme::setLook(ControlKind kind, const std::string& styleName, ControlLook 
         return;
     }
     looks_[{kind, styleName}] = std::move(look);
-    ++revision_;
+    changed();
 }
 
 void Theme::setDefaultLook(ControlKind kind, ControlLook look) {
     (kind == ControlKind::Label ? defaultLabel_ : defaultButton_) = std::move(look);
+    changed();
+}
+
+void Theme::changed() {
     ++revision_;
+    // The controls read their looks in their layout: the current theme's change shows at the next.
+    if (currentTheme().get() == this) DisplayObject::invalidateAllLayouts();
 }
 
 bool Theme::hasLook(ControlKind kind, const std::string& styleName) const {
@@ -90,6 +99,7 @@ std::shared_ptr<Theme> Theme::current() {
 
 void Theme::setCurrent(std::shared_ptr<Theme> theme) {
     currentTheme() = std::move(theme);
+    DisplayObject::invalidateAllLayouts();
 }
 
 }  // namespace platform

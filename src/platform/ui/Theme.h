@@ -57,7 +57,8 @@ public:
     void setDefaultLook(ControlKind kind, ControlLook look);
     bool hasLook(ControlKind kind, const std::string& styleName) const;
     const ControlLook& look(ControlKind kind, const std::string& styleName) const;
-    // Bumped by every change, so controls know to re-apply their look.
+    // Bumped by every change, so controls know to re-apply their look (a
+    // change to the current theme makes every control lay out again).
     int revision() const { return revision_; }
 
     // The theme the controls ask; a theme with the kit's defaults until the game sets one.
@@ -68,6 +69,7 @@ public:
     static ControlLook kitButtonLook();
 
 private:
+    void changed();
     ControlLook defaultLabel_, defaultButton_;
     std::map<std::pair<ControlKind, std::string>, ControlLook> looks_;
     mutable std::map<std::pair<ControlKind, std::string>, bool> reportedMissing_;

@@ -4,7 +4,6 @@
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
-#include "platform/display/Validatable.h"
 
 namespace {
 
@@ -24,15 +23,17 @@ protected:
 };
 
 // A control that only knows its size after its layout pass.
-class LazyControl : public platform::Quad, public platform::Validatable {
+class LazyControl : public platform::Quad {
 public:
-    LazyControl() : Quad(1, 1) {}
-    void validate() override {
+    LazyControl() : Quad(1, 1) { invalidateLayout(); }
+    int validations = 0;
+
+protected:
+    void layout() override {
         ++validations;
         setWidth(100);
         setHeight(50);
     }
-    int validations = 0;
 };
 
 using ImageUtilsTest = StageFixture;

@@ -18,6 +18,7 @@
 #include "game/view/animatedElements/environment/Sun.h"
 #include "platform/textures/Texture.h"
 #include "platform/ui/Label.h"
+#include "support/Devices.h"
 #include "support/GameRun.h"
 #include "support/TestOutput.h"
 
@@ -101,10 +102,8 @@ struct Case {
 };
 
 std::string caseName(const testing::TestParamInfo<std::tuple<std::string, int>>& info) {
-    std::string name = std::get<0>(info.param) + "_level" + std::to_string(std::get<1>(info.param));
-    for (char& c : name)
-        if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-    return name;
+    return testsupport::caseNameOf(std::get<0>(info.param) + "_level" +
+                                   std::to_string(std::get<1>(info.param)));
 }
 
 class GameScreenScreenshotTest : public testing::TestWithParam<std::tuple<std::string, int>> {};

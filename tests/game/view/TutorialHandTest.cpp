@@ -8,6 +8,7 @@
 #include "game/view/keyboard/Keyboard.h"
 #include "game/view/keyboard/KeyboardButton.h"
 #include "platform/anim/TweenKit.h"
+#include "support/Devices.h"
 #include "support/GameRun.h"
 #include "support/Snapshot.h"
 #include "support/TestOutput.h"
@@ -132,15 +133,7 @@ TEST_P(TutorialHandTest, TheHandStaysOnTheStageAndPointsFromJustBelowTheKey) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Devices, TutorialHandTest,
-                         testing::Values("desktop", "phone-480x320-ios", "phone-960x640-ios",
-                                         "phone-960x640-android", "tablet-1280x800-android",
-                                         "tablet-2048x1536-ios"),
-                         [](const auto& info) {
-                             std::string name = info.param;
-                             for (char& c : name)
-                                 if (c == '-') c = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Devices, TutorialHandTest, testing::ValuesIn(testsupport::everyDevice()),
+                         [](const auto& info) { return testsupport::caseNameOf(info.param); });
 
 }  // namespace

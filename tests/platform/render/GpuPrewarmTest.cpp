@@ -101,7 +101,7 @@ TEST_F(GpuPrewarmTest, FieldsShowingTheSameTextShareItsPicture) {
     const long before = Texture::uploadCount();
     auto shown = make<TextField>(40, 20, "");
     shown->setText("+1 FLOW");
-    shown->redraw();
+    shown->validate();
     EXPECT_EQ(shown->textTexture(), ready->textTexture());
     EXPECT_EQ(uploadTextures(*shown), 0);
     EXPECT_EQ(Texture::uploadCount(), before);

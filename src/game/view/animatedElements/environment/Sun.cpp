@@ -11,6 +11,7 @@
 #include "platform/anim/TweenKit.h"
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
+#include "platform/draw/VectorGraphics.h"
 
 namespace {
 
@@ -67,21 +68,45 @@ Sun::Sun(std::shared_ptr<SunVO> vo) : _vo(vo ? std::move(vo) : std::make_shared<
     _orb->setAlpha(0);
     queue(_orb);
 
+    // The beams only ever turn and fade together, so they are baked as one
+    // picture about their common apex: drawn as its ink, the picture fills the
+    // screen once where beams drawn one by one fill it again wherever their
+    // margins meet.
     _beams = platform::make<platform::Sprite>();
     const int numBeams = v.numBeams;
     if (numBeams > 0) {
         const double length = static_cast<int>(ImageUtils::appWidth() * s / SCALE_DOWN);
         const double base = static_cast<int>(ImageUtils::appHeight() * s / (numBeams / 6.5) / SCALE_DOWN);
+        platform::VectorContainer wheel;
+        double reach = 0;
         for (int i = 0; i < numBeams; ++i) {
             auto shape = DisplayObjectUtils::createVectorPolygon(
                 3, length, base, std::numbers::pi / 2, static_cast<std::uint32_t>(v.lineColor),
                 v.lineThickness / SCALE_DOWN, false, colorAt(v.colorsArray, i % 2 == 0 ? 0 : 1), false);
-            auto beam = DisplayObjectUtils::getSpriteFromVectorShape(*shape, false);
-            beam->setPivotY(beam->height() / 2);
-            beam->setRotation(i * 2 * std::numbers::pi / numBeams);
-            queue(beam);
-            _beams->addChild(beam);
+            int w = 0, h = 0;
+            platform::bakeSize(*shape, platform::BakeSize::BoundsExtent, w, h);
+            // Each beam turns about the middle of its base's far side: its apex.
+            shape->y = -h / 2.0;
+            auto arm = std::make_shared<platform::VectorContainer>();
+            arm->rotation = i * 2 * std::numbers::pi / numBeams;
+            arm->addChild(shape);
+            wheel.addChild(arm);
+            reach = std::max(reach, std::hypot(static_cast<double>(w), h / 2.0));
         }
+        const int side = 2 * static_cast<int>(std::ceil(reach));
+        for (const auto& arm : wheel.children()) {
+            arm->x = side / 2.0;
+            arm->y = side / 2.0;
+        }
+        const int scale = std::max(1, ImageUtils::scaleFactor());
+        // Mipmapped like the orb, so that both can come from one atlas page and draw together.
+        auto wheelSprite = platform::make<platform::Sprite>();
+        wheelSprite->addChild(
+            platform::make<platform::Image>(platform::bakeVector(wheel, side, side, scale, true)));
+        wheelSprite->setPivotX(side / 2.0 / scale);
+        wheelSprite->setPivotY(side / 2.0 / scale);
+        queue(wheelSprite);
+        _beams->addChild(wheelSprite);
     }
     _beams->setX(v.endX);
     _beams->setY(v.endY);

@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "assets/QuorvaleContent.h"
+#include "framework/utils/ImageUtils.h"
 #include "game/model/noteTypeActions/NoteActionModel.h"
 #include "game/model/noteTypeActions/StormVO.h"
 #include "game/view/animatedElements/environment/EnvironmentManger.h"
@@ -120,7 +121,12 @@ TEST(SunTest, LevelFivePlaysItsRiseAndSunsetAndEndsInvisible) {
     auto vo = SunVO::build(5);
     auto sun = platform::make<Sun>(vo);
     scope.stage->addChild(sun);
-    EXPECT_EQ(sun->beams()->numChildren(), 64);
+    // The 64 beams, baked as one picture about their apex: wider than one
+    // beam's length (the stage's width over the eightfold scale).
+    EXPECT_EQ(vo->numBeams, 64);
+    ASSERT_EQ(sun->beams()->numChildren(), 1);
+    const double beamLength = ImageUtils::appWidth() / Sun::SCALE_DOWN;
+    EXPECT_GT(sun->beams()->getChildAt(0)->width(), beamLength * 1.2);
     EXPECT_EQ(vo->colorsArray, (std::vector<int>{0xDC0001, 0xCDA768}));
     EXPECT_EQ(vo->lineColor, 0xE4DEC0);
     EXPECT_EQ(sun->getChildIndex(sun->beams().get()), 0);
