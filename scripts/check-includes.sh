@@ -33,6 +33,10 @@ DRAWING="platform/display/ platform/render/ platform/draw/"
 RULES=(
   "src/platform            |$game_prefixes"
   "tests/platform          |$game_prefixes"
+  # The renderer draws what display objects hand it, and each kind of object
+  # says what it draws from (its render, its textures, its filter's draw): the
+  # renderer names no kind of text, control or particles.
+  "src/platform/render     |platform/text/ platform/ui/ platform/particles/"
   "src/game/model          |$DRAWING"
   "src/levelSelector/model |$DRAWING"
   "src/results/model       |$DRAWING"

@@ -1,6 +1,7 @@
 #include "platform/display/Button.h"
 
 #include "platform/events/TouchEvent.h"
+#include "platform/render/GpuPrewarm.h"
 
 namespace platform {
 
@@ -89,6 +90,12 @@ void Button::onTouch(TouchEvent& event) {
             break;
         }
     }
+}
+
+int Button::sendTextures() {
+    int sent = 0;
+    for (const TexturePtr* face : {&up_, &down_, &over_}) sent += uploadTexture(face->get());
+    return sent + DisplayObjectContainer::sendTextures();
 }
 
 void Button::dispose() {

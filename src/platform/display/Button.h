@@ -32,6 +32,7 @@ public:
     void setScaleWhenDown(double scale);
 
     void dispose() override;
+    int sendTextures() override;
 
 private:
     void onTouch(TouchEvent& event);

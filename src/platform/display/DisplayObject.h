@@ -17,6 +17,7 @@ class DisplayObjectContainer;
 class Stage;
 class Painter;
 class FragmentFilter;
+class Texture;
 
 // The base of the display tree. Display objects are held by std::shared_ptr:
 // a parent owns its children; the parent link is a raw pointer cleared on detach.
@@ -93,6 +94,29 @@ public:
 
     // Draws the object; the painter's state already holds its transform, alpha and blend mode.
     virtual void render(Painter& painter) = 0;
+
+    // How the object draws, as a picture kept of it between frames (a
+    // flattened sprite's) sees it. A class that draws otherwise than its base
+    // says so here.
+    struct KeptLook {
+        enum class Kind {
+            Changing,  // its look changes without a setter of the display tree (a text, particles, a
+                       // control): never kept
+            Children,  // its children, and nothing of its own
+            Nothing,   // draws nothing
+            Leaf,      // one shape, from one texture or in flat colour
+        };
+        Kind kind = Kind::Changing;
+        const Texture* texture = nullptr;  // a leaf's; null: flat colour
+        bool rectangle = false;            // a leaf that fills its bounds as a rectangle (not a mesh)
+        bool opaque = false;               // a rectangle in flat colour of full alpha at every corner
+        bool stretchedTexture =
+            false;  // a rectangle showing its whole texture: its texels per point say how fine it is
+    };
+    virtual KeptLook keptLook() const { return {}; }
+    // Sends to the GPU now every picture the object may show, and its
+    // children theirs (uploadTextures); returns how many this call sent.
+    virtual int sendTextures() { return 0; }
 
     // True for 3D sprites: the painter then takes their transform from Sprite3D::matrix3D().
     bool is3D() const { return is3D_; }

@@ -10,6 +10,7 @@
 #include <typeinfo>
 
 #include "platform/display/Stage.h"
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -181,6 +182,16 @@ DisplayObject* DisplayObjectContainer::hitTest(const Point& local) {
         if (DisplayObject* hit = child->hitTest(toChild.transform(local))) return hit;
     }
     return nullptr;
+}
+
+int DisplayObjectContainer::sendTextures() {
+    // A copy: nothing here changes the tree, but a text's redraw must not be able to
+    // invalidate the walk.
+    const std::vector<DisplayObjectPtr> children = children_;
+    int sent = 0;
+    for (const DisplayObjectPtr& child : children)
+        if (child) sent += uploadTextures(*child);
+    return sent;
 }
 
 void DisplayObjectContainer::render(Painter& painter) {

@@ -37,6 +37,8 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
+    KeptLook keptLook() const override { return {KeptLook::Kind::Children}; }
+    int sendTextures() override;
     void dispose() override;
     void releaseCaches() override;
 
@@ -83,6 +85,10 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point& local) override;
     void render(Painter& painter) override;
+    // A clip draws through the painter's own path: never kept.
+    KeptLook keptLook() const override {
+        return {clipRect_ ? KeptLook::Kind::Changing : KeptLook::Kind::Children};
+    }
     void dispose() override;
     void releaseCaches() override;
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/render/GpuPrewarm.h"
+
 namespace platform {
 
 Mesh::Mesh(std::vector<Vertex> vertices, std::vector<std::uint16_t> indices, TexturePtr texture)
@@ -81,6 +83,14 @@ DisplayObject* Mesh::hitTest(const Point& local) {
         if (!(hasNegative && hasPositive)) return this;
     }
     return nullptr;
+}
+
+DisplayObject::KeptLook Mesh::keptLook() const {
+    return {KeptLook::Kind::Leaf, texture_.get()};
+}
+
+int Mesh::sendTextures() {
+    return uploadTexture(texture_.get());
 }
 
 void Mesh::render(Painter& painter) {

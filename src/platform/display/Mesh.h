@@ -36,6 +36,8 @@ public:
     void setColor(std::uint32_t rgb);
 
     const TexturePtr& texture() const { return texture_; }
+    KeptLook keptLook() const override;
+    int sendTextures() override;
     void setTexture(TexturePtr t) {
         texture_ = std::move(t);
         markChanged();

@@ -1,5 +1,6 @@
 #include "platform/display/Quad.h"
 
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -32,6 +33,14 @@ DisplayObject* Quad::hitTest(const Point& local) {
     return Rectangle{0, 0, quadWidth_, quadHeight_}.contains(local.x, local.y) ? this : nullptr;
 }
 
+DisplayObject::KeptLook Quad::keptLook() const {
+    KeptLook look{KeptLook::Kind::Leaf};
+    look.rectangle = true;
+    look.opaque = true;
+    for (int i = 0; i < 4; ++i) look.opaque = look.opaque && vertexAlpha(i) >= 1;
+    return look;
+}
+
 void Quad::render(Painter& painter) {
     float w = static_cast<float>(quadWidth_), h = static_cast<float>(quadHeight_);
     std::array<Vertex, 4> v = {
@@ -58,6 +67,18 @@ void Image::readjustSize() {
 
 Rectangle Image::getBounds(const DisplayObject* targetSpace) const {
     return Quad::getBounds(targetSpace);
+}
+
+DisplayObject::KeptLook Image::keptLook() const {
+    if (!texture_) return {KeptLook::Kind::Nothing};
+    KeptLook look{KeptLook::Kind::Leaf, texture_.get()};
+    look.rectangle = true;
+    look.stretchedTexture = true;
+    return look;
+}
+
+int Image::sendTextures() {
+    return uploadTexture(texture_.get());
 }
 
 void Image::render(Painter& painter) {

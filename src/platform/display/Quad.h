@@ -23,6 +23,7 @@ public:
     std::uint32_t vertexColor(int i) const { return colors_.at(i); }
     void setVertexColor(int i, std::uint32_t rgb) { assign(colors_.at(i), rgb); }
     double vertexAlpha(int i) const { return alphas_.at(i); }
+    KeptLook keptLook() const override;
     void setVertexAlpha(int i, double a) { assign(alphas_.at(i), a); }
 
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
@@ -42,6 +43,8 @@ public:
     explicit Image(TexturePtr texture);
 
     const TexturePtr& texture() const { return texture_; }
+    KeptLook keptLook() const override;
+    int sendTextures() override;
     void setTexture(TexturePtr t);
     // Resizes the quad to the texture's size.
     void readjustSize();

@@ -36,6 +36,8 @@ public:
         return *this;
     }
 
+    void draw(FilterPainter& painter, DisplayObject& object) const override;
+
     void applyToPremultipliedRGBA(std::uint8_t* pixels, std::size_t pixelCount) const {
         matrix_.applyToPremultipliedRGBA(pixels, pixelCount);
     }

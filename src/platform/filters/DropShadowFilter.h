@@ -25,6 +25,8 @@ public:
           blur(shadowBlur),
           resolution(shadowResolution) {}
 
+    void draw(FilterPainter& painter, DisplayObject& object) const override;
+
     double distance;
     double angle;
     std::uint32_t color;

@@ -57,4 +57,8 @@ void main() {
 )");
 }
 
+std::vector<std::string (*)()> FilterShaders::all() {
+    return {&colorMatrix, &dropShadow, &hardDropShadow};
+}
+
 }  // namespace platform

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -15,6 +16,8 @@ struct FilterShaders {
     // The same without a blur: one read. A software renderer compiles a shader's
     // every read, so the common hard shadow does not pay for the blurred one.
     static std::string hardDropShadow();
+    // Every one of them, for a renderer to compile ahead.
+    static std::vector<std::string (*)()> all();
 };
 
 }  // namespace platform

@@ -2,11 +2,18 @@
 
 namespace platform {
 
-// A filter draws its display object through a render target with a shader of
-// its own. The renderer picks the shader by the concrete filter type.
+class DisplayObject;
+class FilterPainter;
+
+// A filter draws its display object through a shader of its own, mostly by
+// way of a render target: each filter says how in its draw, which the painter
+// calls in place of the object's render.
 class FragmentFilter {
 public:
     virtual ~FragmentFilter() = default;
+    // Draws `object` filtered with what `painter` offers, in the painter's
+    // current state and target. This one draws it unfiltered.
+    virtual void draw(FilterPainter& painter, DisplayObject& object) const;
 };
 
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <numbers>
 
 #include "platform/app/Random.h"
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -170,6 +171,10 @@ Rectangle ParticleSystem::getBounds(const DisplayObject* targetSpace) const {
         b = std::max(b, p.y + reach);
     }
     return m.transformRect({l, t, r - l, b - t});
+}
+
+int ParticleSystem::sendTextures() {
+    return uploadTexture(texture().get());
 }
 
 void ParticleSystem::render(Painter& painter) {

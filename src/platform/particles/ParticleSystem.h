@@ -64,6 +64,7 @@ public:
     Rectangle getBounds(const DisplayObject* targetSpace) const override;
     DisplayObject* hitTest(const Point&) override { return nullptr; }
     void render(Painter& painter) override;
+    int sendTextures() override;
     void dispose() override;
 
     struct Particle {

@@ -27,11 +27,11 @@ bool sameColour(const Vertex& a, const Vertex& b) {
 // Where the picture is opaque and drawn at full alpha and upright, what it
 // hides is noted too (see the occluders in Painter.cpp).
 void Painter::batchPicture(const std::array<Vertex, 4>& q, const Texture* texture, bool smoothing) {
-    if (texture == nullptr || texture->isDisposed() || state().in3D || targets_.empty()) {
+    if (texture == nullptr || texture->isDisposed() || state().in3D || stack_.empty()) {
         batchQuad(q, texture, smoothing);
         return;
     }
-    const Target& t = targets_.back();
+    const Target& t = stack_.current();
     const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
     const Point p0 = toTarget(q[0].x, q[0].y), p1 = toTarget(q[1].x, q[1].y), p2 = toTarget(q[2].x, q[2].y);
     const double across = std::hypot((p1.x - p0.x) * kx, (p1.y - p0.y) * ky);

@@ -7,313 +7,49 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
-#include <typeinfo>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/display/DisplayObjectContainer.h"
-#include "platform/display/Mesh.h"
-#include "platform/display/Quad.h"
 #include "platform/display/Sprite3D.h"
 #include "platform/display/Stage.h"
-#include "platform/filters/ColorMatrixFilter.h"
-#include "platform/filters/DropShadowFilter.h"
 #include "platform/filters/FilterShaders.h"
+#include "platform/filters/FragmentFilter.h"
+#include "platform/render/BatchDrawer.h"
+#include "platform/render/Batcher.h"
+#include "platform/render/FilterPainter.h"
 #include "platform/render/FlattenCache.h"
+#include "platform/render/Flattener.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 #include "platform/textures/Texture.h"
 
 namespace platform {
 
-namespace {
-
-// Position, root texture coordinates, premultiplied colour.
-struct GpuVertex {
-    float x, y, u, v, r, g, b, a;
-};
-
-// Indices are 16 bits (GLES 2.0 has no 32-bit indices without an extension).
-constexpr std::size_t kMaxBatchVertices = std::numeric_limits<std::uint16_t>::max() + 1;
-
-constexpr std::uint16_t kQuadIndices[6] = {0, 1, 2, 1, 3, 2};
-
-void applyBlendMode(BlendMode mode) {
-    switch (mode) {
-        case BlendMode::Add:
-            glBlendFunc(GL_ONE, GL_ONE);
-            break;
-        case BlendMode::Multiply:
-            glBlendFunc(GL_DST_COLOR, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::Screen:
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_COLOR);
-            break;
-        case BlendMode::Erase:
-            glBlendFunc(GL_ZERO, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-        case BlendMode::None:
-            glBlendFunc(GL_ONE, GL_ZERO);
-            break;
-        case BlendMode::Auto:
-        case BlendMode::Normal:
-            glBlendFunc(GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            break;
-    }
-}
-
-// Whether adding these premultiplied vertices' colours leaves every pixel as
-// it was: black adds no colour (a sun's black backdrop under its bright
-// vignette), and its alpha changes nothing where the alpha is already full (in
-// a window where nothing erased this frame).
-bool addsNothing(const std::vector<GpuVertex>& vertices, bool alphaFull) {
-    bool black = true, clear = true;
-    for (const GpuVertex& v : vertices) {
-        black = black && v.r == 0 && v.g == 0 && v.b == 0;
-        clear = clear && v.a == 0;
-    }
-    return black && (clear || alphaFull);
-}
-
-// How the texels of a drawing land on the target's pixels, triangle by
-// triangle: whether any texel shows smaller than a pixel (only then do the
-// mipmap levels matter), and whether every texel shows as one pixel with its
-// centre on the pixel's (then filtering changes nothing: each pixel is its
-// texel). Positions in target points (kx, ky pixels a point), coordinates in
-// the texture's [0, 1] (w, h texels).
-struct Sampling {
-    bool minified = false;
-    bool aligned = true;
-};
-Sampling samplingOf(const GpuVertex* v, const std::uint16_t* indices, std::size_t indexCount, double kx,
-                    double ky, double w, double h) {
-    Sampling out;
-    constexpr double e = 1e-4;
-    auto whole = [](double x) { return std::abs(x - std::round(x)) < 1e-3; };
-    for (std::size_t i = 0; i + 2 < indexCount; i += 3) {
-        const GpuVertex &a = v[indices[i]], &b = v[indices[i + 1]], &c = v[indices[i + 2]];
-        const double x1 = (b.x - a.x) * kx, y1 = (b.y - a.y) * ky, x2 = (c.x - a.x) * kx,
-                     y2 = (c.y - a.y) * ky;
-        const double det = x1 * y2 - x2 * y1;
-        if (std::abs(det) < 1e-9) continue;
-        const double s1 = (b.u - a.u) * w, t1 = (b.v - a.v) * h, s2 = (c.u - a.u) * w, t2 = (c.v - a.v) * h;
-        // Texels a pixel along x and along y.
-        const double sx = (s1 * y2 - s2 * y1) / det, sy = (s2 * x1 - s1 * x2) / det;
-        const double tx = (t1 * y2 - t2 * y1) / det, ty = (t2 * x1 - t1 * x2) / det;
-        out.minified = out.minified || std::hypot(sx, tx) > 1 + e || std::hypot(sy, ty) > 1 + e;
-        const bool unit = std::abs(std::abs(sx) - 1) < e && std::abs(std::abs(ty) - 1) < e &&
-                          std::abs(sy) < e && std::abs(tx) < e;
-        // The texel coordinate at a pixel centre is a texel centre.
-        const double s0 = a.u * w - sx * a.x * kx, t0 = a.v * h - ty * a.y * ky;
-        out.aligned = out.aligned && unit && whole(s0 + sx * 0.5 - 0.5) && whole(t0 + ty * 0.5 - 0.5);
-    }
-    return out;
-}
-
-}  // namespace
-
 struct Painter::Impl {
-    // What a batch shares; a change of any of it (or of the clip) flushes.
-    struct Key {
-        const ShaderProgram* program = nullptr;  // null: the painter's own
-        unsigned texture = 0;                    // GL name of the root; 0: untextured colour
-        bool smoothing = true;
-        bool mipmaps = false;
-        BlendMode blendMode = BlendMode::Normal;
-        bool operator==(const Key&) const = default;
-    };
-
-    // Where something drawn lands in the current target, in its points.
-    struct Box {
-        float left = 0, top = 0, right = 0, bottom = 0;
-        bool meets(const Box& o) const {
-            return left < o.right && o.left < right && top < o.bottom && o.top < bottom;
-        }
-        void add(const Box& o) {
-            left = std::min(left, o.left), top = std::min(top, o.top);
-            right = std::max(right, o.right), bottom = std::max(bottom, o.bottom);
-        }
-    };
-
-    // One draw call to come: what it shares, its vertices and where each of
-    // the drawings it gathers lands.
-    struct Batch {
-        Key key;
-        std::vector<GpuVertex> vertices;
-        std::vector<std::uint16_t> indices;
-        Box bounds;
-        std::vector<Box> boxes;
-        std::vector<std::uint32_t> firsts;  // where each drawing's indices start
-        // How its texels land on the target (see samplingOf): whether any drawing
-        // shows them smaller than pixels, and whether every one shows them one to
-        // a pixel, centre on centre.
-        bool minified = false;
-        bool aligned = true;
-        // A filter's quad: its program's uniforms, set when it draws, and the
-        // pooled target it shows, given back once drawn. Nothing joins it.
-        std::function<void()> uniforms;
-        RenderTarget* pooled = nullptr;
-    };
-
-    // The batches gathered since the last flush, in drawing order: the first
-    // `open` of `batches` (the rest keep their memory for the next frames).
-    // Those from `base` on are the current target's; the ones below belong to
-    // the targets under it, which draw when they are current again.
-    std::vector<Batch> batches;
-    std::size_t open = 0;
-    std::size_t base = 0;
-    bool reorder = true;
-    std::vector<GpuVertex> scratch;
-
-    // What an object drawn for a filter hands the painter, kept instead of
-    // batched (see drawColorMatrixFiltered): its drawings in the current
-    // target's space. Spoiled by what cannot be kept (a clip).
-    struct Capture {
-        struct Drawing {
-            std::vector<Vertex> vertices;  // target space, straight colours with the state's alpha
-            std::vector<std::uint16_t> indices;
-            const Texture* texture = nullptr;
-            bool smoothing = true;
-            const ShaderProgram* program = nullptr;
-            BlendMode mode = BlendMode::Normal;
-        };
-        std::vector<Drawing> drawings;
-        std::size_t depth = 0;  // the target it was made in; deeper targets draw as ever
-        bool spoiled = false;
-    };
-    Capture* capture = nullptr;
-
-    // A drawing of `key` over `box` joins the latest batch of its key when no
-    // batch after that one touches the box: it then draws before those, which
-    // changes no pixel since they do not overlap it. Anything it overlaps
-    // keeps its order. Null: it needs a batch of its own at the end.
-    Batch* batchFor(const Key& key, const Box& box, std::size_t vertexCount) {
-        const std::size_t lookBack = reorder ? kMaxLookBack : 1;
-        const std::size_t oldest = std::max(base, open > lookBack ? open - lookBack : 0);
-        for (std::size_t k = open; k-- > oldest;) {
-            Batch& b = batches[k];
-            if (b.key == key && !b.uniforms && b.vertices.size() + vertexCount <= kMaxBatchVertices)
-                return &b;
-            if (b.bounds.meets(box) &&
-                std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
-                return nullptr;
-        }
-        return nullptr;
-    }
-    Batch& newBatch(const Key& key, const Box& box) {
-        if (open == batches.size()) batches.emplace_back();
-        Batch& b = batches[open++];
-        b.key = key;
-        b.vertices.clear();
-        b.indices.clear();
-        b.boxes.clear();
-        b.firsts.clear();
-        b.minified = false;
-        b.aligned = true;
-        b.bounds = box;
-        b.uniforms = nullptr;
-        b.pooled = nullptr;
-        return b;
-    }
-    // How many batches back a drawing may move: enough for a frame's layers,
-    // few enough that the search stays cheap.
-    static constexpr std::size_t kMaxLookBack = 48;
-
-    // Drawings whose pixels inside `rect` (whole target pixels, in the target's
-    // points) come out opaque whatever lay beneath: what was drawn before them
-    // there cannot show. Kept for the batches waiting, from every target.
-    struct Occluder {
-        std::size_t batch, drawing;
-        Box rect;
-    };
-    std::vector<Occluder> occluders;
-    // Occluders smaller than this share of their target are not kept: the
-    // drawings they hide are too few to pay for looking.
-    static constexpr double kLeastOccluderShare = 1.0 / 64;
-    // Leaves out of the current target's waiting batches (from `base`) what an
-    // occluder drawn after it hides: a drawing wholly hidden, and the hidden
-    // part of an upright quad of one colour, which draws the rest as up to four
-    // upright quads.
-    void leaveOutHidden();
-
-    // Issues one batch into the bound target, under the clip (stage space) when there is one.
-    void draw(const Batch& batch, const Painter::Target& target, const Rectangle* clip);
-
-    bool glReady = false;
-    bool glFailed = false;
-    std::unique_ptr<ShaderProgram> colorProgram;
-    std::unique_ptr<ShaderProgram> textureProgram;
-    GLuint vertexBuffer = 0;
-    GLuint indexBuffer = 0;
-
-    // Filter programs, compiled on first use; null when the driver refused them.
-    std::unique_ptr<ShaderProgram> colorMatrixProgram;
-    std::unique_ptr<ShaderProgram> dropShadowProgram, hardDropShadowProgram;
-    bool colorMatrixTried = false, dropShadowTried = false, hardDropShadowTried = false;
-
-    // Compiles a filter's program the first time it is needed (the source is
-    // only built then).
-    static const ShaderProgram* compiled(std::unique_ptr<ShaderProgram>& slot, bool& tried,
-                                         std::string (*fragmentSource)()) {
-        if (!tried) {
-            tried = true;
-            slot = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(), fragmentSource());
-            if (!slot->isValid()) {
-                std::fprintf(stderr, "filter shader disabled: %s\n", slot->error().c_str());
-                slot.reset();
-            }
-        }
-        return slot.get();
-    }
-
-    // Render targets of filters, kept across frames: a filtered button draws
-    // through a target of the same size every frame.
-    struct PooledTarget {
-        std::shared_ptr<RenderTarget> target;
-        bool inUse = false;
-    };
-    std::vector<PooledTarget> targetPool;
-    static constexpr std::size_t kMaxIdleTargets = 8;
-
-    bool ensureGL() {
-        if (glReady) return true;
-        if (glFailed) return false;
-        colorProgram = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(),
-                                                       ShaderProgram::colorFragmentShader());
-        textureProgram = std::make_unique<ShaderProgram>(ShaderProgram::standardVertexShader(),
-                                                         ShaderProgram::textureFragmentShader());
-        for (auto* p : {colorProgram.get(), textureProgram.get()}) {
-            if (!p->isValid()) {
-                std::fprintf(stderr, "renderer disabled: %s\n", p->error().c_str());
-                glFailed = true;
-                return false;
-            }
-        }
-        glGenBuffers(1, &vertexBuffer);
-        glGenBuffers(1, &indexBuffer);
-        glReady = true;
-        return true;
-    }
-
-    ~Impl() {
-        if (vertexBuffer != 0) glDeleteBuffers(1, &vertexBuffer);
-        if (indexBuffer != 0) glDeleteBuffers(1, &indexBuffer);
-    }
+    explicit Impl(Painter& painter) : filters(painter), flattener(painter) {}
+    Batcher batcher;
+    BatchDrawer drawer;
+    FilterPainter filters;
+    Flattener flattener;
+    std::vector<GpuVertex> scratch;  // one drawing's vertices as they go to the batcher
 };
 
-Painter::Painter() : states_(1), impl_(std::make_unique<Impl>()) {}
+Painter::Painter() : impl_(std::make_unique<Impl>(*this)) {}
+
+bool Painter::ensureGL() {
+    return impl_->drawer.ready();
+}
 
 bool Painter::prepare() {
-    if (!impl_->ensureGL()) return false;
-    Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix);
-    Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried, &FilterShaders::dropShadow);
-    Impl::compiled(impl_->hardDropShadowProgram, impl_->hardDropShadowTried, &FilterShaders::hardDropShadow);
+    if (!impl_->drawer.ready()) return false;
+    for (std::string (*source)() : FilterShaders::all()) impl_->filters.program(source);
     return true;
 }
 Painter::~Painter() = default;
 
 void Painter::setReordering(bool on) {
     flush();
-    impl_->reorder = on;
+    impl_->batcher.setReordering(on);
 }
 
 void Painter::bindTarget(const Target& target) {
@@ -323,10 +59,7 @@ void Painter::bindTarget(const Target& target) {
 
 void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidth, double stageHeight,
                          std::uint32_t clearColor) {
-    impl_->open = 0;
-    impl_->base = 0;
-    states_.assign(1, State{});
-    clips_.clear();
+    impl_->batcher.reset();
     drawCalls_ = 0;
     windowOpaque_ = true;
     fill_.beginFrame(static_cast<double>(std::max(1, viewportWidth)) * std::max(1, viewportHeight));
@@ -339,16 +72,15 @@ void Painter::beginFrame(int viewportWidth, int viewportHeight, double stageWidt
     base.viewportHeight = std::max(1, viewportHeight);
     base.width = stageWidth > 0 ? stageWidth : base.viewportWidth;
     base.height = stageHeight > 0 ? stageHeight : base.viewportHeight;
-    targets_.assign(1, std::move(base));
-    perspective_ = Perspective::forStage(targets_.back().width, targets_.back().height);
-    Perspective::setCurrent(perspective_);
-    bindTarget(targets_.back());
+    stack_.beginFrame(std::move(base));
+    Perspective::setCurrent(stack_.perspective());
+    bindTarget(stack_.current());
     clear(clearColor, 1.0);
 }
 
 void Painter::endFrame() {
     flush();
-    while (targets_.size() > 1) popRenderTarget();
+    while (stack_.depth() > 1) popRenderTarget();
 }
 
 void Painter::renderFrame(Stage& stage, int viewportWidth, int viewportHeight) {
@@ -358,11 +90,11 @@ void Painter::renderFrame(Stage& stage, int viewportWidth, int viewportHeight) {
 }
 
 void Painter::pushState() {
-    states_.push_back(states_.back());
+    stack_.pushState();
 }
 
 void Painter::popState() {
-    if (states_.size() > 1) states_.pop_back();
+    stack_.popState();
 }
 
 void Painter::drawObject(DisplayObject& object) {
@@ -377,7 +109,7 @@ void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
     // The start of a tree's drawing settles every waiting layout; drawing itself lays out nothing.
     const DisplayObject::DrawingScope drawing;
     pushState();
-    State& s = states_.back();
+    State& s = mutableState();
     if (s.in3D || object.is3D()) {
         Matrix3D local = Sprite3D::localMatrix3D(object);
         if (transform != nullptr) {
@@ -407,579 +139,50 @@ void Painter::drawObject(DisplayObject& object, const Matrix* transform) {
 }
 
 Point Painter::toTarget(double x, double y) const {
-    const State& s = state();
-    if (s.in3D) return s.stageToTarget.transform(perspective_.project(s.world3D.transform(x, y)));
-    return s.modelview.transform(x, y);
+    return stack_.toTarget(x, y);
 }
 
 double Painter::pixelsPerUnit() const {
-    const State& s = state();
-    if (s.in3D || targets_.empty()) return 0;
-    const Target& target = targets_.back();
-    const double unitX = std::hypot(s.modelview.a, s.modelview.b) * target.viewportWidth / target.width;
-    const double unitY = std::hypot(s.modelview.c, s.modelview.d) * target.viewportHeight / target.height;
-    return std::min(unitX, unitY);
+    return stack_.pixelsPerUnit();
 }
 
 Matrix Painter::targetToStage() const {
-    return targets_.empty() ? Matrix{} : targets_.back().toStage;
+    return stack_.targetToStage();
 }
 
-// FILTER HOOK: a filtered object is drawn into a render target covering its
-// bounds and from there through its filter's shader.
+// A filtered object is drawn by its filter, mostly through a render target
+// covering its bounds and from there through the filter's shader.
 void Painter::drawFiltered(DisplayObject& object) {
-    const FragmentFilter* filter = object.filter().get();
-    if (targets_.empty()) {  // drawn outside any frame or target: nothing to measure the target by
+    if (stack_.empty()) {  // drawn outside any frame or target: nothing to measure the target by
         object.render(*this);
         return;
     }
-    if (const auto* colorMatrix = dynamic_cast<const ColorMatrixFilter*>(filter)) {
-        drawColorMatrixFiltered(object, *colorMatrix);
-    } else if (const auto* shadow = dynamic_cast<const DropShadowFilter*>(filter)) {
-        drawDropShadowFiltered(object, *shadow);
-    } else {
-        object.render(*this);
-    }
+    object.filter()->draw(impl_->filters, object);
 }
-
-namespace {
-
-// The bounds widened to whole pixels of a target with `scale` pixels per point.
-Rectangle snapToPixels(const Rectangle& r, double scale) {
-    const double left = std::floor(r.left() * scale + 1e-6) / scale,
-                 top = std::floor(r.top() * scale + 1e-6) / scale;
-    const double right = std::ceil(r.right() * scale - 1e-6) / scale,
-                 bottom = std::ceil(r.bottom() * scale - 1e-6) / scale;
-    return {left, top, right - left, bottom - top};
-}
-
-// A quad over r showing the top-left `used` part of a pooled target (pooled
-// targets are rounded up in size, so the content fills only part of one).
-std::array<Vertex, 4> quadOver(const Rectangle& r, const Rectangle& used, const RenderTarget& target) {
-    const float um = static_cast<float>(used.width / target.width());
-    const float vm = static_cast<float>(used.height / target.height());
-    std::array<Vertex, 4> v;
-    const float l = static_cast<float>(r.left()), t = static_cast<float>(r.top());
-    const float rr = static_cast<float>(r.right()), b = static_cast<float>(r.bottom());
-    v[0].x = l, v[0].y = t, v[0].u = 0, v[0].v = 0;
-    v[1].x = rr, v[1].y = t, v[1].u = um, v[1].v = 0;
-    v[2].x = l, v[2].y = b, v[2].u = 0, v[2].v = vm;
-    v[3].x = rr, v[3].y = b, v[3].u = um, v[3].v = vm;
-    return v;
-}
-
-// The last texel centre of the content in a pooled target, in texture
-// coordinates: the filter shaders clamp their reads to it, so that the unused
-// rest of the target reads as the content's edge would from a texture of its
-// own size (clamped to the edge).
-void usedTexCoordLimit(const Rectangle& used, const RenderTarget& target, float out[2]) {
-    const double usedW = std::round(used.width * target.scale()),
-                 usedH = std::round(used.height * target.scale());
-    out[0] = static_cast<float>((std::max(1.0, usedW) - 0.5) / target.nativeWidth());
-    out[1] = static_cast<float>((std::max(1.0, usedH) - 0.5) / target.nativeHeight());
-}
-
-// Pooled targets come in steps of this many pixels a side, so that content
-// whose size changes a little every frame (a shrinking token, a pulsing
-// button) keeps drawing through the same target instead of making a new one.
-constexpr int kPoolStep = 64;
-int poolSize(int pixels) {
-    return (pixels + kPoolStep - 1) / kPoolStep * kPoolStep;
-}
-
-}  // namespace
-
-RenderTarget* Painter::renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale) {
-    Impl& im = *impl_;
-    const int pw = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.width * scale - 1e-6))));
-    const int ph = poolSize(std::max(1, static_cast<int>(std::ceil(bounds.height * scale - 1e-6))));
-    RenderTarget* target = nullptr;
-    for (auto& slot : im.targetPool) {
-        if (!slot.inUse && slot.target->nativeWidth() == pw && slot.target->nativeHeight() == ph &&
-            slot.target->scale() == scale) {
-            slot.inUse = true;
-            target = slot.target.get();
-            break;
-        }
-    }
-    if (target == nullptr) {
-        std::size_t idle = 0;
-        for (auto& slot : im.targetPool) idle += slot.inUse ? 0 : 1;
-        if (idle >= Impl::kMaxIdleTargets) {
-            for (auto it = im.targetPool.begin(); it != im.targetPool.end(); ++it) {
-                if (!it->inUse) {
-                    im.targetPool.erase(it);
-                    break;
-                }
-            }
-        }
-        im.targetPool.push_back({RenderTarget::create(pw / scale, ph / scale, scale), true});
-        target = im.targetPool.back().target.get();
-    }
-
-    const Matrix outerToStage = targetToStage();
-    const Matrix modelview = state().modelview;
-    pushRenderTarget(*target);
-    targets_.back().toStage = Matrix::translation(bounds.x, bounds.y).concat(outerToStage);
-    clear(0, 0);
-    State& s = mutableState();
-    s.modelview = modelview.concat(Matrix::translation(-bounds.x, -bounds.y));
-    object.render(*this);
-    popRenderTarget();
-    return target;
-}
-
-void Painter::releasePooledTarget(RenderTarget* target) {
-    for (auto& slot : impl_->targetPool) {
-        if (slot.target.get() == target) slot.inUse = false;
-    }
-}
-
-void Painter::batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
-                              const ShaderProgram& program, std::function<void()> uniforms) {
-    Impl& im = *impl_;
-    const std::size_t before = im.open;
-    batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program);
-    if (im.open == before + 1) {
-        // A batch of its own (filter programs never join others): it keeps the target until drawn.
-        Impl::Batch& b = im.batches[im.open - 1];
-        b.uniforms = std::move(uniforms);
-        b.pooled = &pooled;
-    } else {
-        releasePooledTarget(&pooled);  // nothing to draw
-    }
-}
-
-void Painter::drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter) {
-    const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
-    const double scale = targets_.back().viewportWidth / targetWidth;
-    Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
-    bounds = snapToPixels(bounds.intersection({0, 0, targetWidth, targetHeight}), scale);
-    if (bounds.isEmpty()) return;
-    const ShaderProgram* program =
-        impl_->ensureGL()
-            ? Impl::compiled(impl_->colorMatrixProgram, impl_->colorMatrixTried, &FilterShaders::colorMatrix)
-            : nullptr;
-    if (program == nullptr) {
-        object.render(*this);
-        return;
-    }
-
-    // GLSL matrices are given column by column; offsets go from 0..255 to 0..1.
-    const ColorMatrix& m = filter.matrix();
-    struct Uniforms {
-        float columns[16], offset[4], limit[2];
-    } u;
-    for (int row = 0; row < 4; ++row) {
-        for (int col = 0; col < 4; ++col) u.columns[col * 4 + row] = static_cast<float>(m.at(row, col));
-        u.offset[row] = static_cast<float>(m.at(row, 4) / 255.0);
-    }
-    auto setUniforms = [program](const Uniforms& u) {
-        return [program, u] {
-            glUniformMatrix4fv(program->uniformLocation("uMatrix"), 1, GL_FALSE, u.columns);
-            glUniform4fv(program->uniformLocation("uOffset"), 1, u.offset);
-            glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
-        };
-    };
-
-    // An object that draws as one picture (a text, an image) runs the filter on
-    // that picture as it is drawn, with no target in between: the filter acts
-    // on each pixel alone, so the pixels are the same, and no render target is
-    // made for it during play.
-    Impl& im = *impl_;
-    Impl::Capture capture;
-    capture.depth = targets_.size();
-    Impl::Capture* outer = im.capture;
-    im.capture = &capture;
-    pushState();
-    mutableState().alpha = 1;
-    mutableState().blendMode = BlendMode::Normal;
-    object.render(*this);
-    popState();
-    im.capture = outer;
-    if (!capture.spoiled && capture.drawings.size() == 1) {
-        const Impl::Capture::Drawing& d = capture.drawings.front();
-        bool white = d.texture != nullptr && d.program == nullptr && d.mode == BlendMode::Normal;
-        for (const Vertex& v : d.vertices) white = white && v.r == 1 && v.g == 1 && v.b == 1;
-        if (white) {
-            // Reads stay where the picture's own quad takes them.
-            u.limit[0] = u.limit[1] = 1;
-            pushState();
-            mutableState().modelview = Matrix{};
-            const std::size_t before = im.open;
-            batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(),
-                           d.texture, d.smoothing, program);
-            // A batch of its own (filter programs never join others).
-            if (im.open == before + 1) im.batches[im.open - 1].uniforms = setUniforms(u);
-            popState();
-            return;
-        }
-    }
-
-    RenderTarget* target = renderIntoPooledTarget(object, bounds, scale);
-    usedTexCoordLimit(bounds, *target, u.limit);
-    pushState();
-    mutableState().modelview = Matrix{};
-    batchFilterQuad(quadOver(bounds, bounds, *target), *target, *program, setUniforms(u));
-    popState();
-}
-
-void Painter::drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter) {
-    const double targetWidth = targets_.back().width, targetHeight = targets_.back().height;
-    const double scale = targets_.back().viewportWidth / targetWidth;
-    const double resolution = filter.resolution > 0 ? filter.resolution : 1.0;
-    const double blur = std::max(0.0, filter.blur);
-    const double dx = filter.distance * std::cos(filter.angle), dy = filter.distance * std::sin(filter.angle);
-    const ShaderProgram* program = nullptr;
-    if (impl_->ensureGL()) {
-        program = blur > 0 ? Impl::compiled(impl_->dropShadowProgram, impl_->dropShadowTried,
-                                            &FilterShaders::dropShadow)
-                           : Impl::compiled(impl_->hardDropShadowProgram, impl_->hardDropShadowTried,
-                                            &FilterShaders::hardDropShadow);
-    }
-    Rectangle bounds = state().modelview.transformRect(object.getBounds(&object));
-    // Only the part whose shadow can fall on the target is drawn, with room for the blur to spread.
-    const double reach = std::abs(dx) + std::abs(dy) + blur;
-    bounds = bounds.intersection({-reach, -reach, targetWidth + 2 * reach, targetHeight + 2 * reach});
-    bounds = {bounds.x - blur, bounds.y - blur, bounds.width + 2 * blur, bounds.height + 2 * blur};
-    bounds = snapToPixels(bounds, scale * resolution);
-    if (program != nullptr && !bounds.isEmpty() && filter.alpha > 0) {
-        RenderTarget* target = renderIntoPooledTarget(object, bounds, scale * resolution);
-        const float a = static_cast<float>(std::clamp(filter.alpha, 0.0, 1.0));
-        const float color[4] = {static_cast<float>((filter.color >> 16) & 0xFF) / 255.0f * a,
-                                static_cast<float>((filter.color >> 8) & 0xFF) / 255.0f * a,
-                                static_cast<float>(filter.color & 0xFF) / 255.0f * a, a};
-        // The kernel's seven taps span the blur radius either way.
-        const float step[2] = {static_cast<float>(blur / 3.0 / target->width()),
-                               static_cast<float>(blur / 3.0 / target->height())};
-        struct Uniforms {
-            float color[4], step[2], limit[2];
-        } u;
-        std::copy(std::begin(color), std::end(color), u.color);
-        std::copy(std::begin(step), std::end(step), u.step);
-        usedTexCoordLimit(bounds, *target, u.limit);
-        pushState();
-        mutableState().modelview = Matrix{};
-        batchFilterQuad(
-            quadOver({bounds.x + dx, bounds.y + dy, bounds.width, bounds.height}, bounds, *target), *target,
-            *program, [program, u, blurred = blur > 0] {
-                glUniform4fv(program->uniformLocation("uShadowColor"), 1, u.color);
-                if (blurred) glUniform2fv(program->uniformLocation("uBlurStep"), 1, u.step);
-                glUniform2fv(program->uniformLocation("uMaxTexCoords"), 1, u.limit);
-            });
-        popState();
-    }
-    // The object itself over its shadow, at full resolution.
-    object.render(*this);
-}
-
-namespace {
-
-// What a flattened sprite's children would draw, gathered before a picture is
-// made of them.
-struct ContentSurvey {
-    bool cacheable = true;
-    int batches = 0;  // runs of one texture (or of untextured colour), as the painter would batch them
-    bool anyLeaf = false;
-    int leaves = 0;
-    const Texture* lastRoot = nullptr;
-    double leafArea = 0;  // what the children cover one by one, in the sprite's space
-    // Whether every leaf is an upright layer covering the whole content, and the
-    // finest texture among them (pixels per point of the sprite's space).
-    bool onlyWholeLayers = true;
-    double finestTexels = 0;
-    // Whether the first leaf is an opaque flat colour over the whole content:
-    // then every later layer meets in the picture exactly what it would meet
-    // on screen, and layers that keep an opaque picture opaque (add, multiply,
-    // screen) may be drawn into it too.
-    bool opaqueBase = false;
-};
-
-// Column lengths of a matrix: how far its x and y axes stretch.
-double largerScale(const Matrix& m) {
-    return std::max(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-}
-double smallerScale(const Matrix& m) {
-    return std::min(std::hypot(m.a, m.b), std::hypot(m.c, m.d));
-}
-
-// `alpha` and `inherited` are what the object's ancestors inside the sprite give it.
-void survey(const DisplayObject& object, const DisplayObject& space, const Rectangle& content,
-            ContentSurvey& s, double alpha = 1, BlendMode inherited = BlendMode::Normal) {
-    if (!s.cacheable) return;
-    if (!object.visible() || object.alpha() <= 0 || object.scaleX() == 0 || object.scaleY() == 0) return;
-    // Blend modes other than normal mix with what lies beneath, which a picture
-    // drawn on transparency cannot know (unless its base is opaque); filters,
-    // clips and depth draw through their own paths.
-    const BlendMode mode = object.blendMode() == BlendMode::Auto ? inherited : object.blendMode();
-    const bool keepsOpaque =
-        mode == BlendMode::Add || mode == BlendMode::Multiply || mode == BlendMode::Screen;
-    if ((mode != BlendMode::Normal && !(keepsOpaque && s.opaqueBase)) || object.filter() || object.is3D()) {
-        s.cacheable = false;
-        return;
-    }
-    alpha *= object.alpha();
-    if (const auto* container = dynamic_cast<const DisplayObjectContainer*>(&object)) {
-        if (const auto* sprite = dynamic_cast<const Sprite*>(container); sprite && sprite->clipRect()) {
-            s.cacheable = false;
-            return;
-        }
-        for (const auto& child : container->children()) survey(*child, space, content, s, alpha, mode);
-        return;
-    }
-    const Texture* root = nullptr;
-    if (const auto* image = dynamic_cast<const Image*>(&object)) {
-        if (!image->texture()) return;  // draws nothing
-        root = image->texture()->root();
-    } else if (const auto* mesh = dynamic_cast<const Mesh*>(&object)) {
-        root = mesh->texture() ? mesh->texture()->root() : nullptr;
-    } else if (dynamic_cast<const Quad*>(&object) == nullptr) {
-        // Text, particles and controls change their look without a setter of
-        // the display tree (a new frame, a theme, a font): never cached.
-        s.cacheable = false;
-        return;
-    }
-    if (!s.anyLeaf || root != s.lastRoot) ++s.batches;
-    ++s.leaves;
-    s.anyLeaf = true;
-    s.lastRoot = root;
-    const Rectangle b = object.getBounds(&space);
-    s.leafArea += std::max(0.0, b.width) * std::max(0.0, b.height);
-    const Matrix toSpace = object.getTransformationMatrix(&space);
-    constexpr double e = 1e-6;
-    const bool wholeLayer = dynamic_cast<const Mesh*>(&object) == nullptr && toSpace.b == 0 &&
-                            toSpace.c == 0 && b.left() <= content.left() + e &&
-                            b.top() <= content.top() + e && b.right() >= content.right() - e &&
-                            b.bottom() >= content.bottom() - e;
-    s.onlyWholeLayers = s.onlyWholeLayers && wholeLayer;
-    if (s.leaves == 1 && typeid(object) == typeid(Quad) && wholeLayer && mode == BlendMode::Normal &&
-        alpha >= 1) {
-        const auto& quad = static_cast<const Quad&>(object);
-        s.opaqueBase = true;
-        for (int i = 0; i < 4; ++i) s.opaqueBase = s.opaqueBase && quad.vertexAlpha(i) >= 1;
-    }
-    if (const auto* image = dynamic_cast<const Image*>(&object)) {
-        const Rectangle own = object.getBounds(&object);
-        const double shrink = smallerScale(toSpace);
-        if (own.width > 0 && own.height > 0 && shrink > 0) {
-            const double texels = std::max(image->texture()->nativeWidth() / own.width,
-                                           image->texture()->nativeHeight() / own.height) /
-                                  shrink;
-            s.finestTexels = std::max(s.finestTexels, texels);
-        }
-    }
-}
-
-// The most pixels a flattened sprite's picture may have on a side.
-int maxPictureSide() {
-    static int side = [] {
-        GLint size = 0;
-        glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-        return std::clamp(static_cast<int>(size), 64, 4096);
-    }();
-    return side;
-}
-
-}  // namespace
 
 bool Painter::readyFlattened(Sprite& sprite, FlattenCache& cache) {
-    // A picture is drawn in the target's flat pixel grid, so nothing inside 3D
-    // content (whose quads are projected) and nothing outside a frame or target.
-    if (targets_.empty() || targets_.back().discard || state().in3D) return false;
-    // Under a mode that mixes with what lies beneath, the children one by one
-    // and their flattened picture differ where they overlap.
-    const BlendMode mode = state().blendMode;
-    if (mode != BlendMode::Auto && mode != BlendMode::Normal) return false;
-
-    const std::uint64_t changed = sprite.contentChangedAt();
-    if (!cache.analysed || changed > cache.analysedAt) {
-        ContentSurvey s;
-        const Rectangle bounds = sprite.DisplayObjectContainer::getBounds(&sprite);
-        for (const auto& child : sprite.children()) survey(*child, sprite, bounds, s);
-        // One batch already draws in one call, and a picture larger than what the
-        // children cover (a sparse ring of dots) would fill more pixels than it saves.
-        cache.cacheable =
-            s.cacheable && s.batches >= 2 && bounds.width * bounds.height <= s.leafArea * 1.0001;
-        // Layers that each cover the whole picture have no edges inside it: the
-        // picture needs no finer pixels than their finest texture (a backdrop's
-        // vignette is one pixel per point, whatever the screen's density).
-        cache.texelLimit = s.onlyWholeLayers ? s.finestTexels : 0;
-        cache.analysed = true;
-        cache.analysedAt = DisplayObject::closeChangeStamp();
-    }
-    if (!cache.cacheable) {
-        if (cache.target) cache.target->dispose();
-        cache.target.reset();
-        return false;
-    }
-
-    bool rebuild = !cache.target || cache.target->isDisposed() || changed > cache.builtAt;
-    if (!rebuild) {
-        // Target pixels per picture pixel as the sprite shows now.
-        const Target& t = targets_.back();
-        const double ppp = std::max(t.viewportWidth / t.width, t.viewportHeight / t.height);
-        const Matrix& m = state().modelview;
-        const Point q0 = m.transform(cache.quad[0].x, cache.quad[0].y);
-        const Point q1 = m.transform(cache.quad[1].x, cache.quad[1].y);
-        const Point q2 = m.transform(cache.quad[2].x, cache.quad[2].y);
-        const double mx = std::hypot(q1.x - q0.x, q1.y - q0.y) * ppp / cache.target->nativeWidth();
-        const double my = std::hypot(q2.x - q0.x, q2.y - q0.y) * ppp / cache.target->nativeHeight();
-        rebuild = std::max(mx, my) > 1.25 * cache.builtMagnification;
-    }
-    return !rebuild || buildFlattenCache(sprite, cache);
+    return impl_->flattener.ready(sprite, cache);
 }
 
 bool Painter::drawFlattened(Sprite& sprite, FlattenCache& cache) {
-    if (!readyFlattened(sprite, cache)) return false;
-    batchQuad(cache.quad, cache.target.get(), true);
-    return true;
+    return impl_->flattener.draw(sprite, cache);
 }
-
-bool Painter::buildFlattenCache(Sprite& sprite, FlattenCache& cache) {
-    const Target& t = targets_.back();
-    const double ppp = std::max(t.viewportWidth / t.width, t.viewportHeight / t.height);
-    const Matrix m = state().modelview;
-    const Rectangle local = sprite.DisplayObjectContainer::getBounds(&sprite);
-    if (!(local.width > 0 && local.height > 0)) return false;
-    // Drawn in the target's own pixel grid at the build, so that a sprite that
-    // stays put shows exactly what its children drew.
-    const Rectangle r = snapToPixels(m.transformRect(local), ppp);
-    const double pw = r.width * ppp, ph = r.height * ppp;
-    if (!(pw > 0 && ph > 0)) return false;
-    // At most the target's resolution and the driver's texture size: a sprite
-    // shown far larger than the screen gets a coarser picture.
-    double k = 1;
-    const double maxPixels = static_cast<double>(t.viewportWidth) * t.viewportHeight;
-    if (pw * ph > maxPixels) k = std::sqrt(maxPixels / (pw * ph));
-    k = std::min(k, maxPictureSide() / std::max(pw, ph));
-    const double scaleOnTarget = largerScale(m);
-    if (cache.texelLimit > 0 && scaleOnTarget > 0) k = std::min(k, cache.texelLimit / scaleOnTarget / ppp);
-    const double density = ppp * k;
-    const int needW = std::max(1, static_cast<int>(std::ceil(r.width * density - 1e-9)));
-    const int needH = std::max(1, static_cast<int>(std::ceil(r.height * density - 1e-9)));
-    if (!cache.target || cache.target->isDisposed() || cache.target->nativeWidth() != needW ||
-        cache.target->nativeHeight() != needH || cache.target->scale() != density) {
-        if (cache.target) cache.target->dispose();
-        cache.target = RenderTarget::create(r.width, r.height, density);
-    }
-    if (cache.target->framebuffer() == 0) {
-        cache.target->dispose();
-        cache.target.reset();
-        cache.cacheable = false;  // the driver refused it: child by child until the content changes
-        return false;
-    }
-    pushRenderTarget(*cache.target);
-    clear(0, 0);
-    mutableState().modelview = m.concat(Matrix::translation(-r.x, -r.y));
-    sprite.DisplayObjectContainer::render(*this);
-    popRenderTarget();
-
-    // The picture's corners back in the sprite's space, where the painter
-    // places them with whatever transform the sprite has when drawn.
-    const Matrix toLocal = m.inverted();
-    const double tw = cache.target->nativeWidth() / density, th = cache.target->nativeHeight() / density;
-    const double xs[4] = {r.x, r.x + tw, r.x, r.x + tw}, ys[4] = {r.y, r.y, r.y + th, r.y + th};
-    for (int i = 0; i < 4; ++i) {
-        const Point p = toLocal.transform(xs[i], ys[i]);
-        Vertex& v = cache.quad[i];
-        v.x = static_cast<float>(p.x);
-        v.y = static_cast<float>(p.y);
-        v.u = (i % 2 == 1) ? 1.0f : 0.0f;
-        v.v = (i >= 2) ? 1.0f : 0.0f;
-        v.r = v.g = v.b = v.a = 1;
-    }
-    cache.builtMagnification = 1 / k;
-    cache.builtAt = DisplayObject::closeChangeStamp();
-    ++cache.rebuilds;
-    return true;
-}
-
-namespace {
-
-// Whether an object draws under a blend other than normal or inside 3D
-// content, by its own settings and its ancestors'.
-bool drawnPlainly(const DisplayObject& object) {
-    BlendMode mode = BlendMode::Auto;
-    for (const DisplayObject* o = &object; o != nullptr; o = o->parent()) {
-        if (o->is3D()) return false;
-        if (mode == BlendMode::Auto) mode = o->blendMode();
-    }
-    return mode == BlendMode::Auto || mode == BlendMode::Normal;
-}
-
-}  // namespace
 
 int Painter::prepareFlattened(DisplayObject& root, const Matrix& stageToTarget, int viewportWidth,
                               int viewportHeight, double width, double height) {
-    if (!impl_->ensureGL()) return 0;
-    flush();
-    std::vector<Target> savedTargets = std::move(targets_);
-    std::vector<State> savedStates = std::move(states_);
-    std::vector<Rectangle> savedClips = std::move(clips_);
-    GLint fbo = 0, viewport[4] = {0, 0, 1, 1};
-    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &fbo);
-    glGetIntegerv(GL_VIEWPORT, viewport);
-    // A window as the frames will draw into, that nothing is drawn into now.
-    Target window;
-    window.framebuffer = static_cast<unsigned>(fbo);
-    window.viewportWidth = std::max(1, viewportWidth);
-    window.viewportHeight = std::max(1, viewportHeight);
-    window.width = width > 0 ? width : window.viewportWidth;
-    window.height = height > 0 ? height : window.viewportHeight;
-    targets_.assign(1, window);
-    states_.assign(1, State{});
-    clips_.clear();
-    const long before = RenderTarget::creationCount();
-    std::function<void(DisplayObject&)> walk = [&](DisplayObject& object) {
-        if (object.isDisposed()) return;
-        if (auto* sprite = dynamic_cast<Sprite*>(&object);
-            sprite && sprite->isFlattened() && drawnPlainly(*sprite)) {
-            states_.assign(1, State{});
-            mutableState().modelview = sprite->getTransformationMatrix(nullptr).concat(stageToTarget);
-            sprite->prepareFlattenPicture(*this);
-        }
-        if (auto* container = dynamic_cast<DisplayObjectContainer*>(&object)) {
-            const std::vector<DisplayObjectPtr> children = container->children();
-            for (const DisplayObjectPtr& child : children)
-                if (child) walk(*child);
-        }
-    };
-    walk(root);
-    flush();
-    targets_ = std::move(savedTargets);
-    states_ = std::move(savedStates);
-    clips_ = std::move(savedClips);
-    glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(fbo));
-    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-    return static_cast<int>(RenderTarget::creationCount() - before);
+    return impl_->flattener.prepare(root, stageToTarget, viewportWidth, viewportHeight, width, height);
 }
 
 void Painter::pushClipRect(const Rectangle& localRect) {
-    if (impl_->capture != nullptr && impl_->capture->depth == targets_.size()) impl_->capture->spoiled = true;
+    impl_->filters.spoilCapture(stack_.depth());
     flush();
-    Rectangle r;
-    if (state().in3D) {
-        const Point p[4] = {
-            toTarget(localRect.left(), localRect.top()), toTarget(localRect.right(), localRect.top()),
-            toTarget(localRect.left(), localRect.bottom()), toTarget(localRect.right(), localRect.bottom())};
-        double l = p[0].x, t = p[0].y, rr = p[0].x, b = p[0].y;
-        for (const Point& q : p) {
-            l = std::min(l, q.x), t = std::min(t, q.y), rr = std::max(rr, q.x), b = std::max(b, q.y);
-        }
-        r = {l, t, rr - l, b - t};
-    } else {
-        r = state().modelview.transformRect(localRect);
-    }
-    if (!clips_.empty()) r = r.intersection(clips_.back());
-    if (r.width < 0) r.width = 0;
-    if (r.height < 0) r.height = 0;
-    clips_.push_back(r);
+    stack_.pushClip(localRect);
 }
 
 void Painter::popClipRect() {
-    if (clips_.empty()) return;
+    if (stack_.clip() == nullptr) return;
     flush();
-    clips_.pop_back();
+    stack_.popClip();
 }
 
 void Painter::batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing) {
@@ -1005,25 +208,34 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
 void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                              std::size_t indexCount, const Texture* texture, bool smoothing,
                              const ShaderProgram* program, const Rectangle* opaque) {
-    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return;
+    batchTriangles(vertices, vertexCount, indices, indexCount, texture, smoothing, program, opaque, nullptr,
+                   nullptr);
+}
+
+bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                             std::size_t indexCount, const Texture* texture, bool smoothing,
+                             const ShaderProgram* program, const Rectangle* opaque,
+                             std::function<void()> uniforms, RenderTarget* pooled) {
+    if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return false;
     // An index past the given vertices would read another object's vertices: drop the whole call.
     for (std::size_t i = 0; i < indexCount; ++i) {
-        if (indices[i] >= vertexCount) return;
+        if (indices[i] >= vertexCount) return false;
     }
-    if (!clips_.empty() && clips_.back().isEmpty()) return;  // clipped away entirely
-    Impl::Key key;
+    if (stack_.clip() != nullptr && stack_.clip()->isEmpty()) return false;  // clipped away entirely
+    BatchKey key;
     key.program = program;
     key.blendMode = state().blendMode == BlendMode::Auto ? BlendMode::Normal : state().blendMode;
     if (texture != nullptr) {
-        if (texture->isDisposed()) return;
-        key.texture = texture->glTexture();
-        if (key.texture == 0) return;  // disposed root, or a render target never drawn into
+        if (texture->isDisposed()) return false;
+        key.glName = texture->glTexture();
+        if (key.glName == 0) return false;  // disposed root, or a render target never drawn into
+        key.texture = texture->root()->uniqueId();
         key.smoothing = smoothing;
         key.mipmaps = texture->mipmaps();
     }
     Impl& im = *impl_;
-    if (im.capture != nullptr && im.capture->depth == targets_.size()) {
-        Impl::Capture::Drawing d;
+    if (std::vector<FilterPainter::Drawing>* kept = im.filters.capturing(stack_.depth())) {
+        FilterPainter::Drawing d;
         for (std::size_t i = 0; i < vertexCount; ++i) {
             Vertex v = vertices[i];
             const Point p = toTarget(v.x, v.y);
@@ -1037,14 +249,13 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         d.smoothing = smoothing;
         d.program = program;
         d.mode = key.blendMode;
-        im.capture->drawings.push_back(std::move(d));
-        return;
+        kept->push_back(std::move(d));
+        return false;
     }
     const Matrix& m = state().modelview;
     const bool in3D = state().in3D;
     const float alpha = static_cast<float>(state().alpha);
     im.scratch.clear();
-    Impl::Box box;
     for (std::size_t i = 0; i < vertexCount; ++i) {
         const Vertex& v = vertices[i];
         GpuVertex g;
@@ -1064,90 +275,45 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
         g.g = v.g * g.a;
         g.b = v.b * g.a;
         im.scratch.push_back(g);
-        if (i == 0) {
-            box = {g.x, g.y, g.x, g.y};
-        } else {
-            box.add({g.x, g.y, g.x, g.y});
-        }
     }
-    // A flat quad of full alpha, upright where it lands, hides what lies beneath it.
-    Rectangle flat;
-    if (opaque == nullptr && texture == nullptr && program == nullptr && vertexCount == 4 &&
-        indexCount == 6 && std::equal(indices, indices + 6, kQuadIndices) && !targets_.empty()) {
-        const GpuVertex* g = im.scratch.data();
-        bool solid = g[0].y == g[1].y && g[2].y == g[3].y && g[0].x == g[2].x && g[1].x == g[3].x;
-        for (int i = 0; i < 4; ++i) solid = solid && g[i].a >= 1;
-        if (solid) {
-            flat = {box.left, box.top, box.right - box.left, box.bottom - box.top};
-            opaque = &flat;
-        }
+    Batcher::Grid grid;
+    if (!stack_.empty()) {
+        const Target& t = stack_.current();
+        grid = {t.width, t.height, t.viewportWidth, t.viewportHeight};
     }
-    // A pixel of room on every side: what lands on neighbouring pixels is
-    // kept in order too (edges, filtering, sample positions).
-    float pad = 1;
-    if (!targets_.empty()) {
-        const Target& t = targets_.back();
-        pad = static_cast<float>(
-            std::max(t.width / std::max(1, t.viewportWidth), t.height / std::max(1, t.viewportHeight)));
-    }
-    box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
-
-    const bool window = targets_.size() == 1;
+    const bool window = stack_.depth() == 1;
     if (window && (key.blendMode == BlendMode::Erase || key.blendMode == BlendMode::None))
         windowOpaque_ = false;
-    if (key.blendMode == BlendMode::Add && addsNothing(im.scratch, window && windowOpaque_)) return;
-    Impl::Batch* batch = im.batchFor(key, box, vertexCount);
-    if (batch == nullptr) batch = &im.newBatch(key, box);
-    batch->bounds.add(box);
-    batch->boxes.push_back(box);
-    batch->firsts.push_back(static_cast<std::uint32_t>(batch->indices.size()));
-    if (texture != nullptr && !targets_.empty()) {
-        const Target& t = targets_.back();
-        const Texture* root = texture->root();
-        const Sampling sampling =
-            in3D ? Sampling{true, false}
-                 : samplingOf(im.scratch.data(), indices, indexCount, t.viewportWidth / t.width,
-                              t.viewportHeight / t.height, root->nativeWidth(), root->nativeHeight());
-        batch->minified = batch->minified || sampling.minified;
-        batch->aligned = batch->aligned && sampling.aligned && program == nullptr;
-    } else {
-        batch->minified = true;
-        batch->aligned = false;
+    Batcher::Drawing d;
+    d.key = key;
+    d.vertices = im.scratch.data();
+    d.vertexCount = vertexCount;
+    d.indices = indices;
+    d.indexCount = indexCount;
+    d.grid = stack_.empty() ? nullptr : &grid;
+    if (texture != nullptr) {
+        d.rootWidth = texture->root()->nativeWidth();
+        d.rootHeight = texture->root()->nativeHeight();
     }
-    if (opaque != nullptr && (key.blendMode == BlendMode::Normal || key.blendMode == BlendMode::None)) {
-        const Target& t = targets_.back();
-        const double kx = t.viewportWidth / t.width, ky = t.viewportHeight / t.height;
-        // Whole pixels only: a pixel's centre decides whether it is drawn.
-        const double left = std::ceil(opaque->left() * kx - 1e-6) / kx,
-                     top = std::ceil(opaque->top() * ky - 1e-6) / ky;
-        const double right = std::floor(opaque->right() * kx + 1e-6) / kx;
-        const double bottom = std::floor(opaque->bottom() * ky + 1e-6) / ky;
-        if ((right - left) * (bottom - top) >= Impl::kLeastOccluderShare * t.width * t.height)
-            im.occluders.push_back({static_cast<std::size_t>(batch - im.batches.data()),
-                                    batch->boxes.size() - 1,
-                                    {static_cast<float>(left), static_cast<float>(top),
-                                     static_cast<float>(right), static_cast<float>(bottom)}});
-    }
-    const auto base = static_cast<std::uint16_t>(batch->vertices.size());
-    batch->vertices.insert(batch->vertices.end(), im.scratch.begin(), im.scratch.end());
-    for (std::size_t i = 0; i < indexCount; ++i)
-        batch->indices.push_back(static_cast<std::uint16_t>(base + indices[i]));
+    d.projected = in3D;
+    d.opaque = opaque;
+    d.alphaFull = window && windowOpaque_;
+    if (uniforms) return im.batcher.addAlone(d, std::move(uniforms), pooled);
+    return im.batcher.add(d);
 }
 
 void Painter::flush() {
     Impl& im = *impl_;
-    if (im.open == im.base) return;
-    const bool discard = targets_.empty() ? false : targets_.back().discard;
-    if (discard || !im.ensureGL()) {
-        for (std::size_t k = im.base; k < im.open; ++k)
-            if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
-        std::erase_if(im.occluders, [&](const Impl::Occluder& o) { return o.batch >= im.base; });
-        im.open = im.base;
+    if (!im.batcher.waiting()) return;
+    const bool discard = stack_.empty() ? false : stack_.current().discard;
+    if (discard || !im.drawer.ready()) {
+        for (const Batch& batch : im.batcher.drop())
+            if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
         return;
     }
     Target fallback;
-    const Target& target = targets_.empty() ? fallback : targets_.back();
-    if (targets_.empty()) {
+    const Target& target = stack_.empty() ? fallback : stack_.current();
+    if (stack_.empty()) {
         // Drawn outside a frame and outside a target: into whatever is bound, at its viewport.
         GLint vp[4] = {0, 0, 1, 1};
         glGetIntegerv(GL_VIEWPORT, vp);
@@ -1157,7 +323,7 @@ void Painter::flush() {
         fallback.height = fallback.viewportHeight;
     }
 
-    const Rectangle* clip = clips_.empty() ? nullptr : &clips_.back();
+    const Rectangle* clip = stack_.clip();
     const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
     FillCounter::Rect inTarget{0, 0, static_cast<double>(target.viewportWidth),
                                static_cast<double>(target.viewportHeight)};
@@ -1166,205 +332,30 @@ void Painter::flush() {
                     std::min(inTarget.right, clip->right() * kx),
                     std::min(inTarget.bottom, clip->bottom() * ky)};
     }
-    im.leaveOutHidden();
-    for (std::size_t k = im.base; k < im.open; ++k) {
-        const Impl::Batch& batch = im.batches[k];
+    for (const Batch& batch : im.batcher.take()) {
         if (batch.indices.empty()) {
-            if (batch.pooled) releasePooledTarget(batch.pooled);
+            if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
             continue;
         }
-        im.draw(batch, target, clip);
+        im.drawer.draw(batch, target, clip);
         ++drawCalls_;
         fill_.addTriangles(&batch.vertices[0].x, sizeof(GpuVertex), batch.indices.data(),
                            batch.indices.size(), kx, ky, inTarget);
-        if (im.batches[k].pooled) releasePooledTarget(im.batches[k].pooled);
+        if (batch.pooled) im.filters.releasePooledTarget(batch.pooled);
     }
-    im.open = im.base;
-}
-
-void Painter::Impl::leaveOutHidden() {
-    std::vector<Occluder> mine;
-    std::erase_if(occluders, [&](const Occluder& o) {
-        if (o.batch < base) return false;
-        mine.push_back(o);
-        return true;
-    });
-    if (mine.empty()) return;
-    std::vector<std::uint16_t> kept;
-    std::vector<Box> pieces, next;
-    for (std::size_t k = base; k < open; ++k) {
-        Batch& b = batches[k];
-        // The occluders drawn after the start of this batch, furthest first does not matter.
-        std::vector<const Occluder*> later;
-        for (const Occluder& o : mine)
-            if (o.batch >= k && o.rect.meets(b.bounds)) later.push_back(&o);
-        if (later.empty()) continue;
-        kept.clear();
-        bool changed = false;
-        for (std::size_t j = 0; j < b.boxes.size(); ++j) {
-            const std::size_t first = b.firsts[j];
-            const std::size_t end = j + 1 < b.firsts.size() ? b.firsts[j + 1] : b.indices.size();
-            const Box& box = b.boxes[j];
-            bool hidden = false, overlapped = false;
-            for (const Occluder* o : later) {
-                if (o->batch == k && o->drawing <= j) continue;
-                if (!o->rect.meets(box)) continue;
-                overlapped = true;
-                hidden = hidden || (o->rect.left <= box.left && o->rect.top <= box.top &&
-                                    o->rect.right >= box.right && o->rect.bottom >= box.bottom);
-            }
-            if (hidden) {
-                changed = true;
-                continue;
-            }
-            // An upright quad of one colour: corners 0 1 / 2 3 as batchQuad gives them.
-            const std::uint16_t* q = &b.indices[first];
-            bool upright = overlapped && end - first == 6 && q[0] + 1 == q[1] && q[1] + 1 == q[2] &&
-                           q[3] == q[1] && q[4] == q[2] + 1 && q[5] == q[2];
-            if (upright) {
-                const GpuVertex &v0 = b.vertices[q[0]], &v1 = b.vertices[q[1]], &v2 = b.vertices[q[2]],
-                                &v3 = b.vertices[q[4]];
-                upright = v0.y == v1.y && v2.y == v3.y && v0.x == v2.x && v1.x == v3.x && v0.x < v1.x &&
-                          v0.y < v2.y;
-                for (const GpuVertex* v : {&v1, &v2, &v3})
-                    upright = upright && v->r == v0.r && v->g == v0.g && v->b == v0.b && v->a == v0.a;
-            }
-            if (!upright) {
-                kept.insert(kept.end(), b.indices.begin() + first, b.indices.begin() + end);
-                continue;
-            }
-            const GpuVertex v0 = b.vertices[q[0]], v1 = b.vertices[q[1]], v2 = b.vertices[q[2]];
-            pieces.assign(1, Box{v0.x, v0.y, v1.x, v2.y});
-            for (const Occluder* o : later) {
-                if (o->batch == k && o->drawing <= j) continue;
-                next.clear();
-                for (const Box& p : pieces) {
-                    const Box& r = o->rect;
-                    if (!r.meets(p)) {
-                        next.push_back(p);
-                        continue;
-                    }
-                    // What lies above, below, left and right of the occluder.
-                    if (p.top < r.top) next.push_back({p.left, p.top, p.right, r.top});
-                    if (r.bottom < p.bottom) next.push_back({p.left, r.bottom, p.right, p.bottom});
-                    const float top = std::max(p.top, r.top), bottom = std::min(p.bottom, r.bottom);
-                    if (p.left < r.left) next.push_back({p.left, top, r.left, bottom});
-                    if (r.right < p.right) next.push_back({r.right, top, p.right, bottom});
-                }
-                pieces.swap(next);
-            }
-            changed = true;
-            auto at = [&](float x, float y) {
-                const float fx = (x - v0.x) / (v1.x - v0.x), fy = (y - v0.y) / (v2.y - v0.y);
-                GpuVertex v = v0;
-                v.x = x;
-                v.y = y;
-                v.u = v0.u + fx * (v1.u - v0.u) + fy * (v2.u - v0.u);
-                v.v = v0.v + fx * (v1.v - v0.v) + fy * (v2.v - v0.v);
-                return v;
-            };
-            for (const Box& p : pieces) {
-                if (b.vertices.size() + 4 > kMaxBatchVertices) break;
-                const auto i = static_cast<std::uint16_t>(b.vertices.size());
-                b.vertices.insert(b.vertices.end(), {at(p.left, p.top), at(p.right, p.top),
-                                                     at(p.left, p.bottom), at(p.right, p.bottom)});
-                kept.insert(kept.end(),
-                            {i, static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 2),
-                             static_cast<std::uint16_t>(i + 1), static_cast<std::uint16_t>(i + 3),
-                             static_cast<std::uint16_t>(i + 2)});
-            }
-        }
-        if (changed) b.indices = kept;
-    }
-}
-
-void Painter::Impl::draw(const Batch& batch, const Target& target, const Rectangle* clip) {
-    Impl& im = *this;
-    const ShaderProgram& program = batch.key.program != nullptr
-                                       ? *batch.key.program
-                                       : (batch.key.texture != 0 ? *im.textureProgram : *im.colorProgram);
-    glUseProgram(program.id());
-    if (batch.uniforms) batch.uniforms();
-    // The stage's points onto clip space; a window's first row is its bottom.
-    const float sx = static_cast<float>(2.0 / target.width);
-    const float sy = static_cast<float>((target.flipY ? -2.0 : 2.0) / target.height);
-    const float mvp[16] = {sx, 0, 0, 0, 0, sy, 0, 0, 0, 0, 1, 0, -1, target.flipY ? 1.0f : -1.0f, 0, 1};
-    if (program.mvpLocation() >= 0) glUniformMatrix4fv(program.mvpLocation(), 1, GL_FALSE, mvp);
-
-    glDisable(GL_DEPTH_TEST);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_STENCIL_TEST);
-    glEnable(GL_BLEND);
-    applyBlendMode(batch.key.blendMode);
-
-    if (batch.key.texture != 0) {
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, batch.key.texture);
-        // Filtering only where it changes a pixel: no mipmap level where no texel
-        // shows smaller than a pixel (GL would take the first level there anyway),
-        // no filter at all where every pixel is its texel. The software renderer
-        // pays for every texel it reads.
-        const bool smooth = batch.key.smoothing && !batch.aligned;
-        GLint minFilter =
-            smooth ? (batch.key.mipmaps && batch.minified ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR) : GL_NEAREST;
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, minFilter);
-        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, smooth ? GL_LINEAR : GL_NEAREST);
-        if (program.textureLocation() >= 0) glUniform1i(program.textureLocation(), 0);
-    }
-
-    if (clip != nullptr) {
-        const Rectangle& c = *clip;
-        const double kx = target.viewportWidth / target.width, ky = target.viewportHeight / target.height;
-        auto px = [](double v, int limit) { return std::clamp(static_cast<int>(std::lround(v)), 0, limit); };
-        int left = px(c.left() * kx, target.viewportWidth), right = px(c.right() * kx, target.viewportWidth);
-        int top = px(c.top() * ky, target.viewportHeight),
-            bottom = px(c.bottom() * ky, target.viewportHeight);
-        int w = std::max(0, right - left), h = std::max(0, bottom - top);
-        glEnable(GL_SCISSOR_TEST);
-        glScissor(left, target.flipY ? target.viewportHeight - bottom : top, w, h);
-    } else {
-        glDisable(GL_SCISSOR_TEST);
-    }
-
-    glBindBuffer(GL_ARRAY_BUFFER, im.vertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(batch.vertices.size() * sizeof(GpuVertex)),
-                 batch.vertices.data(), GL_STREAM_DRAW);
-    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, im.indexBuffer);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(batch.indices.size() * sizeof(std::uint16_t)), batch.indices.data(),
-                 GL_STREAM_DRAW);
-    const auto stride = static_cast<GLsizei>(sizeof(GpuVertex));
-    glEnableVertexAttribArray(ShaderProgram::Position);
-    glVertexAttribPointer(ShaderProgram::Position, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(GpuVertex, x)));
-    glEnableVertexAttribArray(ShaderProgram::TexCoords);
-    glVertexAttribPointer(ShaderProgram::TexCoords, 2, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(GpuVertex, u)));
-    glEnableVertexAttribArray(ShaderProgram::Color);
-    glVertexAttribPointer(ShaderProgram::Color, 4, GL_FLOAT, GL_FALSE, stride,
-                          reinterpret_cast<const void*>(offsetof(GpuVertex, r)));
-
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(batch.indices.size()), GL_UNSIGNED_SHORT, nullptr);
 }
 
 void Painter::pushRenderTarget(RenderTarget& target) {
     Impl& im = *impl_;
-    if (targets_.empty()) {
+    if (stack_.empty()) {
         flush();  // drawn outside a frame: what waits goes into whatever is bound first
     } else {
         // What the current target has gathered draws once it is current again,
         // so that the batches around an offscreen drawing (a filter's) still
         // join; unless some of it shows this target, which is about to change.
-        const unsigned name = target.glTexture();
-        for (std::size_t k = im.base; k < im.open && name != 0; ++k) {
-            if (im.batches[k].key.texture == name) {
-                flush();
-                break;
-            }
-        }
+        if (target.glTexture() != 0 && im.batcher.shows(target.uniqueId())) flush();
     }
-    if (targets_.empty()) {
-        perspective_ = Perspective::current();
+    if (stack_.empty()) {
         // No frame running: remember what is bound so that the pop puts it back.
         Target outer;
         GLint fbo = 0;
@@ -1376,14 +367,9 @@ void Painter::pushRenderTarget(RenderTarget& target) {
         outer.width = outer.viewportWidth;
         outer.height = outer.viewportHeight;
         outer.outsideFrame = true;
-        targets_.push_back(std::move(outer));
+        stack_.setPerspective(Perspective::current());
+        stack_.beginOutsideFrame(std::move(outer));
     }
-    targets_.back().savedStates = std::move(states_);
-    targets_.back().savedClips = std::move(clips_);
-    targets_.back().savedBatchBase = im.base;
-    im.base = im.open;
-    states_.assign(1, State{});
-    clips_.clear();
 
     Target t;
     t.framebuffer = target.framebuffer();
@@ -1394,32 +380,28 @@ void Painter::pushRenderTarget(RenderTarget& target) {
     t.height = target.height() > 0 ? target.height() : t.viewportHeight;
     // Unflipped: the texture's first row is then the top of what was drawn.
     t.flipY = false;
-    targets_.push_back(std::move(t));
-    if (!targets_.back().discard) bindTarget(targets_.back());
+    stack_.enter(std::move(t), im.batcher.beginLevel());
+    if (!stack_.current().discard) bindTarget(stack_.current());
 }
 
 void Painter::popRenderTarget() {
-    if (targets_.size() < 2) return;
+    if (stack_.depth() < 2) return;
     flush();
-    targets_.pop_back();
-    Target& outer = targets_.back();
-    states_ = std::move(outer.savedStates);
-    clips_ = std::move(outer.savedClips);
-    impl_->base = outer.savedBatchBase;
-    if (states_.empty()) states_.assign(1, State{});
-    if (outer.outsideFrame) {
+    impl_->batcher.endLevel(stack_.leave());
+    if (stack_.empty()) {
+        // The binding that was current when the first target was pushed outside a frame.
+        const Target& outer = stack_.left();
         glBindFramebuffer(GL_FRAMEBUFFER, outer.framebuffer);
         glViewport(outer.savedViewport[0], outer.savedViewport[1], outer.savedViewport[2],
                    outer.savedViewport[3]);
-        targets_.clear();
     } else {
-        bindTarget(outer);
+        bindTarget(stack_.current());
     }
 }
 
 void Painter::clear(std::uint32_t rgb, double alpha) {
     flush();
-    if (!targets_.empty() && targets_.back().discard) return;
+    if (!stack_.empty() && stack_.current().discard) return;
     const auto a = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     // The clear colour is premultiplied like everything in the framebuffer.
     glDisable(GL_SCISSOR_TEST);

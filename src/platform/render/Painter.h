@@ -11,6 +11,7 @@
 #include "platform/display/Matrix3D.h"
 #include "platform/display/Perspective.h"
 #include "platform/render/FillCounter.h"
+#include "platform/render/TargetStack.h"
 
 namespace platform {
 
@@ -21,8 +22,7 @@ class Stage;
 class Texture;
 class RenderTarget;
 class ShaderProgram;
-class ColorMatrixFilter;
-class DropShadowFilter;
+class FilterPainter;
 
 // One vertex as display objects hand it to the painter: position in the
 // object's local space, texture coordinates in [0, 1] of the given texture,
@@ -33,34 +33,37 @@ struct Vertex {
     float r = 1, g = 1, b = 1, a = 1;
 };
 
-// The batched GLES2 renderer. Vertices are transformed on the CPU by the
-// current state and collected into batches of one texture, blend mode and
-// shader. A drawing joins the latest batch of its kind unless something drawn
-// after that batch overlaps it (then it starts a batch of its own, on top), so
-// that pictures of a few textures drawn in turn, and apart (tokens, flowers),
-// take a call per texture rather than one per change. Batches are drawn when
-// the clip changes, at a flush and at the end of the frame; an offscreen
-// drawing (a filter's) keeps the batches around it waiting.
+// The batched GLES2 renderer, a front over its units: the state, clip and
+// target stacks (TargetStack), the batches and the decisions that make them
+// few and cheap (Batcher, with the ink triangles of batchPicture), their GL
+// issue (BatchDrawer), the filters' drawing (FilterPainter, called through
+// FragmentFilter::draw) and the flattened sprites' pictures (Flattener).
+// Vertices are transformed on the CPU by the current state and collected into
+// batches of one texture, blend mode and shader; batches are drawn when the
+// clip changes, at a flush and at the end of the frame; an offscreen drawing
+// (a filter's) keeps the batches around it waiting.
 //
-// A frame:   painter.beginFrame(viewportW, viewportH, stage.stageWidth(), stage.stageHeight(),
-// stage.color());
-//            painter.drawObject(stage);
-//            painter.endFrame();
-// (renderFrame does the three.) Offscreen: pushRenderTarget(target), clear(),
-// drawObject(...), popRenderTarget(); this also works outside a frame.
+// A frame, into the framebuffer bound:
+//
+//   painter.renderFrame(stage, viewportWidth, viewportHeight);
+//
+// which is
+//
+//   painter.beginFrame(viewportWidth, viewportHeight, stage.stageWidth(), stage.stageHeight(),
+//                      stage.color());
+//   painter.drawObject(stage);
+//   painter.endFrame();  // drawCalls() and fill() are then the frame's
+//
+// Offscreen, inside a frame or outside one:
+//
+//   RenderTargetPtr target = RenderTarget::create(64, 32, 2.0);  // points, pixels per point
+//   painter.pushRenderTarget(*target);
+//   painter.clear();  // transparent
+//   painter.drawObject(object);
+//   painter.popRenderTarget();
 class Painter {
 public:
-    struct State {
-        Matrix modelview;  // local space -> stage space (the render target's space inside a target)
-        double alpha = 1;
-        BlendMode blendMode = BlendMode::Normal;
-        // Inside a 3D sprite vertices go through world3D (local space -> stage
-        // space with depth), the stage's perspective, then stageToTarget;
-        // modelview is not used there.
-        bool in3D = false;
-        Matrix3D world3D;
-        Matrix stageToTarget;
-    };
+    using State = TargetStack::State;
 
     Painter();
     ~Painter();
@@ -75,8 +78,8 @@ public:
     // beginFrame with the stage's size and colour, draws the stage, endFrame.
     void renderFrame(Stage& stage, int viewportWidth, int viewportHeight);
 
-    const State& state() const { return states_.back(); }
-    State& mutableState() { return states_.back(); }
+    const State& state() const { return stack_.state(); }
+    State& mutableState() { return stack_.mutableState(); }
     void pushState();
     void popState();
 
@@ -89,7 +92,7 @@ public:
 
     // The perspective 3D sprites are seen through: the stage's of the running
     // frame (beginFrame sets it), else that of the last frame drawn.
-    const Perspective& perspective() const { return perspective_; }
+    const Perspective& perspective() const { return stack_.perspective(); }
     // Where a point of the current local space lands in the current target.
     Point toTarget(double x, double y) const;
     // How many of the current target's pixels one unit of the current local
@@ -119,7 +122,7 @@ public:
     void pushClipRect(const Rectangle& localRect);
     void popClipRect();
     // The current clip in stage space, or null when nothing clips.
-    const Rectangle* clipRect() const { return clips_.empty() ? nullptr : &clips_.back(); }
+    const Rectangle* clipRect() const { return stack_.clip(); }
 
     void batchQuad(const std::array<Vertex, 4>& vertices, const Texture* texture, bool smoothing);
     // A picture's quad (a parallelogram, corners 0 1 / 2 3 as batchQuad takes
@@ -143,7 +146,7 @@ public:
     // (identity, alpha 1, normal) and no clip applies; both come back on pop.
     void pushRenderTarget(RenderTarget& target);
     void popRenderTarget();
-    bool isDrawingToRenderTarget() const { return targets_.size() > 1; }
+    bool isDrawingToRenderTarget() const { return stack_.depth() > 1; }
     // Clears the whole current target (or the frame) to a straight colour.
     void clear(std::uint32_t rgb = 0, double alpha = 0);
 
@@ -165,48 +168,31 @@ public:
     struct Impl;
 
 private:
-    struct Target {
-        unsigned framebuffer = 0;
-        int viewportWidth = 1, viewportHeight = 1;
-        double width = 1, height = 1;  // points
-        bool flipY = true;             // window framebuffers have their first row at the bottom
-        bool discard = false;          // a target the driver refused: its draws go nowhere
-        bool outsideFrame = false;     // pushed with no frame running: pop restores the GL binding
-        int savedViewport[4] = {0, 0, 0, 0};
-        std::vector<State> savedStates;
-        std::vector<Rectangle> savedClips;
-        std::size_t savedBatchBase = 0;  // where this target's waiting batches start
-        Matrix toStage;                  // this target's space -> the stage's (the projection's) space
-    };
+    friend class FilterPainter;
+    friend class Flattener;
+
+    using Target = TargetStack::Target;
 
     void drawObject(DisplayObject& object, const Matrix* transform);
     void drawFiltered(DisplayObject& object);
-    void drawColorMatrixFiltered(DisplayObject& object, const ColorMatrixFilter& filter);
-    void drawDropShadowFiltered(DisplayObject& object, const DropShadowFilter& filter);
-    // (Re)draws a flattened sprite's children into its cached picture; false when
-    // they cannot be cached and must draw one by one.
-    bool buildFlattenCache(Sprite& sprite, FlattenCache& cache);
-    // Draws the object's content (alpha 1, normal blending) into the top-left of
-    // a pooled target at least as big as `bounds` (current target space) at
-    // `scale` pixels per point; pooled sizes are rounded up.
-    RenderTarget* renderIntoPooledTarget(DisplayObject& object, const Rectangle& bounds, double scale);
-    void releasePooledTarget(RenderTarget* target);
-    // A filter's quad showing a pooled target through the filter's program; the
-    // uniforms are set when it draws, and the target is given back then.
-    void batchFilterQuad(const std::array<Vertex, 4>& vertices, RenderTarget& pooled,
-                         const ShaderProgram& program, std::function<void()> uniforms);
     Matrix targetToStage() const;
+    // Makes the painter's own programs and buffers; false when the driver refuses them.
+    bool ensureGL();
     // batchTriangles for a drawing that comes out opaque inside `opaque` (the
     // current target's points; null: nowhere known), so that what it hides
     // need not be drawn.
     void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing,
                         const ShaderProgram* program, const Rectangle* opaque);
-    Perspective perspective_ = Perspective::current();
+    // The same with, when `uniforms` is given, a batch of its own that nothing
+    // joins (a filter's): its uniforms are set when it draws and `pooled` (if
+    // any) is given back once drawn. False when nothing was gathered.
+    bool batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
+                        std::size_t indexCount, const Texture* texture, bool smoothing,
+                        const ShaderProgram* program, const Rectangle* opaque, std::function<void()> uniforms,
+                        RenderTarget* pooled);
     void bindTarget(const Target& target);
-    std::vector<State> states_;
-    std::vector<Rectangle> clips_;
-    std::vector<Target> targets_;
+    TargetStack stack_;
     int drawCalls_ = 0;
     bool windowOpaque_ = true;  // nothing drawn into the window this frame can have lowered its alpha
     FillCounter fill_;

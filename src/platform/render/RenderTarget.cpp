@@ -90,4 +90,12 @@ std::vector<std::uint8_t> RenderTarget::readPixels() {
     return out;
 }
 
+Rectangle snapToPixels(const Rectangle& r, double scale) {
+    const double left = std::floor(r.left() * scale + 1e-6) / scale,
+                 top = std::floor(r.top() * scale + 1e-6) / scale;
+    const double right = std::ceil(r.right() * scale - 1e-6) / scale,
+                 bottom = std::ceil(r.bottom() * scale - 1e-6) / scale;
+    return {left, top, right - left, bottom - top};
+}
+
 }  // namespace platform

@@ -42,4 +42,7 @@ private:
 
 using RenderTargetPtr = std::shared_ptr<RenderTarget>;
 
+// The bounds widened to whole pixels of a target with `scale` pixels per point.
+Rectangle snapToPixels(const Rectangle& r, double scale);
+
 }  // namespace platform

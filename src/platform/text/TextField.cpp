@@ -2,6 +2,7 @@
 
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/Painter.h"
 
 namespace platform {
@@ -131,6 +132,10 @@ Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {
 DisplayObject* TextField::hitTest(const Point& local) {
     if (!visible() || !touchable()) return nullptr;
     return Rectangle{0, 0, boxWidth_, boxHeight_}.contains(local.x, local.y) ? this : nullptr;
+}
+
+int TextField::sendTextures() {
+    return uploadTexture(textTexture().get());
 }
 
 void TextField::render(Painter& painter) {

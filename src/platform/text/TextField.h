@@ -63,6 +63,7 @@ public:
     DisplayObject* hitTest(const Point& local) override;
     // Draws the picture where the layout placed it.
     void render(Painter& painter) override;
+    int sendTextures() override;
     void dispose() override;
 
 protected:

@@ -3,6 +3,7 @@
 #include <GLES2/gl2.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 namespace platform {
@@ -11,13 +12,18 @@ namespace {
 int g_liveTextures = 0;
 long g_uploads = 0;
 const std::vector<std::uint8_t> kNoPixels;
+// Textures may be made off the frame thread (pictures decoded ahead): the count is atomic.
+std::atomic<std::uint64_t> g_lastUniqueId{0};
+std::uint64_t nextUniqueId() {
+    return ++g_lastUniqueId;
+}
 }  // namespace
 
-Texture::Texture() {
+Texture::Texture() : uniqueId_(nextUniqueId()) {
     ++g_liveTextures;
 }
 
-Texture::Texture(Uncounted) : counted_(false) {}
+Texture::Texture(Uncounted) : uniqueId_(nextUniqueId()), counted_(false) {}
 
 Texture::~Texture() {
     if (counted_) --g_liveTextures;

@@ -73,6 +73,10 @@ public:
     // pixels, whose outline needs less room (a narrower one, if found).
     const InkMesh* inkMesh(bool magnified = false) const;
 
+    // This texture's own number, unique in the process and never reused (a GL
+    // name is, once its texture is deleted): what tells two textures apart.
+    std::uint64_t uniqueId() const { return uniqueId_; }
+
     // Maps texture coordinates in [0, 1] of this texture to the root texture's.
     void toRootTexCoords(float& u, float& v) const;
 
@@ -139,6 +143,7 @@ protected:
     int pixelHeight_ = 0;
 
 private:
+    std::uint64_t uniqueId_;
     std::shared_ptr<Texture> parent_;
     Rectangle region_;
     std::optional<Rectangle> frame_;

@@ -6,6 +6,7 @@
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
 #include "platform/events/TouchEvent.h"
+#include "platform/render/GpuPrewarm.h"
 #include "platform/render/Painter.h"
 #include "platform/text/TextField.h"
 
@@ -247,6 +248,13 @@ Rectangle TextButton::getBounds(const DisplayObject* targetSpace) const {
 DisplayObject* TextButton::hitTest(const Point& local) {
     if (!visible() || !touchable()) return nullptr;
     return Rectangle{0, 0, width_, height_}.contains(local.x, local.y) ? this : nullptr;
+}
+
+int TextButton::sendTextures() {
+    int sent = 0;
+    for (const TexturePtr& face : faces()) sent += uploadTexture(face.get());
+    if (text_) sent += uploadTextures(*text_);
+    return sent;
 }
 
 void TextButton::render(Painter& painter) {

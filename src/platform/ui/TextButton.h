@@ -49,6 +49,7 @@ public:
     // Draws the face and the label as the layout left them.
     void render(Painter& painter) override;
     void dispose() override;
+    int sendTextures() override;
 
     // The face of the current state (for tests and layout).
     TexturePtr currentSkin() const;

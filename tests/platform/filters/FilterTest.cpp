@@ -11,6 +11,8 @@
 #include "platform/display/Stage.h"
 #include "platform/filters/ColorMatrixFilter.h"
 #include "platform/filters/DropShadowFilter.h"
+#include "platform/filters/FragmentFilter.h"
+#include "platform/render/FilterPainter.h"
 #include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/support/GLTestSupport.h"
@@ -155,6 +157,35 @@ TEST_F(FilterTest, FiltersCanBeReplacedAndRemoved) {
     quad->setFilter(nullptr);
     render(stage);
     EXPECT_TRUE(near(pixel(10, 10), {255, 255, 255, 255}));
+}
+
+// A filter of its own kind is the filter's own class alone: the painter calls
+// its draw, with the object's state applied, in place of the object's render.
+// The base filter draws the object as it is.
+TEST_F(FilterTest, AFilterOfANewKindDrawsThroughItsOwnDraw) {
+    struct Twice : FragmentFilter {
+        void draw(FilterPainter& painter, DisplayObject& object) const override {
+            object.render(painter.painter());
+            painter.painter().mutableState().modelview =
+                Matrix::translation(30, 0).concat(painter.painter().state().modelview);
+            object.render(painter.painter());
+        }
+    };
+    Stage stage(kSize, kSize, kBackground);
+    auto quad = make<Quad>(20, 20, 0xFF0000);
+    quad->setPosition(4, 4);
+    quad->setAlpha(0.5);
+    stage.addChild(quad);
+    quad->setFilter(std::make_shared<Twice>());
+    render(stage);
+    EXPECT_TRUE(near(pixel(10, 10), {160, 64, 96, 255}));
+    EXPECT_TRUE(near(pixel(40, 10), {160, 64, 96, 255}))
+        << "drawn again by the filter, in the object's state";
+    EXPECT_TRUE(near(pixel(28, 10), kBackgroundPixel));
+    quad->setFilter(std::make_shared<FragmentFilter>());
+    render(stage);
+    EXPECT_TRUE(near(pixel(10, 10), {160, 64, 96, 255}));
+    EXPECT_TRUE(near(pixel(40, 10), kBackgroundPixel));
 }
 
 // A white 16 x 16 quad at (10, 10) with a black shadow: where the shadow falls

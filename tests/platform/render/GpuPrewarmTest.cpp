@@ -56,6 +56,27 @@ TEST_F(GpuPrewarmTest, EverythingInTheTreeIsSentOnceVisibleOrNot) {
     EXPECT_EQ(Texture::uploadCount() - before, 3) << "drawing sent a picture again";
 }
 
+// A kind of object of its own says what it sends, in one place: the walk
+// reaches it inside the tree, and a disposed one sends nothing.
+TEST_F(GpuPrewarmTest, AKindOfObjectOfItsOwnSendsWhatItSays) {
+    struct Glowing : Quad {
+        TexturePtr glow = gltest::solidTexture(4, 4, {255, 255, 0, 255});
+        Glowing() : Quad(4, 4) {}
+        int sendTextures() override { return uploadTexture(glow.get()); }
+    };
+    Stage stage(gltest::kSize, gltest::kSize);
+    auto group = make<Sprite>();
+    auto glowing = make<Glowing>();
+    auto gone = make<Glowing>();
+    group->addChild(glowing);
+    group->addChild(gone);
+    stage.addChild(group);
+    gone->dispose();
+    EXPECT_EQ(uploadTextures(stage), 1);
+    EXPECT_TRUE(glowing->glow->isUploaded());
+    EXPECT_FALSE(gone->glow->isUploaded());
+}
+
 // The smaller levels are made on the CPU: fine stripes drawn at an eighth of
 // their size average to grey at any size, odd ones included, where sampling
 // the full picture would show black or white.

@@ -71,6 +71,23 @@ inline platform::TexturePtr solidTexture(int w, int h, Rgba premultiplied, doubl
     return platform::Texture::fromPixels(std::move(px), w, h, scale);
 }
 
+// A texture whose every pixel is distinct, so any misplaced coordinate shows.
+inline Rgba atlasPixel(int x, int y) {
+    return {40 + x * 50, 40 + y * 50, 200, 255};
+}
+
+inline platform::TexturePtr gradientAtlas(int w, int h, double scale = 1.0) {
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            Rgba c = atlasPixel(x, y);
+            px.insert(px.end(), {static_cast<std::uint8_t>(c.r), static_cast<std::uint8_t>(c.g),
+                                 static_cast<std::uint8_t>(c.b), 255});
+        }
+    }
+    return platform::Texture::fromPixels(std::move(px), w, h, scale);
+}
+
 // An image of `texture` stretched to w x h points at (x, y).
 inline std::shared_ptr<platform::Image> imageAt(const platform::TexturePtr& texture, double x, double y,
                                                 double w, double h) {
