@@ -37,7 +37,8 @@ void Painter::batchPicture(const std::array<Vertex, 4>& q, const Texture* textur
     const double across = std::hypot((p1.x - p0.x) * kx, (p1.y - p0.y) * ky);
     const double down = std::hypot((p2.x - p0.x) * kx, (p2.y - p0.y) * ky);
     auto texels = [&](const Vertex& a, const Vertex& b) {
-        return std::abs(b.u - a.u) * texture->nativeWidth() + std::abs(b.v - a.v) * texture->nativeHeight();
+        return std::abs(b.u - a.u) * static_cast<double>(texture->nativeWidth()) +
+               std::abs(b.v - a.v) * static_cast<double>(texture->nativeHeight());
     };
     const bool shownLarge = across >= 0.5 * texels(q[0], q[1]) && down >= 0.5 * texels(q[0], q[2]);
     const bool oneColour = sameColour(q[0], q[1]) && sameColour(q[0], q[2]) && sameColour(q[0], q[3]);

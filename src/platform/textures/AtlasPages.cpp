@@ -89,7 +89,7 @@ std::optional<PagePacker::Rect> PagePacker::allocate(int width, int height) {
                 shelf.height = h;
                 shelf.free.push_back({column.x, column.width});
                 auto at = std::lower_bound(column.shelves.begin(), column.shelves.end(), shelf.y,
-                                           [](const Shelf& s, int y) { return s.y < y; });
+                                           [](const Shelf& s, int top) { return s.y < top; });
                 at = column.shelves.insert(at, std::move(shelf));
                 return placeOn(*at);
             }

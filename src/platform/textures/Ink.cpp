@@ -395,7 +395,8 @@ std::shared_ptr<const InkMesh> InkMesh::make(const std::vector<Point>& outline,
     // hole: rays from the hole's middle through its corners cut the ring, each
     // ending where it leaves the outline. The pieces share the rays' points.
     Point c{0, 0};
-    for (const Point& p : inner) c.x += p.x / inner.size(), c.y += p.y / inner.size();
+    const double corners = static_cast<double>(inner.size());
+    for (const Point& p : inner) c.x += p.x / corners, c.y += p.y / corners;
     const std::size_t n = inner.size(), m = outer.size();
     struct Exit {
         Point at;
