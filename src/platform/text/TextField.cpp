@@ -80,14 +80,18 @@ void TextField::setBoxSize(double w, double h) {
 void TextField::layout() {
     redraw();
     if (!image_) return;
-    const double w = texture_->width(), h = texture_->height();
+    const Point at = placeInBox(texture_->width(), texture_->height());
+    image_->setPosition(at.x, at.y);
+}
+
+Point TextField::placeInBox(double w, double h) const {
     const double x = hAlign_ == HAlign::Left     ? 0
                      : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2
                                                  : boxWidth_ - w;
     const double y = vAlign_ == VAlign::Top      ? 0
                      : vAlign_ == VAlign::Center ? (boxHeight_ - h) / 2
                                                  : boxHeight_ - h;
-    image_->setPosition(x, y);
+    return {x, y};
 }
 
 void TextField::redraw() {
@@ -115,14 +119,8 @@ Rectangle TextField::inkBounds() const {
     const TextInk ink = textInk(text_, format_, contentScale());
     if (!(ink.width > 0)) return {};
     // Placed in the box as the layout places the text's picture, whose size is the measured one.
-    const double w = textSize_.width, h = textSize_.height;
-    const double x = hAlign_ == HAlign::Left     ? 0
-                     : hAlign_ == HAlign::Center ? (boxWidth_ - w) / 2
-                                                 : boxWidth_ - w;
-    const double y = vAlign_ == VAlign::Top      ? 0
-                     : vAlign_ == VAlign::Center ? (boxHeight_ - h) / 2
-                                                 : boxHeight_ - h;
-    return {x + ink.x, y + ink.y, ink.width, ink.height};
+    const Point at = placeInBox(textSize_.width, textSize_.height);
+    return {at.x + ink.x, at.y + ink.y, ink.width, ink.height};
 }
 
 Rectangle TextField::getBounds(const DisplayObject* targetSpace) const {

@@ -76,6 +76,8 @@ private:
     // The picture no longer shows the text as it is.
     void pictureChanged();
     void redraw();
+    // Where a picture of w x h goes in the box, by the field's alignment.
+    Point placeInBox(double w, double h) const;
     std::string text_;
     TextFormat format_;
     HAlign hAlign_ = HAlign::Center;
