@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <sstream>
 #include <string>
@@ -151,6 +152,11 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
     constexpr int ROUNDS = 36;
     int roundsWithTrades = 0, roundsKilledMidway = 0, roundsKilledInAWrite = 0;
     std::map<std::string, int> killedAfterAWrite;  // by kind of trade
+    // The system calls of a write, as few as any write took: a lock another
+    // thread holds adds a wait to a write now and then and never takes a call
+    // away, so a kill placed by the first write of a round alone could land
+    // past the end of a next write that met no such wait.
+    long shortestWrite = std::numeric_limits<long>::max();
     for (int round = 0; round < ROUNDS; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
         // A round that waits for a later trade starts on a full record.
@@ -188,6 +194,7 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
         ASSERT_TRUE(child.stepUntilSaid("done"));
         const long tradeLength = child.stops();
         ASSERT_GT(writeLength, 1);
+        shortestWrite = std::min(shortestWrite, writeLength);
 
         const int pick = round / 3, picks = ROUNDS / 3;
         if (round % 3 == 2) {
@@ -211,7 +218,7 @@ TEST_F(StoreKillTest, AKilledStoreLeavesTheRecordBeforeOrAfterATrade) {
                 [](const std::string& s) { return count(s, ReportingFileWriter::kStarts) == 2; },
                 20 * tradeLength))
                 << "no second write: " << child.said();
-            const long killAt = child.stops() + (writeLength - 1) * pick / (picks - 1);
+            const long killAt = child.stops() + (shortestWrite - 1) * pick / (picks - 1);
             while (child.stops() < killAt) ASSERT_TRUE(child.step()) << child.said();
         } else {
             const long killAt = child.stops() + 4 * tradeLength * pick / (picks - 1);
