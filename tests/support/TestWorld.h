@@ -18,11 +18,15 @@ namespace testsupport {
 
 // The seed every test's random numbers start from.
 inline constexpr std::uint64_t kTestSeed = 20261227;
+// How long the main mixer is mixed after a test: its pause's and its channels' fades and its
+// spectrum's window of samples, with room to spare.
+inline constexpr double kMixerFlushSeconds = 0.1;
 
 // Every test starts from the same process-wide state and leaves none behind,
 // so the tests pass in any order and any number of times in one process.
 // Everything process-wide lives in the application context; between tests:
 // - the scheduler and the tween kit are emptied;
+// - the main mixer's channels are stopped and mixed out, its pause lifted;
 // - the environment (device strings, sizes, factor, stage) is put back;
 // - the asset manager keeps what it loaded (loading is slow) but gets back its
 //   root and settings; if a test changed its scale factor, its contents go
@@ -51,7 +55,13 @@ public:
         auto& context = platform::AppContext::current();
         if (auto stage = context.environment.stage.lock()) stage->removeChildren(0, -1, true);
         clearSchedulers();
-        if (auto* mixer = platform::SoundMixer::mainIfMade()) mixer->stopAll();
+        if (auto* mixer = platform::SoundMixer::mainIfMade()) {
+            // Stopped, going and mixed past the fades and the spectrum's window, so the next
+            // test hears silence and not the last test's music: nothing mixes between tests.
+            mixer->stopAll();
+            mixer->setPaused(false);
+            mixer->advance(kMixerFlushSeconds);
+        }
         auto& assets = context.assets;
         if (assets.isLoading() || assets.scaleFactor() != saved().factor) assets.purge();
         assets.setScaleFactor(saved().factor);

@@ -1,6 +1,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <functional>
@@ -13,6 +15,7 @@
 #include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/support/AudioFixtures.h"
+#include "support/TestWorld.h"
 
 using namespace platform;
 using testsupport::encodeOgg;
@@ -279,6 +282,25 @@ TEST(SoundMixerTest, PauseHoldsEveryChannelAndResumeGoesOn) {
     // Once faded in, the sound itself from where the pause found it.
     for (std::size_t i = 2 * SoundChannel::kRampFrames; i < resumed.size(); i += 97)
         EXPECT_FLOAT_EQ(resumed[i], pcm[2 * 1024 + i]) << i;
+}
+
+// Nothing mixes the main mixer between tests, so what a test left playing, paused or in the
+// spectrum's window would be heard by the next one (a level's band reports came from the last
+// test's music): the test world stops it and mixes it out.
+TEST(SoundMixerTest, TheTestWorldLeavesTheMainMixerSilent) {
+    SoundMixer& mixer = SoundMixer::main();
+    mixer.play(Sound::fromPcm(stereoTone(1000, 1000, 0.8, 500)), 0, 99999);
+    mixer.advance(0.05);
+    mixer.setPaused(true);
+    std::array<float, 2 * SoundMixer::kSpectrumBins> spectrum{};
+    mixer.computeSpectrum(spectrum);
+    ASSERT_GT(*std::max_element(spectrum.begin(), spectrum.end()), 0.5f);
+    testsupport::TestWorld::end();
+    testsupport::TestWorld::begin();
+    EXPECT_FALSE(mixer.isPaused());
+    EXPECT_EQ(mixer.activeChannelCount(), 0);
+    mixer.computeSpectrum(spectrum);
+    EXPECT_EQ(*std::max_element(spectrum.begin(), spectrum.end()), 0.0f);
 }
 
 TEST(SoundMixerTest, EdgeStartsAndPlaceholders) {
