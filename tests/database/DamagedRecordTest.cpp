@@ -43,13 +43,6 @@ protected:
         DatabaseManager db;
         db.updateNumVisits(DatabaseManager::countedVisit(db.getNumVisits()));
     }
-
-    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
-        auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        return text;
-    }
 };
 
 // For each kind of damage: the player's file survives byte for byte (where it

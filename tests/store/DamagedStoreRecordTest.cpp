@@ -31,15 +31,7 @@ void resetPeak() {
     std::ofstream("/proc/self/clear_refs") << "5";
 }
 
-class DamagedStoreRecordTest : public StoreFixture {
-protected:
-    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
-        auto at = text.find(from);
-        EXPECT_NE(at, std::string::npos) << from;
-        if (at != std::string::npos) text.replace(at, from.size(), to);
-        return text;
-    }
-};
+class DamagedStoreRecordTest : public StoreFixture {};
 
 TEST_F(DamagedStoreRecordTest, ValuesOutsideWhatTheGameMakesAreKeptClampedOrDroppedAndTradeSafely) {
     constexpr int MAX = std::numeric_limits<int>::max();

@@ -49,6 +49,13 @@ protected:
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << bytes;
     }
+    // The text with the first `from` replaced by `to`; a `from` not in it fails the test.
+    static std::string replaced(std::string text, const std::string& from, const std::string& to) {
+        auto at = text.find(from);
+        EXPECT_NE(at, std::string::npos) << from;
+        if (at != std::string::npos) text.replace(at, from.size(), to);
+        return text;
+    }
     // Files in the data directory whose names start with the prefix.
     std::vector<std::filesystem::path> filesStartingWith(const std::string& prefix) const {
         std::vector<std::filesystem::path> found;
