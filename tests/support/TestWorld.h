@@ -11,6 +11,7 @@
 #include "platform/app/AppContext.h"
 #include "platform/app/Environment.h"
 #include "platform/app/Random.h"
+#include "platform/audio/SoundChannel.h"
 #include "platform/audio/SoundMixer.h"
 #include "platform/display/Stage.h"
 
@@ -18,9 +19,11 @@ namespace testsupport {
 
 // The seed every test's random numbers start from.
 inline constexpr std::uint64_t kTestSeed = 20261227;
-// How long the main mixer is mixed after a test: its pause's and its channels' fades and its
-// spectrum's window of samples, with room to spare.
-inline constexpr double kMixerFlushSeconds = 0.1;
+// How long the main mixer is mixed after a test: a pause's fade still running, then the stopped
+// channels' fades, then a whole spectrum window of silence.
+inline constexpr double kMixerFlushSeconds =
+    (2.0 * platform::SoundChannel::kRampFrames + platform::SoundMixer::kSpectrumWindow) /
+    platform::SoundMixer::kSampleRate;
 
 // Every test starts from the same process-wide state and leaves none behind,
 // so the tests pass in any order and any number of times in one process.
