@@ -1,6 +1,7 @@
 #include "framework/ui/Backgrounder.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iostream>
 
 #include "framework/utils/ImageUtils.h"
@@ -8,6 +9,7 @@
 #include "platform/display/Quad.h"
 #include "platform/draw/Bake.h"
 #include "platform/draw/Raster.h"
+#include "platform/filters/ColorMatrixFilter.h"
 
 namespace {
 
@@ -62,27 +64,45 @@ void Backgrounder::buildLayers() {
         _bgContainerSprite->addChild(_vignette);
     }
     // The plane stays over whatever the backdrop is rebuilt from.
-    if (_recolour) _bgContainerSprite->addChild(_recolour);
+    if (_recolour) showRecolour();
 }
 
 void Backgrounder::setRecolour(platform::BlendMode blend, std::uint32_t color, double alpha) {
-    clearRecolour();
-    _recolour = createFlatColor(color);
-    _recolour->setBlendMode(blend);
-    _recolour->setAlpha(alpha);
-    _bgContainerSprite->addChild(_recolour);
+    // The backdrop is opaque (its first layer is a flat colour over all of it),
+    // which is what the plane's matrix asks of what it recolours.
+    _recolour =
+        std::make_shared<platform::ColorMatrixFilter>(platform::ColorMatrix::underPlane(blend, color, alpha));
+    showRecolour();
 }
 
 void Backgrounder::clearRecolour() {
     if (!_recolour) return;
-    _bgContainerSprite->removeChild(_recolour.get());
     _recolour = nullptr;
+    showRecolour();
+}
+
+void Backgrounder::showRecolour() {
+    // A picture runs the plane's matrix as it draws; a lone flat colour, which
+    // makes no picture, is given the colour the plane makes of it instead.
+    auto* flat = _bgSprite ? dynamic_cast<platform::Quad*>(_bgSprite->getChildAt(0)) : nullptr;
+    const bool picture = _vignette != nullptr || flat == nullptr;
+    _bgContainerSprite->setFilter(picture ? _recolour : nullptr);
+    if (picture) return;
+    std::uint32_t shown = _bgColor;
+    if (_recolour) {
+        const auto c = _recolour->matrix().transform((_bgColor >> 16) & 0xFF, (_bgColor >> 8) & 0xFF,
+                                                     _bgColor & 0xFF, 255);
+        auto channel = [](double v) {
+            return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0, 255.0)));
+        };
+        shown = channel(c[0]) << 16 | channel(c[1]) << 8 | channel(c[2]);
+    }
+    flat->setColor(shown);
 }
 
 void Backgrounder::refresh() {
     if (_bgSprite) _bgContainerSprite->removeChild(_bgSprite.get());
     if (_vignette) _bgContainerSprite->removeChild(_vignette.get());
-    if (_recolour) _bgContainerSprite->removeChild(_recolour.get());
     _bgSprite = nullptr;
     _vignette = nullptr;
     buildLayers();

@@ -7,6 +7,10 @@
 #include "framework/core/OrvaneSprite.h"
 #include "platform/display/BlendMode.h"
 
+namespace platform {
+class ColorMatrixFilter;
+}
+
 // The backdrop's vignette presets.
 struct VignetteMode {
     static constexpr const char* NONE = "none";
@@ -38,11 +42,11 @@ public:
     void setVignetteSpotlightDistance(double value);
     void setVignetteSpotlightFocalPoint(double value) { _vignetteSpotlightFocalPoint = value; }
 
-    // Lays a flat plane of `color` over the whole backdrop under `blend` (add,
-    // multiply or screen) at `alpha`, inside the backdrop's own flattened
-    // picture: the backdrop then shows exactly as under such a plane drawn
-    // above it, without a layer of its own to fill. Shows at once, and stays
-    // through refresh until cleared.
+    // Shows the backdrop as under a flat plane of `color` over the whole of it,
+    // blended under `blend` (add, multiply or screen) at `alpha`: the plane's
+    // blend is a colour matrix run on the backdrop's picture as it draws, so
+    // there is no layer of its own to fill and the picture is not drawn again.
+    // Shows at once, and stays through refresh until cleared.
     void setRecolour(platform::BlendMode blend, std::uint32_t color, double alpha = 1);
     void clearRecolour();
 
@@ -56,11 +60,12 @@ protected:
     std::shared_ptr<platform::Sprite> _bgContainerSprite;
     std::shared_ptr<platform::Sprite> _bgSprite;
     std::shared_ptr<platform::Sprite> _vignette;
-    std::shared_ptr<platform::Sprite> _recolour;  // the plane laid over both, or none
+    std::shared_ptr<platform::ColorMatrixFilter> _recolour;  // the plane's blend, or none
 
 private:
     bool hasVignette() const;
     void buildLayers();
+    void showRecolour();
     std::shared_ptr<platform::Sprite> createFlatColor(std::uint32_t color) const;
     std::shared_ptr<platform::Sprite> createVignette();
 };

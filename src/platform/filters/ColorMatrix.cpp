@@ -38,6 +38,42 @@ ColorMatrix ColorMatrix::saturation(double value) {
     return m;
 }
 
+ColorMatrix ColorMatrix::underPlane(BlendMode mode, std::uint32_t rgb, double alpha) {
+    // The painter's blend functions with the plane's premultiplied colour
+    // p = c a over an opaque colour d: normal p + d (1 - a), add p + d,
+    // multiply p d + d (1 - a), screen p + d (1 - p). Each keeps d opaque.
+    const double a = std::clamp(alpha, 0.0, 1.0);
+    const double c[3] = {((rgb >> 16) & 0xFF) / 255.0, ((rgb >> 8) & 0xFF) / 255.0, (rgb & 0xFF) / 255.0};
+    ColorMatrix m;
+    for (int row = 0; row < 3; ++row) {
+        const double p = c[row] * a;
+        double scale = 1, offset = 0;
+        switch (mode) {
+            case BlendMode::Auto:
+            case BlendMode::Normal:
+                scale = 1 - a, offset = p;
+                break;
+            case BlendMode::Add:
+                offset = p;
+                break;
+            case BlendMode::Multiply:
+                scale = p + 1 - a;
+                break;
+            case BlendMode::Screen:
+                scale = 1 - p, offset = p;
+                break;
+            case BlendMode::Erase:
+            case BlendMode::None:
+                // These make the colour beneath translucent: no matrix of an
+                // opaque colour shows that.
+                break;
+        }
+        m.at(row, row) = scale;
+        m.at(row, 4) = offset * 255.0;
+    }
+    return m;
+}
+
 ColorMatrix ColorMatrix::hue(double value) {
     const double angle = std::clamp(value, -1.0, 1.0) * std::numbers::pi;
     const double c = std::cos(angle), s = std::sin(angle);

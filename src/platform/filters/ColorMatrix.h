@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/display/BlendMode.h"
+
 namespace platform {
 
 // A 4 by 5 colour matrix: output channel = row . (R, G, B, A, 1), rows for red,
@@ -27,6 +29,11 @@ struct ColorMatrix {
     // Mixes each colour with `rgb` shaded by the colour's luminance: amount 1
     // shows white as `rgb` and black as black, amount 0 changes nothing.
     static ColorMatrix tint(std::uint32_t rgb, double amount = 1.0);
+    // What a flat plane of `rgb` at `alpha`, blended under `mode` (normal,
+    // add, multiply or screen), does to an opaque colour beneath it: the
+    // matrix shows an opaque picture as it shows under such a plane, without
+    // the plane's pixels to fill. Erase and none give the identity.
+    static ColorMatrix underPlane(BlendMode mode, std::uint32_t rgb, double alpha = 1.0);
     double at(int row, int column) const { return values[row * 5 + column]; }
     double& at(int row, int column) { return values[row * 5 + column]; }
 

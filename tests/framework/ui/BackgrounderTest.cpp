@@ -5,6 +5,9 @@
 #include "framework/ui/Backgrounder.h"
 #include "platform/app/Environment.h"
 #include "platform/display/Quad.h"
+#include "platform/render/RenderTarget.h"
+#include "platform/support/GLTestSupport.h"
+#include "support/Snapshot.h"
 
 namespace {
 
@@ -170,4 +173,65 @@ TEST_F(BackgrounderTest, RefreshRebuildsTheVignetteAndDisposalReleasesEveryTextu
     bg->dispose();
     EXPECT_TRUE(first->isDisposed());
     EXPECT_TRUE(second->isDisposed());
+}
+
+// A recoloured backdrop shows as under a flat plane of the colour in the
+// blend (the blend computed by hand from the pixels it had before), at once
+// and after a refresh, and back again once cleared; its picture is never drawn
+// again for it and no render target is made. A lone flat colour is recoloured
+// alike.
+TEST_F(BackgrounderTest, RecolouringShowsThePlaneWithoutDrawingThePictureAgain) {
+    ASSERT_NE(gltest::context(), nullptr);
+    using platform::BlendMode;
+    const testsupport::Canvas canvas{512, 384, 0.5};
+    struct Spot {
+        int x, y;
+    };
+    const Spot spots[] = {{128, 96}, {4, 4}, {250, 20}};  // the middle, a dark corner, the top edge
+    struct Plane {
+        const char* name;
+        BlendMode mode;
+        std::uint32_t color;
+    };
+    const Plane planes[] = {
+        {"black multiply", BlendMode::Multiply, 0x000000},
+        {"orange add", BlendMode::Add, 0x833627},
+        {"deep blue multiply", BlendMode::Multiply, 0x003340},
+    };
+    auto underPlane = [](gltest::Rgba d, const Plane& plane) {
+        const int c[3] = {static_cast<int>(plane.color >> 16 & 0xFF),
+                          static_cast<int>(plane.color >> 8 & 0xFF), static_cast<int>(plane.color & 0xFF)};
+        auto one = [&](int v, int k) {
+            return plane.mode == BlendMode::Add ? std::min(255, v + c[k]) : v * c[k] / 255;
+        };
+        return gltest::Rgba{one(d.r, 0), one(d.g, 1), one(d.b, 2), 255};
+    };
+    for (const char* mode : {VignetteMode::STANDARD, VignetteMode::NONE}) {
+        SCOPED_TRACE(mode);
+        auto bg = platform::make<TestBackgrounder>(0x406080, mode);
+        const auto before = testsupport::snapshot(*bg, canvas);
+        const int rebuilds = bg->container()->flattenRebuilds();
+        const long targets = platform::RenderTarget::creationCount();
+        for (const Plane& plane : planes) {
+            SCOPED_TRACE(plane.name);
+            bg->setRecolour(plane.mode, plane.color);
+            const auto shown = testsupport::snapshot(*bg, canvas);
+            for (const Spot& s : spots)
+                EXPECT_TRUE(gltest::near(shown.at(s.x, s.y), underPlane(before.at(s.x, s.y), plane)))
+                    << s.x << "," << s.y;
+        }
+        bg->clearRecolour();
+        const auto cleared = testsupport::snapshot(*bg, canvas);
+        for (const Spot& s : spots) EXPECT_TRUE(gltest::near(cleared.at(s.x, s.y), before.at(s.x, s.y)));
+        EXPECT_EQ(bg->container()->flattenRebuilds(), rebuilds);
+        // The snapshots' own targets aside.
+        EXPECT_EQ(platform::RenderTarget::creationCount() - targets, 4);
+
+        bg->setRecolour(planes[2].mode, planes[2].color);
+        bg->refresh();
+        const auto refreshed = testsupport::snapshot(*bg, canvas);
+        EXPECT_TRUE(gltest::near(refreshed.at(128, 96), underPlane(before.at(128, 96), planes[2])))
+            << "the plane stays through a refresh";
+        bg->dispose();
+    }
 }

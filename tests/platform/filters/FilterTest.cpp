@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -331,4 +332,49 @@ TEST_F(FilterTest, APictureIsFilteredAsItDrawsWithoutATarget) {
             worst = std::max({worst, std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b)});
         }
     EXPECT_LE(worst, 2);
+}
+
+// A plane's blend as a colour matrix: an opaque colour filtered by it shows
+// as the same colour under a flat plane drawn over it in that blend, clamping
+// included, and as the blend functions compute it by hand.
+TEST_F(FilterTest, APlanesMatrixShowsAnOpaqueColourAsUnderThePlane) {
+    struct Case {
+        const char* name;
+        BlendMode mode;
+        std::uint32_t plane;
+        double alpha;
+        std::uint32_t ground;
+        std::optional<Rgba> byHand;
+    };
+    const Case cases[] = {
+        {"multiply", BlendMode::Multiply, 0x003340, 1, 0x406080,
+         Rgba{0, 0x60 * 0x33 / 255, 0x80 * 0x40 / 255, 255}},
+        {"add clamps at white", BlendMode::Add, 0x833627, 1, 0xA0C0E0, Rgba{255, 0xC0 + 0x36, 255, 255}},
+        {"black multiply", BlendMode::Multiply, 0x000000, 1, 0xFFFEF3, Rgba{0, 0, 0, 255}},
+        {"half multiply", BlendMode::Multiply, 0x204080, 0.5, 0xC08040, std::nullopt},
+        {"half add", BlendMode::Add, 0x80C040, 0.5, 0x406080, std::nullopt},
+        {"screen", BlendMode::Screen, 0x80C040, 0.7, 0x406080, std::nullopt},
+        {"normal", BlendMode::Normal, 0x80C040, 0.6, 0x406080, std::nullopt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(kSize, kSize, kBackground);
+        auto filtered = make<Quad>(20, 20, c.ground);
+        filtered->setPosition(4, 4);
+        filtered->setFilter(filterOf(ColorMatrix::underPlane(c.mode, c.plane, c.alpha)));
+        stage.addChild(filtered);
+        auto ground = make<Quad>(20, 20, c.ground);
+        ground->setPosition(36, 4);
+        stage.addChild(ground);
+        auto plane = make<Quad>(20, 20, c.plane);
+        plane->setPosition(36, 4);
+        plane->setBlendMode(c.mode);
+        plane->setAlpha(c.alpha);
+        stage.addChild(plane);
+        render(stage);
+        EXPECT_TRUE(near(pixel(14, 14), pixel(46, 14)));
+        if (c.byHand) {
+            EXPECT_TRUE(near(pixel(14, 14), *c.byHand));
+        }
+    }
 }
