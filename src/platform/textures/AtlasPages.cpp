@@ -356,10 +356,72 @@ void AtlasPage::sendPending(const Pending& picture) const {
     }
 }
 
+void AtlasPage::layOutAnew() {
+    // Every place still waits to be sent while the page has no GL texture: pictures move freely.
+    if (glName_ != 0 || places_.size() < 2 || pending_.size() != places_.size()) return;
+    // Two orders, each then as the pictures came: largest first, where the large ones open
+    // columns that the small ones fill in; and tallest first, where a tall shelf takes wide
+    // pictures beside narrow ones.
+    auto area = [](const PagePacker::Rect& r) { return static_cast<long>(r.width) * r.height; };
+    std::vector<std::size_t> byArea(places_.size());
+    for (std::size_t i = 0; i < byArea.size(); ++i) byArea[i] = i;
+    std::vector<std::size_t> byHeight = byArea;
+    std::stable_sort(byArea.begin(), byArea.end(), [&](std::size_t a, std::size_t b) {
+        return area(places_[a].slot) > area(places_[b].slot);
+    });
+    std::stable_sort(byHeight.begin(), byHeight.end(), [&](std::size_t a, std::size_t b) {
+        return places_[a].slot.height > places_[b].slot.height;
+    });
+    const long current = static_cast<long>(pixelWidth_) * pixelHeight_;
+    // The sizes a page grows through, smallest first; the first that holds every place, if
+    // smaller than the page, takes them.
+    for (int w = AtlasPages::kFirstPageSize, h = AtlasPages::kFirstPageSize;
+         static_cast<long>(w) * h < current; w <= h ? w *= 2 : h *= 2) {
+        std::optional<PagePacker> fitted;
+        std::vector<PagePacker::Rect> moved(places_.size());
+        for (const auto* order : {&byArea, &byHeight}) {
+            PagePacker packer(w, h, AtlasPages::kMaxSlot);
+            bool all = true;
+            for (std::size_t i : *order) {
+                auto slot = packer.allocate(places_[i].slot.width, places_[i].slot.height);
+                if (!slot) {
+                    all = false;
+                    break;
+                }
+                moved[i] = *slot;
+            }
+            if (all) {
+                fitted = std::move(packer);
+                break;
+            }
+        }
+        if (!fitted) continue;
+        // Every slot, region and pending picture at an old place goes to that place's new one.
+        auto movedFrom = [&](const PagePacker::Rect& old) -> const PagePacker::Rect& {
+            for (std::size_t i = 0; i < places_.size(); ++i)
+                if (places_[i].slot.x == old.x && places_[i].slot.y == old.y) return moved[i];
+            return old;
+        };
+        const double k = scale();
+        const int b = border();
+        for (auto& [region, slot] : slots_) {
+            slot = movedFrom(slot);
+            moveRegion(*region, (slot.x + b) / k, (slot.y + b) / k);
+        }
+        for (Pending& picture : pending_) picture.slot = movedFrom(picture.slot);
+        for (std::size_t i = 0; i < places_.size(); ++i) places_[i].slot = moved[i];
+        packer_ = std::move(*fitted);
+        initRoot({}, w, h, k, mipmapped_);
+        return;
+    }
+}
+
 unsigned AtlasPage::glTexture() const {
     if (isDisposed()) return 0;
     if (glName_ == 0) {
         if (slots_.empty()) return 0;
+        // Drawing a page (a const use) is what first sends it, and nothing of it is on the GPU yet.
+        const_cast<AtlasPage*>(this)->layOutAnew();
         const GLuint name = newGlTexture(mipmapped_);
         // Clear to start with: deep mip levels reach past the pictures' borders. The clear goes
         // in bands of rows, so that a full page costs no second full-size copy on the CPU.

@@ -79,9 +79,13 @@ class AtlasPage;
 //
 // A page keeps its pictures on the CPU until it is first drawn, and grows
 // (512 pixels square, doubling up to 2048) while it is still there; a picture
-// added to a page already on the GPU is sent on the page's next use. Disposing
-// or dropping a picture frees its place; a page whose pictures are all gone
-// frees its GL texture and takes new pictures again.
+// added to a page already on the GPU is sent on the page's next use. Just
+// before a page is first sent, its pictures are placed anew (largest first, or
+// else tallest first) on the smallest page of that series that holds them all:
+// placed as they came, tall narrow petals among wide pictures can need a page
+// twice that size, and the GPU keeps every pixel of it. Disposing or dropping a
+// picture frees its place; a page whose pictures are all gone frees its GL
+// texture and takes new pictures again.
 class AtlasPages {
 public:
     static constexpr int kFirstPageSize = 512;
@@ -153,6 +157,9 @@ private:
     };
     Place* placeOf(const PagePacker::Rect& slot);
 
+    // Places every picture anew on the smallest page that holds them all, when
+    // that is smaller than this one; only while no picture has been sent.
+    void layOutAnew();
     void sendPending(const Pending& picture) const;
 
     PagePacker packer_;

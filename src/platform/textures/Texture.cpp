@@ -280,6 +280,14 @@ bool Texture::upload() const {
     return true;
 }
 
+void Texture::moveRegion(const Texture& region, double x, double y) {
+    if (region.parent_.get() != this) return;
+    // The region is one of this texture's own, made (never const) by fromRegion.
+    auto& moved = const_cast<Texture&>(region);
+    moved.region_.x = x;
+    moved.region_.y = y;
+}
+
 void Texture::keepTopRows(int rows) {
     if (parent_ || renderTarget_ || disposed_ || glName_ != 0 || rows <= 0 || rows >= pixelHeight_) return;
     const std::size_t kept = static_cast<std::size_t>(pixelWidth_) * rows * 4;

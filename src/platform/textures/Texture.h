@@ -135,6 +135,10 @@ protected:
     virtual void regionReleased(const Texture& /*region*/) {}
     // The CPU pixels of a region that its root still holds apart, or null.
     virtual const std::vector<std::uint8_t>* regionPixels(const Texture& /*region*/) const { return nullptr; }
+    // Moves a region of this texture to another place of it, in this texture's
+    // points (its size stays): for a page that lays its pictures out anew before
+    // anything of it has been drawn.
+    void moveRegion(const Texture& region, double x, double y);
 
     // Render textures set these.
     bool renderTarget_ = false;

@@ -216,6 +216,60 @@ TEST_F(AtlasPagesTest, PicturesDrawTheirOwnPixelsEnlargedReducedAndWhenAddedLate
     EXPECT_TRUE(near(image.at(32, 10), kGreen, 1));
 }
 
+// Pictures placed as they come can make a page grow to twice what they fill. Just
+// before the page is first sent they are placed anew on the smallest page that holds
+// them, and each still draws its own pixels from its new place, a shared place too.
+TEST_F(AtlasPagesTest, APageIsLaidOutAnewOnTheSmallestThatHoldsItsPicturesBeforeItIsSent) {
+    // The square opens a shelf of its own height; the tall one (508 high with its border)
+    // then finds no rows left in that column, and the page grows to a second column,
+    // though on one tall shelf the two stand side by side on the first page size.
+    auto square = paged(400, 400, kRed);
+    auto tall = paged(40, 500, kGreen);
+    auto twin = paged(400, 400, kRed, 2);  // the square's pixels, shown at another scale: its place
+    ASSERT_TRUE(square && tall && twin);
+    const AtlasPage* page = AtlasPages::pageOf(*square);
+    ASSERT_TRUE(page);
+    ASSERT_EQ(AtlasPages::pageOf(*tall), page);
+    ASSERT_EQ(AtlasPages::pageOf(*twin), page);
+    ASSERT_EQ(page->places(), 2);
+    ASSERT_FALSE(page->onGpu());
+    ASSERT_EQ(page->nativeWidth(), 2 * AtlasPages::kFirstPageSize) << "the page grew as they came";
+    ASSERT_EQ(page->nativeHeight(), AtlasPages::kFirstPageSize);
+
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(square, 0, 0, 50, 50));   // an eighth: down to its clean mip levels
+    scene->addChild(imageAt(tall, 60, 0, 10, 125));   // a quarter
+    scene->addChild(imageAt(twin, 80, 0, 100, 100));  // 200 points wide at scale 2: halved
+    auto image = testsupport::snapshot(*scene, {192, 128, 1, 0x000000, 1});
+    EXPECT_TRUE(page->onGpu());
+    EXPECT_EQ(page->nativeWidth(), AtlasPages::kFirstPageSize);
+    EXPECT_EQ(page->nativeHeight(), AtlasPages::kFirstPageSize);
+
+    const auto squareSlot = page->slotOf(*square), tallSlot = page->slotOf(*tall),
+               twinSlot = page->slotOf(*twin);
+    ASSERT_TRUE(squareSlot && tallSlot && twinSlot);
+    PagePacker bounds(page->nativeWidth(), page->nativeHeight(), AtlasPages::kMaxSlot);
+    expectApartAndInside({*squareSlot, *tallSlot}, bounds);
+    EXPECT_EQ(twinSlot->x, squareSlot->x);
+    EXPECT_EQ(twinSlot->y, squareSlot->y);
+    for (const auto& [t, slot] : {std::pair{square, *squareSlot}, {tall, *tallSlot}, {twin, *twinSlot}}) {
+        EXPECT_EQ(slot.x % page->grid(), 0);
+        EXPECT_EQ(slot.y % page->grid(), 0);
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        t->toRootTexCoords(u0, v0);
+        t->toRootTexCoords(u1, v1);
+        const double pageWidth = page->nativeWidth(), pageHeight = page->nativeHeight();
+        EXPECT_NEAR(u0 * pageWidth, slot.x + page->border(), 1e-3);
+        EXPECT_NEAR(v0 * pageHeight, slot.y + page->border(), 1e-3);
+        EXPECT_NEAR(u1 * pageWidth, slot.x + page->border() + t->nativeWidth(), 1e-3);
+        EXPECT_NEAR(v1 * pageHeight, slot.y + page->border() + t->nativeHeight(), 1e-3);
+    }
+    for (auto [x, y] : {std::pair{1, 1}, {25, 25}, {48, 48}}) EXPECT_TRUE(near(image.at(x, y), kRed, 1)) << x;
+    for (int y : {1, 62, 123}) EXPECT_TRUE(near(image.at(65, y), kGreen, 1)) << y;
+    for (int y : {1, 50, 98}) EXPECT_TRUE(near(image.at(130, y), kRed, 1)) << y;
+    EXPECT_TRUE(near(image.at(75, 60), {0, 0, 0, 255}, 0)) << "nothing drawn between them";
+}
+
 // Disposing a picture, even with its parents, leaves the page to the others;
 // a page whose pictures are all gone frees its GL texture and takes new ones
 // in the space they left. Pages are not pictures: the live count counts pictures.
