@@ -125,7 +125,7 @@ void FilterPainter::batchThrough(const std::array<Vertex, 4>& vertices, RenderTa
     Painter& p = painter_;
     p.pushState();
     p.mutableState().modelview = Matrix{};
-    // A batch of its own (filter programs never join others): it keeps the target until drawn.
+    // A batch of its own (nothing joins a pooled target's quad): it keeps the target until drawn.
     if (!p.batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program, nullptr,
                           std::move(uniforms), {}, &pooled))
         releasePooledTarget(&pooled);  // nothing to draw
