@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <vector>
 
 #include "platform/display/DisplayObject.h"
 #include "platform/filters/FilterShaders.h"
@@ -49,7 +51,11 @@ void ColorMatrixFilter::draw(FilterPainter& painter, DisplayObject& object) cons
     if (const auto picture = painter.capturePicture(object)) {
         // Reads stay where the picture's own quad takes them.
         u.limit[0] = u.limit[1] = 1;
-        painter.batchThrough(*picture, *program, setUniforms(u));
+        // By their values, equal filters on pictures of one texture share a call.
+        std::vector<float> values(std::begin(u.columns), std::end(u.columns));
+        values.insert(values.end(), std::begin(u.offset), std::end(u.offset));
+        values.insert(values.end(), std::begin(u.limit), std::end(u.limit));
+        painter.batchThrough(*picture, *program, setUniforms(u), std::move(values));
         return;
     }
 

@@ -49,18 +49,23 @@ Sampling samplingOf(const GpuVertex* v, const std::uint16_t* indices, std::size_
 }
 
 bool Batcher::add(const Drawing& drawing) {
-    return gather(drawing, false) != nullptr;
+    return gather(drawing, false, nullptr) != nullptr;
 }
 
-bool Batcher::addAlone(const Drawing& drawing, std::function<void()> uniforms, RenderTarget* pooled) {
-    Batch* batch = gather(drawing, true);
+bool Batcher::addWithUniforms(const Drawing& drawing, std::function<void()> uniforms,
+                              std::vector<float> values, RenderTarget* pooled) {
+    const bool alone = values.empty() || pooled != nullptr;
+    Batch* batch = gather(drawing, alone, &values);
     if (batch == nullptr) return false;
-    batch->uniforms = std::move(uniforms);
-    batch->pooled = pooled;
+    if (!batch->uniforms) {
+        batch->uniforms = std::move(uniforms);
+        batch->uniformValues = std::move(values);
+        batch->pooled = pooled;
+    }
     return true;
 }
 
-Batch* Batcher::gather(const Drawing& d, bool alone) {
+Batch* Batcher::gather(const Drawing& d, bool alone, const std::vector<float>* values) {
     const BatchKey& key = d.key;
     const GpuVertex* g = d.vertices;
     Box box{g[0].x, g[0].y, g[0].x, g[0].y};
@@ -88,7 +93,7 @@ Batch* Batcher::gather(const Drawing& d, bool alone) {
     box = {box.left - pad, box.top - pad, box.right + pad, box.bottom + pad};
 
     if (key.blendMode == BlendMode::Add && addsNothing(g, d.vertexCount, d.alphaFull)) return nullptr;
-    Batch* batch = alone ? nullptr : batchFor(key, box, d.vertexCount);
+    Batch* batch = alone ? nullptr : batchFor(key, values, box, d.vertexCount);
     if (batch == nullptr) batch = &newBatch(key, box);
     batch->bounds.add(box);
     batch->boxes.push_back(box);
@@ -127,12 +132,19 @@ Batch* Batcher::gather(const Drawing& d, bool alone) {
     return batch;
 }
 
-Batch* Batcher::batchFor(const BatchKey& key, const Box& box, std::size_t vertexCount) {
+Batch* Batcher::batchFor(const BatchKey& key, const std::vector<float>* values, const Box& box,
+                         std::size_t vertexCount) {
     const std::size_t lookBack = reorder_ ? kMaxLookBack : 1;
     const std::size_t oldest = std::max(base_, open_ > lookBack ? open_ - lookBack : 0);
+    // A batch with a pooled target, or with uniforms but no values, takes nothing more.
+    auto joins = [&](const Batch& b) {
+        if (!b.uniforms) return values == nullptr;
+        return values != nullptr && b.pooled == nullptr && !b.uniformValues.empty() &&
+               b.uniformValues == *values;
+    };
     for (std::size_t k = open_; k-- > oldest;) {
         Batch& b = batches_[k];
-        if (b.key == key && !b.uniforms && b.vertices.size() + vertexCount <= kMaxBatchVertices) return &b;
+        if (b.key == key && joins(b) && b.vertices.size() + vertexCount <= kMaxBatchVertices) return &b;
         if (b.bounds.meets(box) &&
             std::any_of(b.boxes.begin(), b.boxes.end(), [&](const Box& o) { return o.meets(box); }))
             return nullptr;
@@ -152,6 +164,7 @@ Batch& Batcher::newBatch(const BatchKey& key, const Box& box) {
     b.aligned = true;
     b.bounds = box;
     b.uniforms = nullptr;
+    b.uniformValues.clear();
     b.pooled = nullptr;
     return b;
 }

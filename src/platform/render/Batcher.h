@@ -67,9 +67,11 @@ struct Batch {
     // a pixel, centre on centre.
     bool minified = false;
     bool aligned = true;
-    // A filter's quad: its program's uniforms, set when it draws, and the
-    // pooled target it shows, given back once drawn. Nothing joins it.
+    // A filter's drawings: its program's uniforms, set when it draws, and the
+    // values they set (see Batcher::addWithUniforms); the pooled target it
+    // shows, given back once drawn.
     std::function<void()> uniforms;
+    std::vector<float> uniformValues;
     RenderTarget* pooled = nullptr;
 };
 
@@ -127,10 +129,15 @@ public:
 
     // Gathers a drawing; false when it was left out (it changes no pixel).
     bool add(const Drawing& drawing);
-    // A drawing's batch of its own that nothing joins (a filter's quad): its
-    // uniforms are set when it draws, and `pooled` is given back once drawn.
-    // False (nothing gathered) where the drawing was left out.
-    bool addAlone(const Drawing& drawing, std::function<void()> uniforms, RenderTarget* pooled);
+    // A drawing through a program with uniforms of its own (a filter's):
+    // `uniforms` sets them when its batch draws, and `values` are the values it
+    // sets. It joins a batch of its key only where that batch's values are the
+    // same (equal filters on pictures of one texture, a call for all), by the
+    // same rule of order as any drawing. With no values, or with a pooled
+    // target (given back once drawn), it takes a batch of its own that nothing
+    // joins. False (nothing gathered) where the drawing was left out.
+    bool addWithUniforms(const Drawing& drawing, std::function<void()> uniforms, std::vector<float> values,
+                         RenderTarget* pooled);
 
     // Whether a waiting batch of the current level draws from this texture (its uniqueId).
     bool shows(std::uint64_t texture) const;
@@ -168,12 +175,16 @@ private:
         Box rect;
     };
 
-    Batch* gather(const Drawing& drawing, bool alone);
-    // A drawing of `key` over `box` joins the latest batch of its key when no
-    // batch after that one touches the box: it then draws before those, which
-    // changes no pixel since they do not overlap it. Anything it overlaps
-    // keeps its order. Null: it needs a batch of its own at the end.
-    Batch* batchFor(const BatchKey& key, const Box& box, std::size_t vertexCount);
+    // `values`: the drawing's uniform values (see addWithUniforms); null for a
+    // drawing without uniforms of its own.
+    Batch* gather(const Drawing& drawing, bool alone, const std::vector<float>* values);
+    // A drawing of `key` over `box` joins the latest batch of its key (and of
+    // its uniform values) when no batch after that one touches the box: it
+    // then draws before those, which changes no pixel since they do not
+    // overlap it. Anything it overlaps keeps its order. Null: it needs a batch
+    // of its own at the end.
+    Batch* batchFor(const BatchKey& key, const std::vector<float>* values, const Box& box,
+                    std::size_t vertexCount);
     Batch& newBatch(const BatchKey& key, const Box& box);
     // Leaves out of the current level's batches what an occluder drawn after
     // it hides: a drawing wholly hidden, and the hidden part of an upright quad

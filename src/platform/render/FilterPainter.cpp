@@ -125,9 +125,9 @@ void FilterPainter::batchThrough(const std::array<Vertex, 4>& vertices, RenderTa
     Painter& p = painter_;
     p.pushState();
     p.mutableState().modelview = Matrix{};
-    // A batch of its own (filter programs never join others): it keeps the target until drawn.
+    // A batch of its own (nothing joins a pooled target's quad): it keeps the target until drawn.
     if (!p.batchTriangles(vertices.data(), 4, kQuadIndices, 6, &pooled, true, &program, nullptr,
-                          std::move(uniforms), &pooled))
+                          std::move(uniforms), {}, &pooled))
         releasePooledTarget(&pooled);  // nothing to draw
     p.popState();
 }
@@ -153,13 +153,12 @@ std::optional<FilterPainter::Drawing> FilterPainter::capturePicture(DisplayObjec
 }
 
 void FilterPainter::batchThrough(const Drawing& d, const ShaderProgram& program,
-                                 std::function<void()> uniforms) {
+                                 std::function<void()> uniforms, std::vector<float> values) {
     Painter& p = painter_;
     p.pushState();
     p.mutableState().modelview = Matrix{};
-    // A batch of its own (filter programs never join others).
     p.batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(), d.texture,
-                     d.smoothing, &program, nullptr, std::move(uniforms), nullptr);
+                     d.smoothing, &program, nullptr, std::move(uniforms), std::move(values), nullptr);
     p.popState();
 }
 

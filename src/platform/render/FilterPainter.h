@@ -78,9 +78,13 @@ public:
     // tint in normal blending (a text, an image), it is returned, else the
     // object is not drawn and nothing is returned.
     std::optional<Drawing> capturePicture(DisplayObject& object);
-    // Batches a captured picture through `program`, in a batch of its own whose
-    // uniforms are set when it draws.
-    void batchThrough(const Drawing& picture, const ShaderProgram& program, std::function<void()> uniforms);
+    // Batches a captured picture through `program`: `uniforms` are set when
+    // its batch draws, and `values` are the values they set. Pictures of one
+    // texture through the same program with the same values share a call
+    // where the order of what is drawn allows it; without values, nothing
+    // joins the picture.
+    void batchThrough(const Drawing& picture, const ShaderProgram& program, std::function<void()> uniforms,
+                      std::vector<float> values);
 
     // For the painter: where a drawing made at this target depth is to be kept
     // (null: batched as ever); what is drawn in a deeper target draws as ever.

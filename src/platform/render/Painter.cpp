@@ -209,13 +209,14 @@ void Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
                              std::size_t indexCount, const Texture* texture, bool smoothing,
                              const ShaderProgram* program, const Rectangle* opaque) {
     batchTriangles(vertices, vertexCount, indices, indexCount, texture, smoothing, program, opaque, nullptr,
-                   nullptr);
+                   {}, nullptr);
 }
 
 bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                              std::size_t indexCount, const Texture* texture, bool smoothing,
                              const ShaderProgram* program, const Rectangle* opaque,
-                             std::function<void()> uniforms, RenderTarget* pooled) {
+                             std::function<void()> uniforms, std::vector<float> uniformValues,
+                             RenderTarget* pooled) {
     if (vertexCount == 0 || indexCount == 0 || vertexCount > kMaxBatchVertices) return false;
     // An index past the given vertices would read another object's vertices: drop the whole call.
     for (std::size_t i = 0; i < indexCount; ++i) {
@@ -298,7 +299,7 @@ bool Painter::batchTriangles(const Vertex* vertices, std::size_t vertexCount, co
     d.projected = in3D;
     d.opaque = opaque;
     d.alphaFull = window && windowOpaque_;
-    if (uniforms) return im.batcher.addAlone(d, std::move(uniforms), pooled);
+    if (uniforms) return im.batcher.addWithUniforms(d, std::move(uniforms), std::move(uniformValues), pooled);
     return im.batcher.add(d);
 }
 

@@ -184,13 +184,15 @@ private:
     void batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing,
                         const ShaderProgram* program, const Rectangle* opaque);
-    // The same with, when `uniforms` is given, a batch of its own that nothing
-    // joins (a filter's): its uniforms are set when it draws and `pooled` (if
-    // any) is given back once drawn. False when nothing was gathered.
+    // The same with, when `uniforms` is given, a filter's drawing: its
+    // uniforms are set when its batch draws, and it shares a batch only with
+    // drawings of the same key and the same `uniformValues` (none: nothing
+    // joins it); `pooled` (if any) is given back once drawn, and nothing joins
+    // it either. False when nothing was gathered.
     bool batchTriangles(const Vertex* vertices, std::size_t vertexCount, const std::uint16_t* indices,
                         std::size_t indexCount, const Texture* texture, bool smoothing,
                         const ShaderProgram* program, const Rectangle* opaque, std::function<void()> uniforms,
-                        RenderTarget* pooled);
+                        std::vector<float> uniformValues, RenderTarget* pooled);
     void bindTarget(const Target& target);
     TargetStack stack_;
     int drawCalls_ = 0;

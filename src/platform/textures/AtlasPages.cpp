@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <map>
+#include <span>
 #include <utility>
 
 namespace platform {
@@ -51,8 +52,51 @@ std::optional<int> PagePacker::take(std::vector<Span>& spans, int length) {
     return std::nullopt;
 }
 
+bool PagePacker::takeAt(std::vector<Span>& spans, int start, int length) {
+    for (auto it = spans.begin(); it != spans.end(); ++it) {
+        if (it->start > start) return false;
+        const int end = it->start + it->length;
+        if (end < start + length) continue;
+        const Span before{it->start, start - it->start}, after{start + length, end - (start + length)};
+        it = spans.erase(it);
+        if (after.length > 0) it = spans.insert(it, after);
+        if (before.length > 0) spans.insert(it, before);
+        return true;
+    }
+    return false;
+}
+
+std::optional<PagePacker::Rect> PagePacker::allocateAcross(int width, int height) {
+    const std::size_t spanned = static_cast<std::size_t>((width + columnWidth_ - 1) / columnWidth_);
+    // The lowest rows free in every column of a run side by side, tried where
+    // some column's free rows start.
+    for (std::size_t first = 0; first + spanned <= columns_.size(); ++first) {
+        const auto run = std::span(columns_).subspan(first, spanned);
+        if (std::any_of(run.begin(), run.end(), [&](const Column& c) { return c.width < columnWidth_; }))
+            continue;
+        std::vector<int> tops;
+        for (const Column& c : run)
+            for (const Span& s : c.freeRows) tops.push_back(s.start);
+        std::sort(tops.begin(), tops.end());
+        for (int y : tops) {
+            if (y + height > height_) break;
+            const bool free = std::all_of(run.begin(), run.end(), [&](const Column& c) {
+                return std::any_of(c.freeRows.begin(), c.freeRows.end(), [&](const Span& s) {
+                    return s.start <= y && y + height <= s.start + s.length;
+                });
+            });
+            if (!free) continue;
+            for (Column& c : run) takeAt(c.freeRows, y, height);
+            ++count_;
+            return Rect{run.front().x, y, width, height};
+        }
+    }
+    return std::nullopt;
+}
+
 std::optional<PagePacker::Rect> PagePacker::allocate(int width, int height) {
-    if (width <= 0 || height <= 0 || height > height_) return std::nullopt;
+    if (width <= 0 || height <= 0 || height > height_ || width > width_) return std::nullopt;
+    if (width > columnWidth_) return allocateAcross(width, height);
     const int wanted = shelfHeight(height);
     auto placeOn = [&](Shelf& shelf) -> std::optional<Rect> {
         if (auto x = take(shelf.free, width)) {
@@ -106,6 +150,17 @@ std::optional<PagePacker::Rect> PagePacker::allocate(int width, int height) {
 }
 
 void PagePacker::release(const Rect& rect) {
+    if (rect.width > columnWidth_) {
+        // Rows across columns: each column it spans takes its rows back.
+        bool found = false;
+        for (auto& column : columns_) {
+            if (column.x + column.width <= rect.x || column.x >= rect.x + rect.width) continue;
+            giveBack(column.freeRows, {rect.y, rect.height});
+            found = true;
+        }
+        if (found) --count_;
+        return;
+    }
     for (auto& column : columns_) {
         if (rect.x < column.x || rect.x >= column.x + column.width) continue;
         auto it = std::find_if(column.shelves.begin(), column.shelves.end(),
@@ -197,7 +252,7 @@ Registry& registry() {
 
 AtlasPage::AtlasPage(double scale, bool mipmaps)
     : Texture(Uncounted{}),
-      packer_(AtlasPages::kFirstPageSize, AtlasPages::kFirstPageSize, AtlasPages::kMaxSlot),
+      packer_(AtlasPages::kFirstPageSize, AtlasPages::kFirstPageSize, AtlasPages::kColumnWidth),
       mipmapped_(mipmaps) {
     initRoot({}, packer_.width(), packer_.height(), scale, mipmaps);
 }
@@ -239,7 +294,8 @@ AtlasPage::Place* AtlasPage::placeOf(const PagePacker::Rect& slot) {
     return nullptr;
 }
 
-TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std::optional<double> shownAt) {
+TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std::optional<double> shownAt,
+                            bool grow) {
     if (isDisposed() || rgba == nullptr || width <= 0 || height <= 0) return nullptr;
     const int b = border();
     const double k = scale();
@@ -262,7 +318,7 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std
     const int slotW = roundUp(width + 2 * b, grid()), slotH = roundUp(height + 2 * b, grid());
     auto slot = packer_.allocate(slotW, slotH);
     // Still only on the CPU: the page may grow, and every place on it stays valid.
-    while (!slot && !onGpu() && std::min(packer_.width(), packer_.height()) < AtlasPages::kPageSize) {
+    while (!slot && grow && !onGpu() && std::min(packer_.width(), packer_.height()) < AtlasPages::kPageSize) {
         if (packer_.width() <= packer_.height())
             packer_.grow(packer_.width() * 2, packer_.height());
         else
@@ -380,7 +436,7 @@ void AtlasPage::layOutAnew() {
         std::optional<PagePacker> fitted;
         std::vector<PagePacker::Rect> moved(places_.size());
         for (const auto* order : {&byArea, &byHeight}) {
-            PagePacker packer(w, h, AtlasPages::kMaxSlot);
+            PagePacker packer(w, h, AtlasPages::kColumnWidth);
             bool all = true;
             for (std::size_t i : *order) {
                 auto slot = packer.allocate(places_[i].slot.width, places_[i].slot.height);
@@ -465,7 +521,9 @@ bool AtlasPage::isUploaded() const {
 TexturePtr AtlasPages::add(const std::uint8_t* rgba, int width, int height, double scale, bool mipmaps) {
     if (rgba == nullptr || width <= 0 || height <= 0) return nullptr;
     const int b = mipmaps ? kMipBorder : kPlainBorder, g = mipmaps ? kMipGrid : kPlainGrid;
-    if (roundUp(width + 2 * b, g) > kMaxSlot || roundUp(height + 2 * b, g) > kMaxSlot) return nullptr;
+    const int slotW = roundUp(width + 2 * b, g), slotH = roundUp(height + 2 * b, g);
+    if (slotW > kPageSize || slotH > kPageSize) return nullptr;
+    const bool large = slotW > kColumnWidth || slotH > kColumnWidth;
     auto& pages = registry().pages[mipmaps];
     std::erase_if(pages, [](const std::weak_ptr<AtlasPage>& p) {
         auto page = p.lock();
@@ -473,9 +531,11 @@ TexturePtr AtlasPages::add(const std::uint8_t* rgba, int width, int height, doub
     });
     for (const auto& weak : pages) {
         if (auto page = weak.lock()) {
-            if (auto region = page->place(rgba, width, height, scale)) return region;
+            if (auto region = page->place(rgba, width, height, scale, !large)) return region;
         }
     }
+    // A large picture goes only where a page has room as it stands.
+    if (large) return nullptr;
     auto page = std::make_shared<AtlasPage>(scale, mipmaps);
     pages.push_back(page);
     return page->place(rgba, width, height, scale);

@@ -14,9 +14,10 @@ namespace platform {
 // released picture serves the next one. The page is cut into columns; in a
 // column, pictures sit on shelves (rows of one height class, filled left to
 // right). A released rectangle goes back to its shelf's free spans, and a shelf
-// with nothing left on it gives its rows back to the column. (stb_rect_pack
-// packs a fixed set once and cannot release, which a page that lives across
-// scenes needs.)
+// with nothing left on it gives its rows back to the column. A rectangle wider
+// than a column takes the same free rows of as many columns side by side as it
+// spans, and gives them back to each. (stb_rect_pack packs a fixed set once
+// and cannot release, which a page that lives across scenes needs.)
 class PagePacker {
 public:
     struct Rect {
@@ -54,6 +55,9 @@ private:
     static int shelfHeight(int height);
     static void giveBack(std::vector<Span>& spans, Span span);
     static std::optional<int> take(std::vector<Span>& spans, int length);
+    // Takes [start, start + length) out of the spans, if it is all free.
+    static bool takeAt(std::vector<Span>& spans, int start, int length);
+    std::optional<Rect> allocateAcross(int width, int height);
 
     int columnWidth_;
     int width_, height_;
@@ -63,7 +67,7 @@ private:
 
 class AtlasPage;
 
-// Shared runtime pages for small baked pictures. Each picture becomes a region
+// Shared runtime pages for baked pictures. Each picture becomes a region
 // of a page of its mipmap kind, whatever its texture scale (the region keeps
 // its own), so that pictures drawn one after another come from one GL texture
 // and draw in one call: a flower's petals, baked at a scale of their own, and
@@ -90,8 +94,13 @@ class AtlasPages {
 public:
     static constexpr int kFirstPageSize = 512;
     static constexpr int kPageSize = 2048;
-    // The largest place a picture may take (picture and border), on each side.
-    static constexpr int kMaxSlot = 512;
+    // The width of a page's columns (see PagePacker). A picture whose place
+    // (the picture and its border) is wider or taller than this, up to a whole
+    // page, goes where a page has room for it as it stands (a wide one in rows
+    // across columns), and else gets a texture of its own: it neither starts a
+    // page nor makes one grow, since a page made larger for it than its
+    // neighbours need would cost more than its own texture.
+    static constexpr int kColumnWidth = 512;
 
     // A region texture of a shared page holding the picture (premultiplied RGBA,
     // width x height pixels, shown at `scale` pixels per point), or null when
@@ -116,9 +125,10 @@ public:
     AtlasPage(double scale, bool mipmaps);
 
     // The picture's region, or null when the page has no room for it. The
-    // region shows its pixels at `shownAt` pixels per point (the page's scale when not given).
+    // region shows its pixels at `shownAt` pixels per point (the page's scale
+    // when not given). A page still on the CPU grows for it unless `grow` is false.
     TexturePtr place(const std::uint8_t* rgba, int width, int height,
-                     std::optional<double> shownAt = std::nullopt);
+                     std::optional<double> shownAt = std::nullopt, bool grow = true);
 
     unsigned glTexture() const override;
     // A page is on the GPU once its texture exists and no picture waits to be sent.

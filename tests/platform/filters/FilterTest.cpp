@@ -378,3 +378,43 @@ TEST_F(FilterTest, APlanesMatrixShowsAnOpaqueColourAsUnderThePlane) {
         }
     }
 }
+
+// Equal colour matrices on pictures of one texture draw in one call, each
+// picture still its filter's colour; other matrices take a call each; and a
+// filtered picture over an unfiltered one drawn before it stays on top.
+TEST_F(FilterTest, EqualFiltersOnPicturesOfOneTextureShareACall) {
+    auto atlas = gltest::solidTexture(16, 16, {255, 255, 255, 255});
+    const Rgba red{255, 0, 0, 255}, green{0, 255, 0, 255}, white{255, 255, 255, 255};
+    struct Shown {
+        double x;
+        std::optional<std::uint32_t> tint;  // none: unfiltered
+    };
+    struct Case {
+        const char* name;
+        std::vector<Shown> pictures;  // 8 x 8 points each, at y 4, in drawing order
+        int drawCalls;
+        std::vector<std::pair<int, Rgba>> pixels;  // at y 8
+    };
+    const Case cases[] = {
+        {"equal filters", {{4, 0xFF0000}, {24, 0xFF0000}}, 1, {{6, red}, {26, red}}},
+        {"other filters", {{4, 0xFF0000}, {24, 0x00FF00}}, 2, {{6, red}, {26, green}}},
+        {"over an unfiltered picture between them",
+         {{4, 0xFF0000}, {30, std::nullopt}, {34, 0xFF0000}},
+         3,
+         {{6, red}, {32, white}, {36, red}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(kSize, kSize, kBackground);
+        for (std::size_t i = 0; i < c.pictures.size(); ++i) {
+            const Shown& s = c.pictures[i];
+            auto image = make<Image>(Texture::fromRegion(atlas, {i % 2 == 0 ? 0.0 : 8.0, 0, 8, 8}));
+            image->setPosition(s.x, 4);
+            if (s.tint) image->setFilter(filterOf(ColorMatrix::tint(*s.tint, 1)));
+            stage.addChild(image);
+        }
+        render(stage);
+        EXPECT_EQ(painter.drawCalls(), c.drawCalls);
+        for (const auto& [x, expected] : c.pixels) EXPECT_TRUE(near(pixel(x, 8), expected)) << "at x " << x;
+    }
+}

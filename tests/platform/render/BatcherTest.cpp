@@ -248,6 +248,86 @@ TEST_F(BatcherTest, AddedBlackIsLeftOutOnlyWhereItChangesNothing) {
     EXPECT_TRUE(add(normal, quad(0, 0, 8, 8, 0, 0), nullptr, true)) << "only an added drawing";
 }
 
+// A filter's drawings (its program, uniforms of its own) join by their
+// uniforms' values, under the same rule of order as any drawing: equal filters
+// on pictures of one texture share a call, other values or no filter do not,
+// and a pooled target's quad, or uniforms without values, stands alone.
+TEST_F(BatcherTest, FilteredDrawingsJoinOnlyByEqualUniformValues) {
+    // Never run: the batcher only tells programs apart.
+    static const int programStandIn = 0;
+    BatchKey filtered = textured(1, 5);
+    filtered.program = reinterpret_cast<const ShaderProgram*>(&programStandIn);
+    const BatchKey plain = textured(1, 5);
+    const std::vector<float> red{1, 0, 0}, green{0, 1, 0};
+    RenderTarget* pooled =
+        reinterpret_cast<RenderTarget*>(0x1000);  // given back by the painter, never read here
+    struct Step {
+        const BatchKey* key;
+        Quad4 q;
+        const std::vector<float>* values = nullptr;  // null: a drawing without uniforms
+        RenderTarget* pooled = nullptr;
+    };
+    const std::vector<float> none;
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+        Counts batches;
+    };
+    const Case cases[] = {
+        {"equal values, apart",
+         {{&filtered, quad(0, 0, 8, 8), &red}, {&filtered, quad(20, 0, 28, 8), &red}},
+         {2}},
+        {"other values",
+         {{&filtered, quad(0, 0, 8, 8), &red}, {&filtered, quad(20, 0, 28, 8), &green}},
+         {1, 1}},
+        {"past an unfiltered picture it does not overlap",
+         {{&filtered, quad(0, 0, 8, 8), &red},
+          {&plain, quad(20, 0, 28, 8)},
+          {&filtered, quad(40, 0, 48, 8), &red}},
+         {2, 1}},
+        {"not past an unfiltered picture it overlaps",
+         {{&filtered, quad(0, 0, 8, 8), &red},
+          {&plain, quad(20, 0, 28, 8)},
+          {&filtered, quad(24, 4, 32, 12), &red}},
+         {1, 1, 1}},
+        {"an unfiltered picture of the texture does not join a filtered one",
+         {{&filtered, quad(0, 0, 8, 8), &red}, {&plain, quad(20, 0, 28, 8)}},
+         {1, 1}},
+        {"nor a filtered one an unfiltered one",
+         {{&plain, quad(0, 0, 8, 8)}, {&filtered, quad(20, 0, 28, 8), &red}},
+         {1, 1}},
+        {"uniforms without values stand alone",
+         {{&filtered, quad(0, 0, 8, 8), &none}, {&filtered, quad(20, 0, 28, 8), &none}},
+         {1, 1}},
+        {"a pooled target's quad stands alone",
+         {{&filtered, quad(0, 0, 8, 8), &red, pooled}, {&filtered, quad(20, 0, 28, 8), &red}},
+         {1, 1}},
+        {"and nothing joins it",
+         {{&filtered, quad(0, 0, 8, 8), &red}, {&filtered, quad(20, 0, 28, 8), &red, pooled}},
+         {1, 1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Step& s : c.steps) {
+            if (s.values == nullptr) {
+                EXPECT_TRUE(add(*s.key, s.q));
+                continue;
+            }
+            Batcher::Drawing d;
+            d.key = *s.key;
+            d.vertices = s.q.v;
+            d.vertexCount = 4;
+            d.indices = kQuadIndices;
+            d.indexCount = 6;
+            d.grid = &grid;
+            d.rootWidth = d.rootHeight = 16;
+            EXPECT_TRUE(batcher.addWithUniforms(
+                d, [] {}, *s.values, s.pooled));
+        }
+        EXPECT_EQ(take(), c.batches);
+    }
+}
+
 // The batcher as the painter drives it, in pixels and draw calls.
 class BatchingTest : public gltest::PainterFixture {};
 

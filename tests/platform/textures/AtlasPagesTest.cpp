@@ -102,6 +102,51 @@ TEST(PagePackerTest, PlacesApartReusesReleasedSpaceAndGrows) {
     EXPECT_TRUE(full);
 }
 
+// A rectangle wider than a column takes the same rows of the columns it
+// spans, apart from everything else there, and gives them back to each.
+TEST(PagePackerTest, AWideRectangleTakesRowsAcrossColumnsAndGivesThemBack) {
+    PagePacker packer(2048, 1024, 512);
+    const auto narrow = packer.allocate(100, 300);  // column 0, rows 0 to 300
+    ASSERT_TRUE(narrow);
+    struct Case {
+        const char* name;
+        int width, height;
+        bool fits;
+    };
+    const Case cases[] = {
+        {"two columns", 600, 200, true},
+        {"all four", 2048, 100, true},
+        {"as tall as the page", 1100, 1024, false},  // no run of columns free top to bottom
+        {"wider than the page", 2049, 8, false},
+    };
+    std::vector<Rect> placed{*narrow};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto r = packer.allocate(c.width, c.height);
+        ASSERT_EQ(r.has_value(), c.fits);
+        if (!r) continue;
+        EXPECT_EQ(r->width, c.width);
+        EXPECT_EQ(r->height, c.height);
+        placed.push_back(*r);
+        expectApartAndInside(placed, packer);
+    }
+    // Below the wide rows, what is left of the columns they span still serves.
+    const Rect& lowest = placed.back();
+    const auto below = packer.allocate(1536, 1024 - (lowest.y + lowest.height));
+    ASSERT_TRUE(below);
+    placed.push_back(*below);
+    expectApartAndInside(placed, packer);
+    EXPECT_EQ(packer.count(), 4);
+
+    for (const Rect& r : placed) packer.release(r);
+    EXPECT_EQ(packer.count(), 0);
+    // Every column's rows are back: the whole page is one place again.
+    const auto page = packer.allocate(2048, 1024);
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->x, 0);
+    EXPECT_EQ(page->y, 0);
+}
+
 // A picture's region: its size in points at its scale, a place on the grid
 // with the border around it, and texture coordinates that land on its pixels.
 TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
@@ -164,8 +209,8 @@ TEST_F(AtlasPagesTest, RegionsSitOnTheGridWithABorderAndMapToTheirPixels) {
         EXPECT_NEAR((v1 - v0) * pageHeight, 12, 1e-3);
     }
     EXPECT_NE(AtlasPages::pageOf(*plain), page);
-    EXPECT_FALSE(paged(AtlasPages::kMaxSlot, 4, kRed));
-    Raster big(AtlasPages::kMaxSlot, 8, true, 0xFFFF0000);
+    EXPECT_FALSE(paged(AtlasPages::kPageSize, 4, kRed)) << "with its border, wider than a page";
+    Raster big(AtlasPages::kPageSize, 8, true, 0xFFFF0000);
     auto own = textureFromRaster(big, 1, true);
     EXPECT_EQ(own->parent(), nullptr);
     Raster small(16, 8, true, 0xFFFF0000);
@@ -248,7 +293,7 @@ TEST_F(AtlasPagesTest, APageIsLaidOutAnewOnTheSmallestThatHoldsItsPicturesBefore
     const auto squareSlot = page->slotOf(*square), tallSlot = page->slotOf(*tall),
                twinSlot = page->slotOf(*twin);
     ASSERT_TRUE(squareSlot && tallSlot && twinSlot);
-    PagePacker bounds(page->nativeWidth(), page->nativeHeight(), AtlasPages::kMaxSlot);
+    PagePacker bounds(page->nativeWidth(), page->nativeHeight(), AtlasPages::kColumnWidth);
     expectApartAndInside({*squareSlot, *tallSlot}, bounds);
     EXPECT_EQ(twinSlot->x, squareSlot->x);
     EXPECT_EQ(twinSlot->y, squareSlot->y);
@@ -268,6 +313,40 @@ TEST_F(AtlasPagesTest, APageIsLaidOutAnewOnTheSmallestThatHoldsItsPicturesBefore
     for (int y : {1, 62, 123}) EXPECT_TRUE(near(image.at(65, y), kGreen, 1)) << y;
     for (int y : {1, 50, 98}) EXPECT_TRUE(near(image.at(130, y), kRed, 1)) << y;
     EXPECT_TRUE(near(image.at(75, 60), {0, 0, 0, 255}, 0)) << "nothing drawn between them";
+}
+
+// Pictures larger than a column, tall or wide (a letter's guide, an orbit),
+// go where a page has room for them as it stands, beside the small ones, and
+// draw their own pixels to their ends; they never start a page or make one
+// grow, which would cost more than a texture of their own.
+TEST_F(AtlasPagesTest, PicturesLargerThanAColumnShareAPageThatHasRoom) {
+    EXPECT_FALSE(paged(700, 6, kRed))
+        << "no page yet: it starts none (a bake then makes a texture of its own)";
+    // 500 + 2 x 4 border = 512: five grow a page to 2048 x 1024, with two columns' rows left.
+    std::vector<TexturePtr> small;
+    for (int i = 0; i < 5; ++i) small.push_back(paged(500, 500, {255, 40 * i, 0, 255}, 5));
+    const AtlasPage* page = AtlasPages::pageOf(*small.front());
+    ASSERT_TRUE(page);
+    ASSERT_EQ(page->nativeWidth(), 2048);
+    ASSERT_EQ(page->nativeHeight(), 1024);
+    auto tall = paged(6, 700, kGreen);
+    auto wide = paged(700, 6, kRed);
+    ASSERT_TRUE(tall && wide);
+    EXPECT_EQ(AtlasPages::pageOf(*tall), page);
+    EXPECT_EQ(AtlasPages::pageOf(*wide), page);
+    EXPECT_GT(page->slotOf(*wide)->width, AtlasPages::kColumnWidth);
+    EXPECT_GT(page->slotOf(*tall)->height, AtlasPages::kColumnWidth);
+    EXPECT_EQ(page->nativeHeight(), 1024) << "the page did not grow for them";
+    EXPECT_FALSE(paged(6, 1020, kBlue)) << "no room left as tall as that";
+
+    // Shown at a tenth of their length: each end is its own colour.
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(wide, 0, 0, 70, 6));
+    scene->addChild(imageAt(tall, 0, 8, 6, 70));
+    const auto image = testsupport::snapshot(*scene, {80, 80, 1, 0x000000, 1});
+    for (int x : {0, 35, 69}) EXPECT_TRUE(near(image.at(x, 3), kRed, 2)) << "the wide one at x " << x;
+    for (int y : {8, 43, 77}) EXPECT_TRUE(near(image.at(3, y), kGreen, 2)) << "the tall one at y " << y;
+    EXPECT_TRUE(near(image.at(70, 3), {0, 0, 0, 255}, 0)) << "nothing past the wide one's end";
 }
 
 // Disposing a picture, even with its parents, leaves the page to the others;
