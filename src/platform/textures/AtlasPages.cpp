@@ -327,6 +327,24 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std
         slot = packer_.allocate(slotW, slotH);
     }
     if (!slot) return nullptr;
+    // A picture that may not make the page grow may not make it larger when it is laid out
+    // anew before it is sent either.
+    if (!grow && !onGpu()) {
+        const long current = static_cast<long>(pixelWidth_) * pixelHeight_;
+        const auto eventual = [&](const std::vector<PagePacker::Rect>& slots) {
+            const auto layout = smallestLayout(slots);
+            return layout ? std::min(current,
+                                     static_cast<long>(layout->packer.width()) * layout->packer.height())
+                          : current;
+        };
+        auto without = placeSlots();
+        auto with = without;
+        with.push_back(*slot);
+        if (eventual(with) > eventual(without)) {
+            packer_.release(*slot);
+            return nullptr;
+        }
+    }
 
     Place place;
     place.slot = *slot;
@@ -412,64 +430,71 @@ void AtlasPage::sendPending(const Pending& picture) const {
     }
 }
 
-void AtlasPage::layOutAnew() {
-    // Every place still waits to be sent while the page has no GL texture: pictures move freely.
-    if (glName_ != 0 || places_.size() < 2 || pending_.size() != places_.size()) return;
+std::optional<AtlasPage::Layout> AtlasPage::smallestLayout(const std::vector<PagePacker::Rect>& slots) const {
     // Two orders, each then as the pictures came: largest first, where the large ones open
     // columns that the small ones fill in; and tallest first, where a tall shelf takes wide
     // pictures beside narrow ones.
     auto area = [](const PagePacker::Rect& r) { return static_cast<long>(r.width) * r.height; };
-    std::vector<std::size_t> byArea(places_.size());
+    std::vector<std::size_t> byArea(slots.size());
     for (std::size_t i = 0; i < byArea.size(); ++i) byArea[i] = i;
     std::vector<std::size_t> byHeight = byArea;
-    std::stable_sort(byArea.begin(), byArea.end(), [&](std::size_t a, std::size_t b) {
-        return area(places_[a].slot) > area(places_[b].slot);
-    });
-    std::stable_sort(byHeight.begin(), byHeight.end(), [&](std::size_t a, std::size_t b) {
-        return places_[a].slot.height > places_[b].slot.height;
-    });
-    const long current = static_cast<long>(pixelWidth_) * pixelHeight_;
-    // The sizes a page grows through, smallest first; the first that holds every place, if
-    // smaller than the page, takes them.
+    std::stable_sort(byArea.begin(), byArea.end(),
+                     [&](std::size_t a, std::size_t b) { return area(slots[a]) > area(slots[b]); });
+    std::stable_sort(byHeight.begin(), byHeight.end(),
+                     [&](std::size_t a, std::size_t b) { return slots[a].height > slots[b].height; });
+    // The sizes a page grows through, smallest first, up to the largest.
     for (int w = AtlasPages::kFirstPageSize, h = AtlasPages::kFirstPageSize;
-         static_cast<long>(w) * h < current; w <= h ? w *= 2 : h *= 2) {
-        std::optional<PagePacker> fitted;
-        std::vector<PagePacker::Rect> moved(places_.size());
+         std::max(w, h) <= AtlasPages::kPageSize; w <= h ? w *= 2 : h *= 2) {
         for (const auto* order : {&byArea, &byHeight}) {
-            PagePacker packer(w, h, AtlasPages::kColumnWidth);
+            Layout layout{PagePacker(w, h, AtlasPages::kColumnWidth),
+                          std::vector<PagePacker::Rect>(slots.size())};
             bool all = true;
             for (std::size_t i : *order) {
-                auto slot = packer.allocate(places_[i].slot.width, places_[i].slot.height);
+                auto slot = layout.packer.allocate(slots[i].width, slots[i].height);
                 if (!slot) {
                     all = false;
                     break;
                 }
-                moved[i] = *slot;
+                layout.slots[i] = *slot;
             }
-            if (all) {
-                fitted = std::move(packer);
-                break;
-            }
+            if (all) return layout;
         }
-        if (!fitted) continue;
-        // Every slot, region and pending picture at an old place goes to that place's new one.
-        auto movedFrom = [&](const PagePacker::Rect& old) -> const PagePacker::Rect& {
-            for (std::size_t i = 0; i < places_.size(); ++i)
-                if (places_[i].slot.x == old.x && places_[i].slot.y == old.y) return moved[i];
-            return old;
-        };
-        const double k = scale();
-        const int b = border();
-        for (auto& [region, slot] : slots_) {
-            slot = movedFrom(slot);
-            moveRegion(*region, (slot.x + b) / k, (slot.y + b) / k);
-        }
-        for (Pending& picture : pending_) picture.slot = movedFrom(picture.slot);
-        for (std::size_t i = 0; i < places_.size(); ++i) places_[i].slot = moved[i];
-        packer_ = std::move(*fitted);
-        initRoot({}, w, h, k, mipmapped_);
-        return;
     }
+    return std::nullopt;
+}
+
+std::vector<PagePacker::Rect> AtlasPage::placeSlots() const {
+    std::vector<PagePacker::Rect> slots;
+    slots.reserve(places_.size());
+    for (const Place& place : places_) slots.push_back(place.slot);
+    return slots;
+}
+
+void AtlasPage::layOutAnew() {
+    // Every place still waits to be sent while the page has no GL texture: pictures move freely.
+    if (glName_ != 0 || places_.size() < 2 || pending_.size() != places_.size()) return;
+    auto layout = smallestLayout(placeSlots());
+    if (!layout || static_cast<long>(layout->packer.width()) * layout->packer.height() >=
+                       static_cast<long>(pixelWidth_) * pixelHeight_)
+        return;
+    const std::vector<PagePacker::Rect>& moved = layout->slots;
+    // Every slot, region and pending picture at an old place goes to that place's new one.
+    auto movedFrom = [&](const PagePacker::Rect& old) -> const PagePacker::Rect& {
+        for (std::size_t i = 0; i < places_.size(); ++i)
+            if (places_[i].slot.x == old.x && places_[i].slot.y == old.y) return moved[i];
+        return old;
+    };
+    const double k = scale();
+    const int b = border();
+    for (auto& [region, slot] : slots_) {
+        slot = movedFrom(slot);
+        moveRegion(*region, (slot.x + b) / k, (slot.y + b) / k);
+    }
+    for (Pending& picture : pending_) picture.slot = movedFrom(picture.slot);
+    for (std::size_t i = 0; i < places_.size(); ++i) places_[i].slot = moved[i];
+    const int w = layout->packer.width(), h = layout->packer.height();
+    packer_ = std::move(layout->packer);
+    initRoot({}, w, h, k, mipmapped_);
 }
 
 unsigned AtlasPage::glTexture() const {

@@ -170,6 +170,13 @@ private:
     // Places every picture anew on the smallest page that holds them all, when
     // that is smaller than this one; only while no picture has been sent.
     void layOutAnew();
+    // The smallest page size, and a packing of these places on it, that holds them all.
+    struct Layout {
+        PagePacker packer;
+        std::vector<PagePacker::Rect> slots;  // each place's new slot, in the order given
+    };
+    std::optional<Layout> smallestLayout(const std::vector<PagePacker::Rect>& slots) const;
+    std::vector<PagePacker::Rect> placeSlots() const;
     void sendPending(const Pending& picture) const;
 
     PagePacker packer_;
