@@ -349,6 +349,32 @@ TEST_F(AtlasPagesTest, PicturesLargerThanAColumnShareAPageThatHasRoom) {
     EXPECT_TRUE(near(image.at(70, 3), {0, 0, 0, 255}, 0)) << "nothing past the wide one's end";
 }
 
+// Nor does a large picture keep a page from shrinking when it is laid out anew before it
+// is sent: the page the GPU keeps would be larger than a texture of its own.
+TEST_F(AtlasPagesTest, ALargePictureNeverKeepsAPageFromShrinking) {
+    // As they come, these three grow a page to 1024 x 1024; laid out anew they need 1024 x 512.
+    auto narrow = paged(100, 330, kRed);
+    auto square = paged(490, 500, kGreen);
+    auto tall = paged(170, 440, kBlue);
+    ASSERT_TRUE(narrow && square && tall);
+    const AtlasPage* page = AtlasPages::pageOf(*narrow);
+    ASSERT_EQ(AtlasPages::pageOf(*tall), page);
+    ASSERT_EQ(page->nativeWidth(), 1024);
+    ASSERT_EQ(page->nativeHeight(), 1024);
+    // As the page stands it has rows for this one across two columns, but with it no
+    // 1024 x 512 page holds them all.
+    EXPECT_FALSE(paged(600, 6, kRed)) << "refused: a texture of its own is the smaller";
+
+    auto scene = make<Sprite>();
+    scene->addChild(imageAt(narrow, 0, 0, 10, 33));
+    scene->addChild(imageAt(square, 12, 0, 49, 50));
+    const auto image = testsupport::snapshot(*scene, {64, 64, 1, 0x000000, 1});
+    EXPECT_EQ(page->nativeWidth(), 1024);
+    EXPECT_EQ(page->nativeHeight(), 512);
+    EXPECT_TRUE(near(image.at(5, 16), kRed, 1));
+    EXPECT_TRUE(near(image.at(36, 25), kGreen, 1));
+}
+
 // Disposing a picture, even with its parents, leaves the page to the others;
 // a page whose pictures are all gone frees its GL texture and takes new ones
 // in the space they left. Pages are not pictures: the live count counts pictures.
