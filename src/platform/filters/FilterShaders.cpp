@@ -20,6 +20,24 @@ void main() {
 )");
 }
 
+std::string FilterShaders::colorScale() {
+    // The matrix's own result on a premultiplied texel t of alpha a when each
+    // channel is scaled and offset by itself alone and alpha is kept:
+    // clamp(c s + o, 0, 1) a with c = t / a is clamp(t s + o a, 0, a), with no
+    // division and no matrix to multiply.
+    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
+uniform vec4 uScale;
+uniform vec4 uOffset;
+uniform vec2 uMaxTexCoords;
+varying vec2 vTexCoords;
+varying vec4 vColor;
+void main() {
+    vec4 texel = texture2D(uTexture, min(vTexCoords, uMaxTexCoords));
+    gl_FragColor = clamp(texel * uScale + uOffset * texel.a, 0.0, texel.a) * vColor;
+}
+)");
+}
+
 std::string FilterShaders::dropShadow() {
     return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
 uniform vec4 uShadowColor;
@@ -58,7 +76,7 @@ void main() {
 }
 
 std::vector<std::string (*)()> FilterShaders::all() {
-    return {&colorMatrix, &dropShadow, &hardDropShadow};
+    return {&colorMatrix, &colorScale, &dropShadow, &hardDropShadow};
 }
 
 }  // namespace platform

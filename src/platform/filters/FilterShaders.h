@@ -10,6 +10,10 @@ struct FilterShaders {
     // uMatrix (mat4, the 4x4 part of the colour matrix) and uOffset (vec4, the
     // fifth column in 0..1 units) act on the unpremultiplied texel.
     static std::string colorMatrix();
+    // The same for a matrix that scales (uScale) and offsets (uOffset, 0..1
+    // units) each colour channel by itself and keeps alpha (uScale.a 1,
+    // uOffset.a 0), on the premultiplied texel: far fewer operations a pixel.
+    static std::string colorScale();
     // uShadowColor (premultiplied) times the texel's alpha, averaged over a
     // 7 x 7 binomial kernel spaced by uBlurStep (texture units).
     static std::string dropShadow();

@@ -418,3 +418,70 @@ TEST_F(FilterTest, EqualFiltersOnPicturesOfOneTextureShareACall) {
         for (const auto& [x, expected] : c.pixels) EXPECT_TRUE(near(pixel(x, 8), expected)) << "at x " << x;
     }
 }
+
+// A matrix that scales and offsets each channel by itself (a plane's blend,
+// brightness, contrast) on a picture of opaque and translucent texels: the
+// pixels are the straight colour scaled, offset and clamped, then laid over
+// what is beneath by the texel's alpha, computed here by hand. Drawn one to
+// one, so no filtering mixes texels.
+TEST_F(FilterTest, APerChannelMatrixOnAPictureGivesTheRulesPixels) {
+    // Straight colours and alphas of the texels, each 4 x 4 pixels large.
+    struct Texel {
+        int r, g, b, a;
+    };
+    const Texel texels[] = {
+        {0x40, 0x60, 0x80, 255}, {0xF0, 0x10, 0xC8, 255}, {0xA0, 0x50, 0x20, 128}, {0x30, 0xE0, 0x90, 64}};
+    std::vector<std::uint8_t> px;
+    for (int y = 0; y < 4; ++y)
+        for (int i = 0; i < 4; ++i)
+            for (int x = 0; x < 4; ++x) {
+                const Texel& t = texels[i];
+                auto pm = [&](int c) { return static_cast<std::uint8_t>(std::lround(c * t.a / 255.0)); };
+                px.insert(px.end(), {pm(t.r), pm(t.g), pm(t.b), static_cast<std::uint8_t>(t.a)});
+            }
+    auto texture = Texture::fromPixels(std::move(px), 16, 4);
+
+    struct Case {
+        const char* name;
+        ColorMatrix matrix;
+        double scale[3], offset[3];  // offsets in 0..255
+    };
+    const Case cases[] = {
+        {"multiply plane",
+         ColorMatrix::underPlane(BlendMode::Multiply, 0x003340),
+         {0, 0x33 / 255.0, 0x40 / 255.0},
+         {0, 0, 0}},
+        {"black multiply plane",
+         ColorMatrix::underPlane(BlendMode::Multiply, 0x000000),
+         {0, 0, 0},
+         {0, 0, 0}},
+        {"add plane, clamped at white",
+         ColorMatrix::underPlane(BlendMode::Add, 0x833627),
+         {1, 1, 1},
+         {0x83, 0x36, 0x27}},
+        {"darker, clamped at black", ColorMatrix::brightness(-0.3), {1, 1, 1}, {-76.5, -76.5, -76.5}},
+        {"more contrast", ColorMatrix::contrast(0.5), {1.5, 1.5, 1.5}, {-64, -64, -64}},
+    };
+    const int bg[3] = {kBackgroundPixel.r, kBackgroundPixel.g, kBackgroundPixel.b};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Stage stage(kSize, kSize, kBackground);
+        auto image = make<Image>(texture);
+        image->setPosition(8, 8);
+        image->setFilter(filterOf(c.matrix));
+        stage.addChild(image);
+        render(stage);
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            const Texel& t = texels[i];
+            const int straight[3] = {t.r, t.g, t.b};
+            const double a = t.a / 255.0;
+            int expected[3];
+            for (int ch = 0; ch < 3; ++ch) {
+                const double out = std::clamp(straight[ch] * c.scale[ch] + c.offset[ch], 0.0, 255.0);
+                expected[ch] = static_cast<int>(std::lround(out * a + bg[ch] * (1 - a)));
+            }
+            EXPECT_TRUE(near(pixel(8 + 4 * i + 2, 10), Rgba{expected[0], expected[1], expected[2], 255}, 3));
+        }
+    }
+}
