@@ -10,7 +10,6 @@
 #include "platform/display/DisplayObject.h"
 #include "platform/filters/FilterShaders.h"
 #include "platform/render/FilterPainter.h"
-#include "platform/render/Painter.h"
 #include "platform/render/RenderTarget.h"
 #include "platform/render/ShaderProgram.h"
 
@@ -90,12 +89,7 @@ void ColorMatrixFilter::draw(FilterPainter& painter, DisplayObject& object) cons
                 v.g *= static_cast<float>(m.at(1, 1));
                 v.b *= static_cast<float>(m.at(2, 2));
             }
-            Painter& p = painter.painter();
-            p.pushState();
-            p.mutableState().modelview = Matrix{};
-            p.batchTriangles(picture->vertices.data(), picture->vertices.size(), picture->indices.data(),
-                             picture->indices.size(), picture->texture, picture->smoothing);
-            p.popState();
+            painter.batchThrough(*picture, nullptr, {}, {});
             return;
         }
         // Reads stay where the picture's own quad takes them.
@@ -104,7 +98,7 @@ void ColorMatrixFilter::draw(FilterPainter& painter, DisplayObject& object) cons
         std::vector<float> values(std::begin(u.columns), std::end(u.columns));
         values.insert(values.end(), std::begin(u.offset), std::end(u.offset));
         values.insert(values.end(), std::begin(u.limit), std::end(u.limit));
-        painter.batchThrough(*picture, *program, setUniforms(u), std::move(values));
+        painter.batchThrough(*picture, program, setUniforms(u), std::move(values));
         return;
     }
 

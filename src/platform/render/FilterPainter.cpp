@@ -152,13 +152,13 @@ std::optional<FilterPainter::Drawing> FilterPainter::capturePicture(DisplayObjec
     return std::move(d);
 }
 
-void FilterPainter::batchThrough(const Drawing& d, const ShaderProgram& program,
+void FilterPainter::batchThrough(const Drawing& d, const ShaderProgram* program,
                                  std::function<void()> uniforms, std::vector<float> values) {
     Painter& p = painter_;
     p.pushState();
     p.mutableState().modelview = Matrix{};
     p.batchTriangles(d.vertices.data(), d.vertices.size(), d.indices.data(), d.indices.size(), d.texture,
-                     d.smoothing, &program, nullptr, std::move(uniforms), std::move(values), nullptr);
+                     d.smoothing, program, nullptr, std::move(uniforms), std::move(values), nullptr);
     p.popState();
 }
 

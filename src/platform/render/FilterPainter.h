@@ -82,8 +82,9 @@ public:
     // its batch draws, and `values` are the values they set. Pictures of one
     // texture through the same program with the same values share a call
     // where the order of what is drawn allows it; without values, nothing
-    // joins the picture.
-    void batchThrough(const Drawing& picture, const ShaderProgram& program, std::function<void()> uniforms,
+    // joins the picture. With no program (and no uniforms) the picture draws
+    // through the painter's own, as any picture.
+    void batchThrough(const Drawing& picture, const ShaderProgram* program, std::function<void()> uniforms,
                       std::vector<float> values);
 
     // For the painter: where a drawing made at this target depth is to be kept
