@@ -206,6 +206,14 @@ constexpr int kPlainBorder = 1;
 // The zeros a new page is cleared from, a band of rows at a time.
 constexpr int kClearBandBytes = 512 * 1024;
 
+// The next size a page grows to: the shorter side doubles, the width first.
+void growOnce(int& width, int& height) {
+    if (width <= height)
+        width *= 2;
+    else
+        height *= 2;
+}
+
 int roundUp(int v, int step) {
     return (v + step - 1) / step * step;
 }
@@ -319,10 +327,9 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std
     auto slot = packer_.allocate(slotW, slotH);
     // Still only on the CPU: the page may grow, and every place on it stays valid.
     while (!slot && grow && !onGpu() && std::min(packer_.width(), packer_.height()) < AtlasPages::kPageSize) {
-        if (packer_.width() <= packer_.height())
-            packer_.grow(packer_.width() * 2, packer_.height());
-        else
-            packer_.grow(packer_.width(), packer_.height() * 2);
+        int w = packer_.width(), h = packer_.height();
+        growOnce(w, h);
+        packer_.grow(w, h);
         initRoot({}, packer_.width(), packer_.height(), scale(), mipmapped_);
         slot = packer_.allocate(slotW, slotH);
     }
@@ -333,9 +340,7 @@ TexturePtr AtlasPage::place(const std::uint8_t* rgba, int width, int height, std
         const long current = static_cast<long>(pixelWidth_) * pixelHeight_;
         const auto eventual = [&](const std::vector<PagePacker::Rect>& slots) {
             const auto layout = smallestLayout(slots);
-            return layout ? std::min(current,
-                                     static_cast<long>(layout->packer.width()) * layout->packer.height())
-                          : current;
+            return layout ? std::min(current, layout->pixels()) : current;
         };
         auto without = placeSlots();
         auto with = without;
@@ -444,7 +449,7 @@ std::optional<AtlasPage::Layout> AtlasPage::smallestLayout(const std::vector<Pag
                      [&](std::size_t a, std::size_t b) { return slots[a].height > slots[b].height; });
     // The sizes a page grows through, smallest first, up to the largest.
     for (int w = AtlasPages::kFirstPageSize, h = AtlasPages::kFirstPageSize;
-         std::max(w, h) <= AtlasPages::kPageSize; w <= h ? w *= 2 : h *= 2) {
+         std::max(w, h) <= AtlasPages::kPageSize; growOnce(w, h)) {
         for (const auto* order : {&byArea, &byHeight}) {
             Layout layout{PagePacker(w, h, AtlasPages::kColumnWidth),
                           std::vector<PagePacker::Rect>(slots.size())};
@@ -474,9 +479,7 @@ void AtlasPage::layOutAnew() {
     // Every place still waits to be sent while the page has no GL texture: pictures move freely.
     if (glName_ != 0 || places_.size() < 2 || pending_.size() != places_.size()) return;
     auto layout = smallestLayout(placeSlots());
-    if (!layout || static_cast<long>(layout->packer.width()) * layout->packer.height() >=
-                       static_cast<long>(pixelWidth_) * pixelHeight_)
-        return;
+    if (!layout || layout->pixels() >= static_cast<long>(pixelWidth_) * pixelHeight_) return;
     const std::vector<PagePacker::Rect>& moved = layout->slots;
     // Every slot, region and pending picture at an old place goes to that place's new one.
     auto movedFrom = [&](const PagePacker::Rect& old) -> const PagePacker::Rect& {

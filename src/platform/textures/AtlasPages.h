@@ -174,6 +174,7 @@ private:
     struct Layout {
         PagePacker packer;
         std::vector<PagePacker::Rect> slots;  // each place's new slot, in the order given
+        long pixels() const { return static_cast<long>(packer.width()) * packer.height(); }
     };
     std::optional<Layout> smallestLayout(const std::vector<PagePacker::Rect>& slots) const;
     std::vector<PagePacker::Rect> placeSlots() const;
