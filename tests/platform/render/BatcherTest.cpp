@@ -45,7 +45,8 @@ protected:
         key.glName = glName;
         return key;
     }
-    bool add(const BatchKey& key, const Quad4& q, const Rectangle* opaque = nullptr, bool alphaFull = true) {
+    Batcher::Drawing drawing(const BatchKey& key, const Quad4& q, const Rectangle* opaque = nullptr,
+                             bool alphaFull = true) {
         Batcher::Drawing d;
         d.key = key;
         d.vertices = q.v;
@@ -56,7 +57,10 @@ protected:
         d.rootWidth = d.rootHeight = key.texture != 0 ? 16 : 0;
         d.opaque = opaque;
         d.alphaFull = alphaFull;
-        return batcher.add(d);
+        return d;
+    }
+    bool add(const BatchKey& key, const Quad4& q, const Rectangle* opaque = nullptr, bool alphaFull = true) {
+        return batcher.add(drawing(key, q, opaque, alphaFull));
     }
     // How many drawings each waiting batch draws, as the batches are taken.
     std::vector<std::size_t> take() {
@@ -313,16 +317,8 @@ TEST_F(BatcherTest, FilteredDrawingsJoinOnlyByEqualUniformValues) {
                 EXPECT_TRUE(add(*s.key, s.q));
                 continue;
             }
-            Batcher::Drawing d;
-            d.key = *s.key;
-            d.vertices = s.q.v;
-            d.vertexCount = 4;
-            d.indices = kQuadIndices;
-            d.indexCount = 6;
-            d.grid = &grid;
-            d.rootWidth = d.rootHeight = 16;
             EXPECT_TRUE(batcher.addWithUniforms(
-                d, [] {}, *s.values, s.pooled));
+                drawing(*s.key, s.q), [] {}, *s.values, s.pooled));
         }
         EXPECT_EQ(take(), c.batches);
     }
