@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "platform/display/Quad.h"
 #include "platform/display/Stage.h"
 #include "platform/filters/ColorMatrixFilter.h"
@@ -46,11 +47,6 @@ struct Kind {
     std::unique_ptr<Stage> stage;
     std::vector<double> ms;
 };
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v.empty() ? 0 : v[v.size() / 2];
-}
 
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "BenchOptions.h"
 #include "database/DatabaseManager.h"
 #include "game/model/noteTypeActions/GrowVO.h"
 #include "game/model/noteTypeActions/MoonVO.h"
@@ -25,11 +26,6 @@ using Clock = std::chrono::steady_clock;
 
 double msSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-}
-
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
 }
 
 // Two flowers per level share one lifecycle of a dozen records, as in play.
