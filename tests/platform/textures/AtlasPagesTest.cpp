@@ -352,7 +352,13 @@ TEST_F(AtlasPagesTest, PicturesLargerThanAColumnShareAPageThatHasRoom) {
 // Nor does a large picture keep a page from shrinking when it is laid out anew before it
 // is sent: the page the GPU keeps would be larger than a texture of its own.
 TEST_F(AtlasPagesTest, ALargePictureNeverKeepsAPageFromShrinking) {
-    // As they come, these three grow a page to 1024 x 1024; laid out anew they need 1024 x 512.
+    // Their places (a 4-pixel border, on the 8-pixel grid) are 112 x 344, 504 x 512 and
+    // 184 x 448. As they come: the first opens a 352-row shelf in the first column; the
+    // second finds no rows and the page grows to 1024 x 512 for it (the second column);
+    // the third finds no rows nor a tall enough shelf with room, and the page grows to
+    // 1024 x 1024. Laid out anew, largest first, on 1024 x 512: 504 x 512 fills the first
+    // column, 184 x 448 opens a shelf in the second, and 112 x 344 sits on that shelf
+    // beside it; on 512 x 512 the second finds no room.
     auto narrow = paged(100, 330, kRed);
     auto square = paged(490, 500, kGreen);
     auto tall = paged(170, 440, kBlue);
@@ -361,8 +367,8 @@ TEST_F(AtlasPagesTest, ALargePictureNeverKeepsAPageFromShrinking) {
     ASSERT_EQ(AtlasPages::pageOf(*tall), page);
     ASSERT_EQ(page->nativeWidth(), 1024);
     ASSERT_EQ(page->nativeHeight(), 1024);
-    // As the page stands it has rows for this one across two columns, but with it no
-    // 1024 x 512 page holds them all.
+    // Its place, 608 x 16, has rows across both columns as the page stands (from row 800),
+    // but on 1024 x 512 both orders leave the first column no rows for it.
     EXPECT_FALSE(paged(600, 6, kRed)) << "refused: a texture of its own is the smaller";
 
     auto scene = make<Sprite>();
