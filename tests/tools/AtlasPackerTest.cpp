@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,16 +17,18 @@ bool isPowerOfTwo(int v) {
 }
 
 // Every place inside the picture, keeping half the padding from its edges, and
-// no two places closer than the padding.
+// no two places closer than the padding; a power-of-two width, and the picture
+// ending half the padding below its lowest region.
 void expectSoundLayout(const AtlasLayout& layout, const std::vector<PixelSize>& sizes, int maxSide,
                        int padding) {
     ASSERT_EQ(layout.places.size(), sizes.size());
-    EXPECT_TRUE(isPowerOfTwo(layout.width) && isPowerOfTwo(layout.height))
-        << layout.width << "x" << layout.height;
+    EXPECT_TRUE(isPowerOfTwo(layout.width)) << layout.width;
     EXPECT_LE(layout.width, maxSide);
     EXPECT_LE(layout.height, maxSide);
+    int lowest = 0;
     for (std::size_t i = 0; i < sizes.size(); ++i) {
         const PixelRect& p = layout.places[i];
+        lowest = std::max(lowest, p.y + p.height);
         EXPECT_EQ(p.width, sizes[i].width);
         EXPECT_EQ(p.height, sizes[i].height);
         EXPECT_GE(p.x, padding / 2);
@@ -39,6 +42,7 @@ void expectSoundLayout(const AtlasLayout& layout, const std::vector<PixelSize>& 
             EXPECT_TRUE(apart) << "regions " << i << " and " << j << " touch or overlap";
         }
     }
+    EXPECT_EQ(layout.height, lowest + padding / 2);
 }
 
 TEST(AtlasPackerTest, PacksWithoutOverlapInsideTheLimit) {
@@ -65,9 +69,13 @@ TEST(AtlasPackerTest, PacksWithoutOverlapInsideTheLimit) {
 }
 
 TEST(AtlasPackerTest, ChoosesTheSmallestPictureThatHoldsTheRegions) {
+    // With their padding each region takes 102 x 102 pixels: stacked in a
+    // picture 128 wide they end at 1 + 100 + 2 + 100 + 1 = 204 rows, side by
+    // side in one 256 wide at 102. The areas are equal; the squarer wins.
     auto layout = assetgen::packRegions({{100, 100}, {100, 100}}, 2048, 2);
     ASSERT_TRUE(layout);
-    EXPECT_EQ(layout->width * layout->height, 256 * 128);
+    EXPECT_EQ(layout->width, 128);
+    EXPECT_EQ(layout->height, 204);
 }
 
 TEST(AtlasPackerTest, RefusesWhatCannotFit) {

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <utility>
 
 namespace assetgen {
@@ -37,24 +38,27 @@ std::optional<AtlasLayout> packRegions(const std::vector<PixelSize>& sizes, int 
     for (const PixelSize& s : sizes)
         if (s.width <= 0 || s.height <= 0 || s.width + padding > maxSide || s.height + padding > maxSide)
             return std::nullopt;
-    // Candidate pictures from the smallest area up; among equal areas the squarer first.
-    std::vector<std::pair<int, int>> candidates;
-    for (int w = 16; w <= maxSide; w *= 2)
-        for (int h = 16; h <= maxSide; h *= 2) candidates.emplace_back(w, h);
-    std::stable_sort(candidates.begin(), candidates.end(), [](auto a, auto b) {
-        long long areaA = 1LL * a.first * a.second, areaB = 1LL * b.first * b.second;
-        if (areaA != areaB) return areaA < areaB;
-        int skewA = std::abs(a.first - a.second), skewB = std::abs(b.first - b.second);
-        if (skewA != skewB) return skewA < skewB;
-        return a.first > b.first;
-    });
     long long needed = 0;
     for (const PixelSize& s : sizes) needed += 1LL * (s.width + padding) * (s.height + padding);
-    for (auto [w, h] : candidates) {
-        if (1LL * w * h < needed) continue;
-        if (auto places = tryPack(sizes, w, h, padding)) return AtlasLayout{w, h, std::move(*places)};
+    // Every power-of-two width, each packed as low as it goes; the picture ends
+    // half the padding below its lowest region. The least area wins, and among
+    // equal areas the squarer.
+    std::optional<AtlasLayout> best;
+    auto better = [](const AtlasLayout& a, const AtlasLayout& b) {
+        const long long areaA = 1LL * a.width * a.height, areaB = 1LL * b.width * b.height;
+        if (areaA != areaB) return areaA < areaB;
+        return std::abs(a.width - a.height) < std::abs(b.width - b.height);
+    };
+    for (int w = 16; w <= maxSide; w *= 2) {
+        if (1LL * w * maxSide < needed) continue;
+        auto places = tryPack(sizes, w, maxSide, padding);
+        if (!places) continue;
+        int bottom = padding / 2;
+        for (const PixelRect& p : *places) bottom = std::max(bottom, p.y + p.height);
+        AtlasLayout layout{w, std::max(1, bottom + padding / 2), std::move(*places)};
+        if (!best || better(layout, *best)) best = std::move(layout);
     }
-    return std::nullopt;
+    return best;
 }
 
 }  // namespace assetgen

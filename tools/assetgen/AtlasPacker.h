@@ -15,13 +15,17 @@ struct PixelRect {
 };
 
 struct AtlasLayout {
-    int width = 0;  // the picture's size: powers of two, so the GPU can mipmap it
+    // The picture's size: a power-of-two width, and a height that ends below
+    // the lowest region. Atlas pages are drawn without mipmaps and clamped at
+    // their edges, which any size allows, and rows below every region would
+    // only hold transparent pixels in memory.
+    int width = 0;
     int height = 0;
     std::vector<PixelRect> places;  // one per input size, in input order
 };
 
-// Packs the regions into the smallest power-of-two picture of at most maxSide
-// on each side, with `padding` transparent pixels between neighbours (and half
+// Packs the regions into the picture of least area of at most maxSide on each
+// side (see AtlasLayout), with `padding` transparent pixels between neighbours (and half
 // of it along the picture's edges) so that filtering never bleeds one region
 // into the next. Nothing when they cannot all fit.
 std::optional<AtlasLayout> packRegions(const std::vector<PixelSize>& sizes, int maxSide = 2048,
