@@ -293,8 +293,11 @@ TexturePtr drawText(const std::string& text, const TextFormat& format, int facto
     std::vector<std::uint8_t> pixels = drawTextPixels(text, format, factor, w, h);
     if (pixels.empty()) return nullptr;
     if (sharedPage) {
-        // A text too large for a page keeps a texture of its own.
-        if (auto paged = AtlasPages::add(pixels.data(), w, h, factor, false)) return paged;
+        // On the mipmapped pages, where the baked pictures are: a text drawn among them (a
+        // token's letter between its disc and the lids) then joins their calls, and it
+        // keeps its shape shown smaller. A text too large for a page keeps a texture of
+        // its own.
+        if (auto paged = AtlasPages::add(pixels.data(), w, h, factor, true)) return paged;
     }
     return Texture::fromPixels(std::move(pixels), w, h, factor, false);
 }

@@ -47,7 +47,8 @@ TextInk textInk(const std::string& text, const TextFormat& format, int factor);
 // One line of text as a premultiplied texture of scale `factor`, drawn at
 // fontSize x factor pixels so it stays sharp. Null for an empty text or when
 // no font can be opened. With `sharedPage` the picture is a region of a shared
-// atlas page (AtlasPages) where it fits, so that many texts draw in one call.
+// atlas page (AtlasPages) where it fits, a mipmapped one as the baked pictures'
+// are, so that texts and the pictures drawn with them share calls.
 TexturePtr renderText(const std::string& text, const TextFormat& format, int factor, bool sharedPage = false);
 
 }  // namespace platform

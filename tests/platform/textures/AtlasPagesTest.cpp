@@ -4,8 +4,10 @@
 
 #include "platform/display/DisplayObjectContainer.h"
 #include "platform/display/Quad.h"
+#include "platform/display/Stage.h"
 #include "platform/draw/Bake.h"
 #include "platform/support/GLTestSupport.h"
+#include "platform/text/TextRenderer.h"
 #include "platform/textures/AtlasPages.h"
 #include "support/Snapshot.h"
 
@@ -347,6 +349,23 @@ TEST_F(AtlasPagesTest, PicturesLargerThanAColumnShareAPageThatHasRoom) {
     for (int x : {0, 35, 69}) EXPECT_TRUE(near(image.at(x, 3), kRed, 2)) << "the wide one at x " << x;
     for (int y : {8, 43, 77}) EXPECT_TRUE(near(image.at(3, y), kGreen, 2)) << "the tall one at y " << y;
     EXPECT_TRUE(near(image.at(70, 3), {0, 0, 0, 255}, 0)) << "nothing past the wide one's end";
+}
+
+// A text asked for a shared page goes where the baked pictures are (their
+// pages are mipmapped), so that a text drawn between two of them, as a letter
+// between a token and a lid's lashes, takes no call of its own.
+TEST_F(AtlasPagesTest, TextOnASharedPageDrawsInOneCallWithTheBakedPictures) {
+    auto picture = paged(40, 40, kRed);
+    auto text = renderText("K", {"DejaVu Sans", 20, 0x0000FF}, 1, true);
+    ASSERT_TRUE(picture && text);
+    EXPECT_EQ(AtlasPages::pageOf(*text), AtlasPages::pageOf(*picture));
+
+    Stage stage(gltest::kSize, gltest::kSize, gltest::kBackground);
+    stage.addChild(imageAt(picture, 0, 0, 20, 20));
+    stage.addChild(imageAt(text, 24, 0, text->width(), text->height()));
+    stage.addChild(imageAt(picture, 0, 30, 20, 20));
+    render(stage);
+    EXPECT_EQ(painter.drawCalls(), 1);
 }
 
 // Nor does a large picture keep a page from shrinking when it is laid out anew before it
