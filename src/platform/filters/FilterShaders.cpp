@@ -4,14 +4,27 @@
 
 namespace platform {
 
-std::string FilterShaders::colorMatrix() {
-    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
-uniform mat4 uMatrix;
-uniform vec4 uOffset;
+namespace {
+
+// What every filter's program reads: its picture, how far the texture
+// coordinates may go (the picture's edge, on a shared page), and what the
+// standard vertex shader passes on. Each filter adds its own uniforms and main.
+std::string filterShader(const char* uniforms, const char* main) {
+    const std::string body = std::string(R"(uniform sampler2D uTexture;
 uniform vec2 uMaxTexCoords;
 varying vec2 vTexCoords;
 varying vec4 vColor;
-void main() {
+)") + uniforms + main;
+    return ShaderProgram::fragmentShader(body.c_str());
+}
+
+}  // namespace
+
+std::string FilterShaders::colorMatrix() {
+    return filterShader(
+        "uniform mat4 uMatrix;\n"
+        "uniform vec4 uOffset;\n",
+        R"(void main() {
     vec4 texel = texture2D(uTexture, min(vTexCoords, uMaxTexCoords));
     vec4 straight = texel.a > 0.0 ? vec4(texel.rgb / texel.a, texel.a) : vec4(0.0);
     vec4 filtered = clamp(uMatrix * straight + uOffset, 0.0, 1.0);
@@ -25,13 +38,10 @@ std::string FilterShaders::colorScale() {
     // channel is scaled and offset by itself alone and alpha is kept:
     // clamp(c s + o, 0, 1) a with c = t / a is clamp(t s + o a, 0, a), with no
     // division and no matrix to multiply.
-    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
-uniform vec4 uScale;
-uniform vec4 uOffset;
-uniform vec2 uMaxTexCoords;
-varying vec2 vTexCoords;
-varying vec4 vColor;
-void main() {
+    return filterShader(
+        "uniform vec4 uScale;\n"
+        "uniform vec4 uOffset;\n",
+        R"(void main() {
     vec4 texel = texture2D(uTexture, min(vTexCoords, uMaxTexCoords));
     gl_FragColor = clamp(texel * uScale + uOffset * texel.a, 0.0, texel.a) * vColor;
 }
@@ -39,13 +49,10 @@ void main() {
 }
 
 std::string FilterShaders::dropShadow() {
-    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
-uniform vec4 uShadowColor;
-uniform vec2 uBlurStep;
-uniform vec2 uMaxTexCoords;
-varying vec2 vTexCoords;
-varying vec4 vColor;
-void main() {
+    return filterShader(
+        "uniform vec4 uShadowColor;\n"
+        "uniform vec2 uBlurStep;\n",
+        R"(void main() {
     // Binomial weights 1 6 15 20 15 6 1 (sum 64) along both axes, taken as four
     // linearly filtered reads per axis: (1 6), (15 10), (10 15), (6 1), the middle
     // weight split in two. Sixteen reads in place of forty-nine.
@@ -64,12 +71,7 @@ void main() {
 }
 
 std::string FilterShaders::hardDropShadow() {
-    return ShaderProgram::fragmentShader(R"(uniform sampler2D uTexture;
-uniform vec4 uShadowColor;
-uniform vec2 uMaxTexCoords;
-varying vec2 vTexCoords;
-varying vec4 vColor;
-void main() {
+    return filterShader("uniform vec4 uShadowColor;\n", R"(void main() {
     gl_FragColor = uShadowColor * texture2D(uTexture, min(vTexCoords, uMaxTexCoords)).a * vColor.a;
 }
 )");
