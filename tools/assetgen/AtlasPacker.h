@@ -17,8 +17,10 @@ struct PixelRect {
 struct AtlasLayout {
     // The picture's size: a power-of-two width, and a height that ends below
     // the lowest region. Atlas pages are drawn without mipmaps and clamped at
-    // their edges, which any size allows, and rows below every region would
-    // only hold transparent pixels in memory.
+    // their edges, which any size allows. Rows below every region would only
+    // be decoded at each start and held until the picture is first drawn: the
+    // loader cuts such rows from the texture (TextureAtlas::fromXml), but only
+    // after decoding them, and not when they are few.
     int width = 0;
     int height = 0;
     std::vector<PixelRect> places;  // one per input size, in input order
